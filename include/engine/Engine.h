@@ -1,0 +1,138 @@
+// The engine runtime: scenes, time, input, the per-frame order of hooks, deferred destruction, and the
+// subsystems (tweens, rendering, physics) that plug into the frame.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Clock.h"
+#include "engine/ComponentRegistry.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/Time.h"
+
+struct SDL_Renderer;
+
+namespace ww {
+
+class Scene;
+class GameObject;
+class Component;
+class TweenManager;
+class RenderSystem;
+class AssetCache;
+
+// Points in the frame where upper layers hook in (see docs/architecture.md, frame order).
+enum class Stage {
+    PhysicsStep,    // each physics step, after components' OnPhysicsStep and physics-step tweens
+    Update,         // before components' OnFrame (procedures, forms, entities)
+    Events,         // after OnLateFrame (queued events)
+    AsyncLoads,     // after events (finished loads)
+    RenderOverlay,  // after the world is drawn (UI canvases)
+    Count
+};
+
+struct EngineConfig {
+    std::string assetRoot;           // folder holding GameRes/, Prefabs/, ...
+    uint64_t seed = 0x5eed;
+    SDL_Renderer* renderer = nullptr;  // not owned; null draws nothing (tests)
+    int screenWidth = 540, screenHeight = 960;
+};
+
+class Engine {
+public:
+    explicit Engine(EngineConfig config = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    Time& GetTime() { return m_time; }
+    Input& GetInput() { return m_input; }
+    Log& GetLog() { return m_log; }
+    Random& GetRandom() { return m_random; }
+    Clock& GetClock() { return *m_clock; }
+    void SetClock(std::unique_ptr<Clock> clock) { m_clock = std::move(clock); }
+    ComponentRegistry& GetRegistry() { return m_registry; }
+    TweenManager& GetTweens() { return *m_tweens; }
+    RenderSystem& GetRender() { return *m_render; }
+    AssetCache& GetAssets() { return *m_assets; }
+    const std::string& AssetRoot() const { return m_config.assetRoot; }
+
+    // Renderer pixels.
+    int ScreenWidth() const { return m_screenW; }
+    int ScreenHeight() const { return m_screenH; }
+    void SetScreenSize(int w, int h);
+
+    // Scenes, in load order.
+    Scene& CreateScene(std::string name);
+    Scene* FindScene(std::string_view name) const;
+    size_t SceneCount() const { return m_scenes.size(); }
+    Scene* SceneAt(size_t i) const { return i < m_scenes.size() ? m_scenes[i].get() : nullptr; }
+    // Destroys every object of the scene at the end of the frame and removes the scene.
+    void UnloadScene(Scene* scene);
+
+    // Deferred: hooks run and memory goes at the end of the frame; until then the object is readable
+    // and handles still resolve. Destroying a game object destroys its children first.
+    void Destroy(Object* object);
+    // At once. Not to be used on an object whose hook is running further up the stack.
+    void DestroyImmediate(Object* object);
+
+    // One whole frame (all stages but pumping input) with the given wall-time delta in seconds.
+    void Frame(float unscaledDelta);
+    // Draws the world and overlays into the renderer (does not present).
+    void Render();
+
+    int AddStageHook(Stage stage, std::function<void()> fn);
+    void RemoveStageHook(int id);
+
+    void BroadcastAppPause(bool paused);
+    void BroadcastAppQuit();
+
+    // Objects and components alive right now (for tests and dumps).
+    size_t LiveComponentCount() const;
+
+private:
+    friend class GameObject;
+    friend class Component;
+
+    void RegisterHooks(Component* c);
+    void UnregisterHooks(Component* c);
+    void RunStarts();
+    void RunHookList(int list, void (Component::*hook)());
+    void RunStage(Stage s);
+    void FlushDestroyed();
+    void DestroyNow(Object* object);
+    void DestroyObjectNow(GameObject* go);
+    void DestroyComponentNow(Component* c);
+    void ForEachComponent(const std::function<void(Component*)>& fn);
+
+    EngineConfig m_config;
+    Time m_time;
+    Input m_input;
+    Log m_log;
+    Random m_random;
+    std::unique_ptr<Clock> m_clock;
+    ComponentRegistry m_registry;
+    std::unique_ptr<AssetCache> m_assets;
+    std::unique_ptr<TweenManager> m_tweens;
+    std::unique_ptr<RenderSystem> m_render;
+    int m_screenW, m_screenH;
+
+    std::vector<std::unique_ptr<Scene>> m_scenes;
+    std::vector<Scene*> m_scenesToUnload;
+    std::vector<Component*> m_hookLists[3];
+    std::vector<HandleBase> m_pendingStart;
+    std::vector<HandleBase> m_destroyQueue;
+    std::vector<GameObject*> m_tearingDown;
+    int m_iterating = 0;
+    bool m_hookListsDirty = false;
+
+    struct StageHook { int id; std::function<void()> fn; };
+    std::vector<StageHook> m_stageHooks[static_cast<int>(Stage::Count)];
+    int m_nextHookId = 1;
+};
+
+}  // namespace ww

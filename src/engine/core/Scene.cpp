@@ -1,0 +1,50 @@
+#include "engine/Scene.h"
+
+#include "engine/Engine.h"
+
+namespace ww {
+
+Scene::Scene(Engine& engine, std::string name) : m_engine(engine), m_name(std::move(name)) {}
+
+Scene::~Scene() = default;
+
+GameObject* Scene::CreateObject(std::string name, GameObject* parent) {
+    auto go = std::make_unique<GameObject>(std::move(name));
+    if (parent && parent->GetScene() == this) return parent->AddChild(std::move(go));
+    return AddRoot(std::move(go));
+}
+
+GameObject* Scene::AddRoot(std::unique_ptr<GameObject> root) {
+    if (!root || root->Parent() || root->GetScene()) return nullptr;
+    GameObject* raw = root.get();
+    m_roots.push_back(std::move(root));
+    raw->GetTransform().MarkDirty();
+    raw->RefreshActiveFlags(true);
+    raw->JoinScene(this);
+    raw->ActivateTree();
+    return raw;
+}
+
+std::unique_ptr<GameObject> Scene::DetachRoot(GameObject* root) {
+    for (auto it = m_roots.begin(); it != m_roots.end(); ++it) {
+        if (it->get() == root) {
+            auto r = std::move(*it);
+            m_roots.erase(it);
+            return r;
+        }
+    }
+    return nullptr;
+}
+
+GameObject* Scene::Find(std::string_view path) const {
+    size_t slash = path.find('/');
+    std::string_view first = path.substr(0, slash);
+    for (auto& r : m_roots) {
+        if (r->Name() != first || r->IsDestroying()) continue;
+        if (slash == std::string_view::npos) return r.get();
+        if (GameObject* g = r->Find(path.substr(slash + 1))) return g;
+    }
+    return nullptr;
+}
+
+}  // namespace ww
