@@ -55,7 +55,8 @@ TEST(AssetCacheTest, SheetRegionsByName) {
     EXPECT_EQ(bolt->Pivot(), (Vec2{0, 0}));
     EXPECT_EQ(bolt->Name(), "bolt");
     EXPECT_EQ(bolt->GetTexture(), f.assets.GetTexture("GameRes/Textures/World/sheet.png"));
-    EXPECT_EQ(f.assets.SpriteNames("GameRes/Textures/World/sheet.png"), (std::vector<std::string>{"gear", "bolt"}));
+    EXPECT_EQ(f.assets.SpriteNames("GameRes/Textures/World/sheet.png"),
+              (std::vector<std::string>{"gear", "bolt"}));
     auto missing = f.assets.GetSprite("GameRes/Textures/World/sheet.png#nut");
     EXPECT_TRUE(missing->GetTexture()->IsFallback());
     EXPECT_TRUE(f.log.Mentions("nut"));

@@ -18,7 +18,7 @@ struct CameraCase {
     float size;
     Rect viewport;
     Vec2 world;
-    Vec2 screen;    // 540 x 960, top-left origin
+    Vec2 screen;  // 540 x 960, top-left origin
     Vec2 viewportPoint;
 };
 

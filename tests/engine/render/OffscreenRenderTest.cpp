@@ -138,7 +138,8 @@ TEST_F(OffscreenRenderTest, MissingSpriteShowsTheCheckerboard) {
     Draw();
     EXPECT_TRUE(log.Mentions("nope.png"));
     bool magenta = false;
-    for (int x = 38; x < 52; ++x) magenta = magenta || Is(At(x, 80), 255, 0, 255);
+    for (int x = 38; x < 52; ++x)
+        magenta = magenta || Is(At(x, 80), 255, 0, 255);
     EXPECT_TRUE(magenta);
 }
 

@@ -23,7 +23,8 @@ struct ParticleFixture {
         return ps;
     }
     void Run(float seconds) {
-        for (float t = 0; t < seconds - 1e-6f; t += kStep) engine.Frame(kStep);
+        for (float t = 0; t < seconds - 1e-6f; t += kStep)
+            engine.Frame(kStep);
     }
 };
 
@@ -138,7 +139,8 @@ TEST(ParticleSystemTest, ChildSystemsFollowTheParent) {
     auto* parent = f.System("Fire");
     auto* child = f.System("Smoke", parent->GetGameObject());
     auto* grandchild = f.System("Sparks", child->GetGameObject());
-    for (auto* ps : {parent, child, grandchild}) ps->rateOverTime = 64;
+    for (auto* ps : {parent, child, grandchild})
+        ps->rateOverTime = 64;
     parent->Stop(true, ParticleStopBehavior::StopEmittingAndClear);
     EXPECT_FALSE(parent->IsAlive(true));
 
@@ -170,9 +172,11 @@ TEST(ParticleSystemTest, SameSeedSameParticles) {
         ps->startSpeed = {1, 4};
         ps->startSize = {0.1f, 0.5f};
         ps->shape = ParticleShape::Circle;
-        for (int i = 0; i < 30; ++i) engine.Frame(kStep);
+        for (int i = 0; i < 30; ++i)
+            engine.Frame(kStep);
         std::vector<float> v;
-        for (auto& p : ps->Particles()) v.insert(v.end(), {p.position.x, p.position.y, p.startSize});
+        for (auto& p : ps->Particles())
+            v.insert(v.end(), {p.position.x, p.position.y, p.startSize});
         return v;
     };
     auto a = run(7), b = run(7), c = run(8);

@@ -70,7 +70,8 @@ struct LogCatcher {
 
 inline ::testing::AssertionResult Near(Vec2 a, Vec2 b, float eps = 1e-3f) {
     if (std::fabs(a.x - b.x) <= eps && std::fabs(a.y - b.y) <= eps) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ") is not (" << b.x << ", " << b.y << ")";
+    return ::testing::AssertionFailure()
+           << "(" << a.x << ", " << a.y << ") is not (" << b.x << ", " << b.y << ")";
 }
 
 }  // namespace ww::test

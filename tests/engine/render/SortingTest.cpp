@@ -29,7 +29,8 @@ struct SortFixture {
         std::vector<Renderer*> visible;
         engine.GetRender().CollectVisible(*camera, visible);
         std::vector<std::string> names;
-        for (Renderer* r : visible) names.push_back(r->GetGameObject()->Name());
+        for (Renderer* r : visible)
+            names.push_back(r->GetGameObject()->Name());
         return names;
     }
 };

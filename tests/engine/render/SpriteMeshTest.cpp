@@ -3,9 +3,9 @@
 #include <set>
 
 #include "RenderTestKit.h"
+#include "engine/Sprite.h"
 #include "render/LineMesh.h"
 #include "render/SpriteMesh.h"
-#include "engine/Sprite.h"
 
 namespace ww {
 namespace {
@@ -21,7 +21,8 @@ std::shared_ptr<Sprite> Framed(Vec2 pivot = {0.5f, 0.5f}) {
 std::vector<float> Edges(const std::vector<MeshQuad>& quads, int axis) {
     std::set<float> s;
     for (auto& q : quads)
-        for (auto& p : q.pos) s.insert(std::round((axis == 0 ? p.x : p.y) * 1e4f) / 1e4f);
+        for (auto& p : q.pos)
+            s.insert(std::round((axis == 0 ? p.x : p.y) * 1e4f) / 1e4f);
     return {s.begin(), s.end()};
 }
 
@@ -46,15 +47,38 @@ struct AxisCase {
 };
 
 const AxisCase kAxisCases[] = {
-    {"SlicedStretchesTheCentreOnly", SpriteDrawMode::Sliced, 3, 1, 0.2f, 0.2f,
+    {"SlicedStretchesTheCentreOnly",
+     SpriteDrawMode::Sliced,
+     3,
+     1,
+     0.2f,
+     0.2f,
      {{0, 0.2f, 0, 0.2f}, {0.2f, 2.8f, 0.2f, 0.8f}, {2.8f, 3, 0.8f, 1}}},
-    {"SlicedBelowItsBordersShrinksThem", SpriteDrawMode::Sliced, 0.2f, 1, 0.2f, 0.2f,
+    {"SlicedBelowItsBordersShrinksThem",
+     SpriteDrawMode::Sliced,
+     0.2f,
+     1,
+     0.2f,
+     0.2f,
      {{0, 0.1f, 0, 0.2f}, {0.1f, 0.2f, 0.8f, 1}}},
     {"SlicedWithoutBordersStretches", SpriteDrawMode::Sliced, 2, 1, 0, 0, {{0, 2, 0, 1}}},
-    {"TiledRepeatsAndCropsTheLastTile", SpriteDrawMode::Tiled, 2.5f, 1, 0, 0,
+    {"TiledRepeatsAndCropsTheLastTile",
+     SpriteDrawMode::Tiled,
+     2.5f,
+     1,
+     0,
+     0,
      {{0, 1, 0, 1}, {1, 2, 0, 1}, {2, 2.5f, 0, 0.5f}}},
-    {"TiledKeepsBordersAndRepeatsTheCentre", SpriteDrawMode::Tiled, 1.8f, 1, 0.2f, 0.2f,
-     {{0, 0.2f, 0, 0.2f}, {0.2f, 0.8f, 0.2f, 0.8f}, {0.8f, 1.4f, 0.2f, 0.8f}, {1.4f, 1.6f, 0.2f, 0.4f},
+    {"TiledKeepsBordersAndRepeatsTheCentre",
+     SpriteDrawMode::Tiled,
+     1.8f,
+     1,
+     0.2f,
+     0.2f,
+     {{0, 0.2f, 0, 0.2f},
+      {0.2f, 0.8f, 0.2f, 0.8f},
+      {0.8f, 1.4f, 0.2f, 0.8f},
+      {1.4f, 1.6f, 0.2f, 0.4f},
       {1.6f, 1.8f, 0.8f, 1}}},
 };
 
