@@ -159,6 +159,7 @@ std::unique_ptr<GameObject> PrefabBuilder::BuildNode(const Json& node, FileScope
             return nullptr;
         }
         nestedPath = PrefabLibrary::NormalizePath(prefabIt->get<std::string>());
+        if (!hasName) path = JoinPath(parentPath, Stem(nestedPath));
         if (std::find(m_chain.begin(), m_chain.end(), nestedPath) != m_chain.end()) {
             std::string loop;
             for (auto& f : m_chain)

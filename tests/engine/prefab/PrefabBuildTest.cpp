@@ -109,7 +109,8 @@ TEST_F(PrefabBuild, EveryBuildIsAFreshTreeFromOneParse) {
     EXPECT_EQ(Prefabs().CachedCount(), 1u);
     EXPECT_EQ(b.root->Name(), "Box") << "the file is parsed once and kept";
     EXPECT_NE(a.root.get(), b.root.get());
-    EXPECT_EQ(b.root->GetComponent<Fan>()->target.Get(), b.root->Find("Lid")) << "each copy points into itself";
+    EXPECT_EQ(b.root->GetComponent<Fan>()->target.Get(), b.root->Find("Lid"))
+        << "each copy points into itself";
     a.root->GetComponent<Fan>()->force = 9;
     EXPECT_EQ(b.root->GetComponent<Fan>()->force, 1);
 
@@ -162,9 +163,11 @@ TEST_F(PrefabNesting, OverridesSetTheInstanceAndFieldsAnywhereInside) {
     Fan* arm = hero->Find("Body/Arm")->GetComponent<Fan>();
     EXPECT_EQ(arm->force, 8);
     EXPECT_EQ(arm->mode, FanMode::Stop);
-    EXPECT_EQ(arm->target.Get(), tree.root->Find("Exit")) << "an override's reference is a path in the outer file";
+    EXPECT_EQ(arm->target.Get(), tree.root->Find("Exit"))
+        << "an override's reference is a path in the outer file";
     ASSERT_EQ(arm->links.size(), 2u);
-    EXPECT_EQ(arm->links[0].Get(), hero->Find("Body")) << "the nested file's references resolve in the nested file";
+    EXPECT_EQ(arm->links[0].Get(), hero->Find("Body"))
+        << "the nested file's references resolve in the nested file";
     EXPECT_EQ(arm->links[1].Get(), hero->Find("Body/Arm"));
     Spring* spring = hero->GetComponent<Spring>();
     EXPECT_FALSE(spring->Enabled());

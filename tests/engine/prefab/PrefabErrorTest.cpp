@@ -33,7 +33,8 @@ std::vector<BadFile> BadFiles() {
         fan("NotAString", R"({"label": 4})", {R"(field "label": expected a string, got 4)"}),
         fan("ShortVector", R"({"dir": [1]})", {R"(field "dir": expected [x, y], got [1])"}),
         fan("BadVector3", R"({"offset": [1, "y", 3]})", {R"(field "offset": expected [x, y] or [x, y, z])"}),
-        fan("BadHexColor", R"({"tint": "#GG0000"})", {R"(field "tint": expected "#RRGGBB")", R"(got "#GG0000")"}),
+        fan("BadHexColor", R"({"tint": "#GG0000"})",
+            {R"(field "tint": expected "#RRGGBB")", R"(got "#GG0000")"}),
         fan("BadRect", R"({"area": [1, 2, 3]})", {R"(field "area": expected [x, y, width, height])"}),
         fan("UnknownEnumName", R"({"mode": "Fast"})",
             {R"(field "mode": expected one of Idle, Spin, Stop (or 0..2), got "Fast")"}),
@@ -42,39 +43,58 @@ std::vector<BadFile> BadFiles() {
         fan("UnknownFieldInRecord", R"({"motor": {"torq": 1}})", {R"(field "motor.torq": unknown field)"}),
         fan("UnknownFieldInListRecord", R"({"bladeList": [{"length": 1}, {"lenght": 1}]})",
             {R"(field "bladeList[1].lenght": unknown field)"}),
-        fan("WrongListElement", R"({"speeds": [1, "x"]})", {R"(field "speeds[1]": expected a number, got "x")"}),
+        fan("WrongListElement", R"({"speeds": [1, "x"]})",
+            {R"(field "speeds[1]": expected a number, got "x")"}),
         fan("ListIsNotAnArray", R"({"speeds": 3})", {R"(field "speeds": expected an array, got 3)"}),
         fan("RecordIsNotAnObject", R"({"motor": 3})", {R"(field "motor": expected an object, got 3)"}),
-        fan("ListElementIsNotARecord", R"({"bladeList": [5]})", {R"(field "bladeList[0]": expected an object)"}),
+        fan("ListElementIsNotARecord", R"({"bladeList": [5]})",
+            {R"(field "bladeList[0]": expected an object)"}),
         fan("NoSuchObject", R"({"target": "Body/Armm"})",
             {R"(field "target": no object at "Body/Armm" below the prefab root "Root")"}),
         fan("NoComponentOfTheWantedType", R"({"spring": "Body"})",
             {R"(field "spring": object "Body" has no component of the type this field wants)"}),
-        fan("UnresolvedInAList", R"({"links": ["Body", "Nope"]})", {R"(field "links[1]": no object at "Nope")"}),
-        fan("ReferenceIsNotAString", R"({"target": 5})", {R"(field "target": expected a path below the prefab root)"}),
-        fan("ReferenceFromTheScene", R"({"target": "/Level/Body"})", {R"(field "target")", R"(starts with "/")"}),
+        fan("UnresolvedInAList", R"({"links": ["Body", "Nope"]})",
+            {R"(field "links[1]": no object at "Nope")"}),
+        fan("ReferenceIsNotAString", R"({"target": 5})",
+            {R"(field "target": expected a path below the prefab root)"}),
+        fan("ReferenceFromTheScene", R"({"target": "/Level/Body"})",
+            {R"(field "target")", R"(starts with "/")"}),
         fan("FieldsIsNotAnObject", "[1]", {R"(key "fields": expected an object, got [1])"}),
-        {"UnknownComponentType", R"({"components": [{"type": "Fam"}]})",
+        {"UnknownComponentType",
+         R"({"components": [{"type": "Fam"}]})",
          {kFile + R"(: object "Bad": unknown component type "Fam" (did you mean "Fan"?))"}},
-        {"ComponentWithoutType", R"({"components": [{"fields": {}}]})",
+        {"ComponentWithoutType",
+         R"({"components": [{"fields": {}}]})",
          {R"(object "Bad": components[0]: key "type": expected the component type name)", "missing"}},
-        {"FieldsBesideTheType", R"({"components": [{"type": "Fan", "force": 2}]})",
+        {"FieldsBesideTheType",
+         R"({"components": [{"type": "Fan", "force": 2}]})",
          {R"(component "Fan": unknown key "force")", R"(fields go inside "fields")"}},
-        {"UnknownObjectKey", R"({"name": "Root", "compnents": []})", {R"(object "Root": unknown key "compnents")"}},
-        {"NameIsNotAString", R"({"children": [{"name": 5}]})",
+        {"UnknownObjectKey",
+         R"({"name": "Root", "compnents": []})",
+         {R"(object "Root": unknown key "compnents")"}},
+        {"NameIsNotAString",
+         R"({"children": [{"name": 5}]})",
          {R"(object "Bad/GameObject": key "name": expected a string, got 5)"}},
-        {"ChildIsNotAnObject", R"({"children": [{}, 7]})", {R"(object "Bad": children[1]: expected an object, got 7)"}},
-        {"BadTransform", R"({"transform": {"position": "up", "scal": 2}})",
+        {"ChildIsNotAnObject",
+         R"({"children": [{}, 7]})",
+         {R"(object "Bad": children[1]: expected an object, got 7)"}},
+        {"BadTransform",
+         R"({"transform": {"position": "up", "scal": 2}})",
          {R"(key "transform.position": expected [x, y] or [x, y, z], got "up")"}},
         {"UnknownTransformKey", R"({"transform": {"scal": 2}})", {R"(key "transform.scal": unknown)"}},
         {"BadActiveFlag", R"({"active": "yes"})", {R"(object "Bad": key "active": expected true or false)"}},
         {"RootIsNotAnObject", "[1, 2]", {kFile + ": the file must hold one object"}},
         {"BadJson", "{\"name\": \"X\",\n  \"children\": [}", {kFile + ": bad JSON at line 2, column 16"}},
         {"EmptyFile", "", {kFile + ": bad JSON at line 1, column 1"}},
-        {"MissingNestedFile", R"({"children": [{"prefab": "Prefabs/Entity/Nope.json"}]})",
+        {"MissingNestedFile",
+         R"({"children": [{"prefab": "Prefabs/Entity/Nope.json"}]})",
          {R"(object "Bad/Nope": cannot use prefab "Prefabs/Entity/Nope.json")", "no such prefab file"}},
-        {"NestedPathIsNotAString", R"({"children": [{"prefab": 3}]})", {R"(key "prefab": expected a file path)"}},
-        {"OverridesWithoutPrefab", R"({"overrides": []})", {R"("overrides" is only for an object made from a "prefab")"}},
+        {"NestedPathIsNotAString",
+         R"({"children": [{"prefab": 3}]})",
+         {R"(key "prefab": expected a file path)"}},
+        {"OverridesWithoutPrefab",
+         R"({"overrides": []})",
+         {R"("overrides" is only for an object made from a "prefab")"}},
         {"OverrideOfAMissingObject",
          R"({"children": [{"prefab": "Prefabs/Entity/Part.json", "overrides": [{"path": "Nope", "type": "Fan"}]}]})",
          {R"(object "Bad/Part": overrides[0]: no object at "Nope")"}},
@@ -86,14 +106,17 @@ std::vector<BadFile> BadFiles() {
          {kFile + R"(: object "Bad/Part/Tip": component "Fan": field "force": expected a number, got "x")"}},
         {"OverrideWithAnUnresolvedReference",
          R"({"children": [{"prefab": "Prefabs/Entity/Part.json", "overrides": [{"path": "Tip", "type": "Fan", "fields": {"target": "Tip"}}]}]})",
-         {kFile + R"(: object "Bad/Part/Tip": component "Fan": field "target": no object at "Tip" below the prefab root "Bad")"}},
+         {kFile +
+          R"(: object "Bad/Part/Tip": component "Fan": field "target": no object at "Tip" below the prefab root "Bad")"}},
         {"OverrideFieldsWithoutType",
          R"({"children": [{"prefab": "Prefabs/Entity/Part.json", "overrides": [{"fields": {}}]}]})",
          {R"(overrides[0]: key "type" is missing)"}},
-        {"ErrorInsideTheNestedFile", R"({"children": [{"name": "Broken", "prefab": "Prefabs/Entity/Broken.json"}]})",
+        {"ErrorInsideTheNestedFile",
+         R"({"children": [{"name": "Broken", "prefab": "Prefabs/Entity/Broken.json"}]})",
          {R"(Prefabs/Entity/Broken.json: object "Broken/Tip": component "Fan": field "force": expected a number)",
           R"((in "Bad/Broken" of Prefabs/Entity/Bad.json))"}},
-        {"NestedFileIsBadJson", R"({"children": [{"prefab": "Prefabs/Entity/Garbled.json"}]})",
+        {"NestedFileIsBadJson",
+         R"({"children": [{"prefab": "Prefabs/Entity/Garbled.json"}]})",
          {R"(object "Bad/Garbled": cannot use prefab "Prefabs/Entity/Garbled.json")",
           "Prefabs/Entity/Garbled.json: bad JSON at line 1, column"}},
     };
@@ -102,8 +125,9 @@ std::vector<BadFile> BadFiles() {
 class PrefabErrors : public PrefabFixture, public ::testing::WithParamInterface<BadFile> {
 protected:
     PrefabErrors() {
-        Write("Prefabs/Entity/Part.json",
-              R"({"children": [{"name": "Tip", "components": [{"type": "Fan", "fields": {"target": "."}}]}]})");
+        Write(
+            "Prefabs/Entity/Part.json",
+            R"({"children": [{"name": "Tip", "components": [{"type": "Fan", "fields": {"target": "."}}]}]})");
         Write("Prefabs/Entity/Broken.json",
               R"({"children": [{"name": "Tip", "components": [{"type": "Fan", "fields": {"force": []}}]}]})");
         Write("Prefabs/Entity/Garbled.json", R"({"children": [{"name": "Tip",)");
@@ -120,10 +144,12 @@ TEST_P(PrefabErrors, FailCleanlyWithAMessageNamingFileObjectAndField) {
     bool found = false;
     for (const std::string& e : loaded.errors) {
         bool all = true;
-        for (const std::string& part : bad.parts) all = all && e.find(part) != std::string::npos;
+        for (const std::string& part : bad.parts)
+            all = all && e.find(part) != std::string::npos;
         found = found || all;
     }
-    EXPECT_TRUE(found) << "wanted a message with all of:\n  " << ::testing::PrintToString(bad.parts) << "\ngot:\n"
+    EXPECT_TRUE(found) << "wanted a message with all of:\n  " << ::testing::PrintToString(bad.parts)
+                       << "\ngot:\n"
                        << Joined(loaded.errors);
     EXPECT_EQ(logged, loaded.errors) << "every error is also logged";
     EXPECT_EQ(scene.RootCount(), 1u) << "nothing was added to the scene";
@@ -145,13 +171,15 @@ TEST_F(PrefabFailures, EveryMistakeOfAFileIsReportedAtOnce) {
     EXPECT_FALSE(tree);
     std::string all = Joined(tree.errors);
     EXPECT_EQ(tree.errors.size(), 5u) << all;
-    for (const char* part : {"field \"force\"", "field \"mode\"", "field \"target\"", "\"Nope\"", "\"stiffnes\""})
+    for (const char* part :
+         {"field \"force\"", "field \"mode\"", "field \"target\"", "\"Nope\"", "\"stiffnes\""})
         EXPECT_NE(all.find(part), std::string::npos) << part << " missing in\n" << all;
 }
 
 TEST_F(PrefabFailures, ARunawayFileIsCutShort) {
     std::string comps;
-    for (int i = 0; i < 500; ++i) comps += std::string(i ? "," : "") + R"({"type": "Nope"})";
+    for (int i = 0; i < 500; ++i)
+        comps += std::string(i ? "," : "") + R"({"type": "Nope"})";
     Write(kFile, R"({"components": [)" + comps + "]}");
     PrefabTree tree = Prefabs().Build(kFile);
     EXPECT_FALSE(tree);
@@ -196,7 +224,8 @@ TEST_F(PrefabFailures, NestingCyclesAreFound) {
 
 TEST_F(PrefabFailures, NullParentIsRefused) {
     Write("Prefabs/Entity/Leaf.json", "{}");
-    PrefabInstance loaded = Prefabs().Instantiate("Prefabs/Entity/Leaf.json", static_cast<GameObject*>(nullptr));
+    PrefabInstance loaded =
+        Prefabs().Instantiate("Prefabs/Entity/Leaf.json", static_cast<GameObject*>(nullptr));
     EXPECT_FALSE(loaded);
     EXPECT_EQ(loaded.errors.size(), 1u);
 }

@@ -32,7 +32,8 @@ struct RobustPrefabs : PrefabFixture {
             EXPECT_TRUE(tree.errors.empty());
         } else {
             ASSERT_FALSE(tree.errors.empty()) << "a failed load says why: " << text;
-            for (auto& e : tree.errors) ASSERT_FALSE(e.empty());
+            for (auto& e : tree.errors)
+                ASSERT_FALSE(e.empty());
         }
         EXPECT_EQ(scene.RootCount(), 0u);
     }
@@ -65,9 +66,15 @@ TEST_F(RobustPrefabs, GarbledCopiesFailCleanlyOrLoad) {
             size_t at = rng() % text.size();
             char c = alphabet[rng() % alphabet.size()];
             switch (rng() % 3) {
-                case 0: text[at] = c; break;
-                case 1: text.insert(text.begin() + static_cast<long>(at), c); break;
-                default: text.erase(at, 1 + rng() % 8); break;
+                case 0:
+                    text[at] = c;
+                    break;
+                case 1:
+                    text.insert(text.begin() + static_cast<long>(at), c);
+                    break;
+                default:
+                    text.erase(at, 1 + rng() % 8);
+                    break;
             }
         }
         Check(text);
@@ -79,20 +86,23 @@ TEST_F(RobustPrefabs, DeepNestingIsRefusedNotRecursedInto) {
     std::string deepArrays(100000, '[');
     Check(deepArrays);
     std::string deepChildren;
-    for (int i = 0; i < 5000; ++i) deepChildren += R"({"children": [)";
+    for (int i = 0; i < 5000; ++i)
+        deepChildren += R"({"children": [)";
     Check(deepChildren);
     PrefabTree tree = Prefabs().BuildFromText(deepArrays, "Deep.json");
     ASSERT_FALSE(tree.errors.empty());
-    EXPECT_NE(tree.errors[0].find("Deep.json: bad JSON at line 1, column 201: nested more than"), std::string::npos)
+    EXPECT_NE(tree.errors[0].find("Deep.json: bad JSON at line 1, column 201: nested more than"),
+              std::string::npos)
         << tree.errors[0];
 }
 
 TEST_F(RobustPrefabs, OddValuesDoNotCrash) {
     for (const char* fields :
          {R"({"blades": 1e300})", R"({"blades": -99999999999})", R"({"blades": 18446744073709551615})",
-          R"({"force": 1e999})", R"({"mode": -1})", R"({"mode": 2.0})", R"({"tint": "#FFF"})", R"({"tint": "#"})",
-          R"({"label": "\u0000x"})", R"({"speeds": [[[]]]})", R"({"bladeList": [[], {}, null]})", R"({"links": [1]})",
-          R"({"target": ""})", R"({"target": "//"})", R"({"motor": null})", R"({"speeds": null})"}) {
+          R"({"force": 1e999})", R"({"mode": -1})", R"({"mode": 2.0})", R"({"tint": "#FFF"})",
+          R"({"tint": "#"})", R"({"label": "\u0000x"})", R"({"speeds": [[[]]]})",
+          R"({"bladeList": [[], {}, null]})", R"({"links": [1]})", R"({"target": ""})", R"({"target": "//"})",
+          R"({"motor": null})", R"({"speeds": null})"}) {
         Check(std::string(R"({"components": [{"type": "Fan", "fields": )") + fields + "}]}");
     }
 }

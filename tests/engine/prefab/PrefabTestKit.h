@@ -96,7 +96,8 @@ public:
         r.Ref("fan", fan);
     }
     void OnCreate() override {
-        CreateLog().push_back("Spring " + GetGameObject()->Name() + " stiffness=" + std::to_string(int(stiffness)) +
+        CreateLog().push_back("Spring " + GetGameObject()->Name() +
+                              " stiffness=" + std::to_string(int(stiffness)) +
                               " fan=" + (fan ? fan->GetGameObject()->Name() : std::string("none")));
     }
 };
@@ -118,7 +119,8 @@ struct PrefabFixture : ::testing::Test {
     Scene& scene;
     std::vector<std::string> logged;
 
-    PrefabFixture() : root(MakeRoot()), engine(EngineConfig{root.string()}), scene(engine.CreateScene("Level")) {
+    PrefabFixture()
+        : root(MakeRoot()), engine(EngineConfig{root.string()}), scene(engine.CreateScene("Level")) {
         engine.GetRegistry().Register<Fan>();
         engine.GetRegistry().Register<Spring>();
         engine.GetLog().SetStderr(false);
@@ -150,7 +152,8 @@ struct PrefabFixture : ::testing::Test {
 // All errors joined, for readable failure output.
 inline std::string Joined(const std::vector<std::string>& errors) {
     std::string s;
-    for (auto& e : errors) s += e + "\n";
+    for (auto& e : errors)
+        s += e + "\n";
     return s;
 }
 
