@@ -9,7 +9,7 @@ namespace ww {
 JsonReader::JsonReader(const Json& fields, std::string context, std::vector<std::string>& errors,
                        Options options, RefSink refs)
     : m_context(std::move(context)), m_errors(errors), m_options(options), m_refs(std::move(refs)) {
-    m_frames.push_back({fields.is_null() ? nullptr : &fields, "", {}, false});
+    m_frames.push_back({fields.is_null() ? nullptr : &fields, "", {}, 0, false});
 }
 
 void JsonReader::Finish() {
@@ -42,11 +42,16 @@ const JsonReader::Json* JsonReader::Lookup(std::string_view name) {
         return nullptr;
     }
     auto it = f.node->find(name);
-    return it == f.node->end() ? nullptr : &*it;
+    if (it == f.node->end()) return nullptr;
+    ++f.found;
+    return &*it;
 }
 
 void JsonReader::ReportUnknown(const Frame& f) {
     if (!m_options.checkUnknown || !m_options.setValues || !f.node || !f.node->is_object()) return;
+    // The usual case. (A Reflect that visits one name twice could hide a stray key here; that is a bug
+    // of its own.)
+    if (f.found >= f.node->size()) return;
     for (auto it = f.node->begin(); it != f.node->end(); ++it) {
         if (std::find(f.asked.begin(), f.asked.end(), it.key()) != f.asked.end()) continue;
         std::string known;
@@ -106,14 +111,14 @@ bool JsonReader::BeginArray(std::string_view name, size_t& count) {
     }
     // A pass that only sets references keeps the sizes the value pass gave.
     if (m_options.setValues) count = j->size();
-    m_frames.push_back({j, PathOf(name), {}, false});
+    m_frames.push_back({j, PathOf(name), {}, 0, false});
     return true;
 }
 
 void JsonReader::BeginElement(size_t index) {
     const Frame& array = m_frames.back();
     const Json* elem = array.node && index < array.node->size() ? &(*array.node)[index] : nullptr;
-    m_frames.push_back({elem, array.path + "[" + std::to_string(index) + "]", {}, false});
+    m_frames.push_back({elem, array.path + "[" + std::to_string(index) + "]", {}, 0, false});
 }
 
 void JsonReader::EndElement() {
@@ -134,7 +139,7 @@ bool JsonReader::BeginStruct(std::string_view name) {
         if (m_options.setValues) Error(PathOf(name), "expected an object, got " + json_values::Describe(*j));
         return false;
     }
-    m_frames.push_back({j, PathOf(name), {}, false});
+    m_frames.push_back({j, PathOf(name), {}, 0, false});
     return true;
 }
 

@@ -57,6 +57,7 @@ private:
         const Json* node = nullptr;  // null: absent (an element past the end)
         std::string path;            // "wheel.spokes[2]"
         std::vector<std::string> asked;
+        size_t found = 0;  // asked names the node has; when it equals the node's size no key is unknown
         bool complained = false;
     };
 
