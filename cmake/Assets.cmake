@@ -104,6 +104,17 @@ foreach(rel IN LISTS ww_plain_assets)
   list(APPEND ww_asset_outputs ${out})
 endforeach()
 
+# A deleted or renamed source must not leave its old output behind in the folders built from assets/
+# (the package is read by listing it). Deleting a source reruns this configure step, so it runs then.
+foreach(owned GameRes/Textures GameRes/AudioClip GameRes/Fonts)
+  file(GLOB_RECURSE present ${WW_PACKAGE_DIR}/${owned}/*)
+  foreach(file IN LISTS present)
+    if(NOT file IN_LIST ww_asset_outputs)
+      file(REMOVE ${file})
+    endif()
+  endforeach()
+endforeach()
+
 add_custom_target(ww_assets ALL
   COMMAND ${CMAKE_COMMAND} -E make_directory ${WW_PACKAGE_DIR}
   DEPENDS ${ww_asset_outputs})
