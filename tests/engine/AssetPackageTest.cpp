@@ -135,21 +135,40 @@ TEST_F(AssetPackage, WorldSpritesHaveTheirWorldSize) {
     }
 }
 
-// A tile laid beside itself puts its last column next to its first: they must nearly match, or the
-// water and the belt show a seam every unit.
+// A tile laid beside itself puts its last column next to its first (or its last row above its first):
+// they must nearly match, or the water and the belt show a seam every unit.
+double EdgeDifference(const SDL_Surface* s, bool acrossWidth) {
+    const int n = acrossWidth ? s->h : s->w;
+    double total = 0;
+    for (int i = 0; i < n; ++i) {
+        const uint8_t* first = acrossWidth ? PixelAt(s, 0, i) : PixelAt(s, i, 0);
+        const uint8_t* last = acrossWidth ? PixelAt(s, s->w - 1, i) : PixelAt(s, i, s->h - 1);
+        for (int c = 0; c < 4; ++c)
+            total += std::abs(int(first[c]) - int(last[c]));
+    }
+    return total / (n * 4.0);  // mean difference per channel
+}
+
 TEST_F(AssetPackage, TilesJoinWithoutASeam) {
-    for (const char* name : {"World/water.png", "World/conveyor.png"}) {
-        SCOPED_TRACE(name);
-        Surface s = LoadRgba(kTextures / name);
+    struct Case {
+        const char* name;
+        bool sideBySide, stacked;
+    };
+    const Case cases[] = {
+        {"World/water.png", true, false},  // the surface row
+        {"World/water_body.png", true, true},
+        {"World/conveyor.png", true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Surface s = LoadRgba(kTextures / c.name);
         ASSERT_TRUE(s);
-        double total = 0;
-        for (int y = 0; y < s->h; ++y) {
-            const uint8_t* first = PixelAt(s.get(), 0, y);
-            const uint8_t* last = PixelAt(s.get(), s->w - 1, y);
-            for (int c = 0; c < 4; ++c)
-                total += std::abs(int(first[c]) - int(last[c]));
+        if (c.sideBySide) {
+            EXPECT_LT(EdgeDifference(s.get(), true), 12.0) << "left and right edges differ";
         }
-        EXPECT_LT(total / (s->h * 4.0), 12.0) << "mean difference per channel between the edge columns";
+        if (c.stacked) {
+            EXPECT_LT(EdgeDifference(s.get(), false), 12.0) << "top and bottom edges differ";
+        }
     }
 }
 
