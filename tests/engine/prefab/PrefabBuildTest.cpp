@@ -200,6 +200,34 @@ TEST_F(PrefabNesting, NestedTwoLevelsDeepWithOverridesAtEachLevel) {
     EXPECT_EQ(arm->links[0].Get(), tree.root->Find("Team/A")) << "resolved against the middle file's root";
 }
 
+TEST_F(PrefabNesting, IndexPicksOneOfSeveralComponentsOfAType) {
+    Write("Prefabs/Entity/Twin.json", R"({"components": [{"type": "Fan"}, {"type": "Fan"}]})");
+    Write("Prefabs/Entity/Level4.json", R"({"children": [{"prefab": "Prefabs/Entity/Twin.json",
+        "overrides": [{"type": "Fan", "index": 1, "fields": {"force": 5}},
+                      {"type": "Fan", "fields": {"blades": 7}}]}]})");
+    PrefabTree tree = Prefabs().Build("Prefabs/Entity/Level4.json");
+    ASSERT_TRUE(tree) << Joined(tree.errors);
+    GameObject* twin = tree.root->Find("Twin");
+    auto* first = static_cast<Fan*>(twin->ComponentAt(0));
+    auto* second = static_cast<Fan*>(twin->ComponentAt(1));
+    EXPECT_EQ(first->force, 1);
+    EXPECT_EQ(first->blades, 7);
+    EXPECT_EQ(second->force, 5);
+    EXPECT_EQ(second->blades, 3);
+}
+
+TEST_F(PrefabNesting, PreloadParsesWithoutBuilding) {
+    EXPECT_TRUE(Prefabs().Preload("Prefabs/Entity/Ragdoll.json"));
+    EXPECT_EQ(Prefabs().CachedCount(), 1u);
+    EXPECT_TRUE(CreateLog().empty());
+    Write("Prefabs/Entity/Torn.json", R"({"name": )");
+    std::vector<std::string> errors;
+    EXPECT_FALSE(Prefabs().Preload("Prefabs/Entity/Torn.json", &errors));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("Prefabs/Entity/Torn.json: bad JSON at line 1"), std::string::npos) << errors[0];
+    EXPECT_EQ(Prefabs().CachedCount(), 1u) << "a file that does not parse is not kept";
+}
+
 TEST_F(PrefabNesting, OnCreateSeesFieldsAndReferencesOnlyOnceInTheScene) {
     Write("Prefabs/Entity/Level3.json", R"({"children": [{"prefab": "Prefabs/Entity/Ragdoll.json",
         "overrides": [{"path": "Body/Arm", "type": "Fan", "fields": {"force": 6}}]}]})");
