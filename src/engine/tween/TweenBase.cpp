@@ -12,6 +12,9 @@ namespace {
 // A move that would pass more loop ends than this (a tiny duration, a long jump) skips the rest rather
 // than firing thousands of callbacks in one frame.
 constexpr int kMaxLoopEndsPerMove = 1000;
+// Steps of 0.02f add up to a little less than durations like 0.2f; without this slack a tween would
+// finish one physics step late, and a shuttle of many legs would drift.
+constexpr double kTimeSlack = 1e-6;
 }  // namespace
 
 double TweenBase::FullDuration() const {
@@ -60,6 +63,7 @@ void TweenBase::MoveTo(double to, bool fire) {
     const uint32_t epoch = root->m_epoch;
     const double full = FullDuration();
     to = std::clamp(to, 0.0, full);
+    if (full - to <= kTimeSlack) to = full;
     const double from = m_position;
     m_touched = true;
     m_position = to;
@@ -79,7 +83,7 @@ void TweenBase::MoveTo(double to, bool fire) {
     }
 
     if (!m_started) {
-        if (to < m_opts.delay) return;
+        if (to + kTimeSlack < m_opts.delay) return;
         m_started = true;
         m_delay = m_opts.delay;
         Begin();
@@ -93,7 +97,7 @@ void TweenBase::MoveTo(double to, bool fire) {
     const double p = std::max(0.0, to - m_delay);
     int ends = 0;
     while (loops < 0 || m_completedLoops < loops - 1) {
-        if (p < (m_completedLoops + 1) * d) break;
+        if (p + kTimeSlack < (m_completedLoops + 1) * d) break;
         if (++ends > kMaxLoopEndsPerMove) {
             int reached = static_cast<int>(std::min(std::floor(p / d), 1e9));
             m_completedLoops = loops < 0 ? reached : std::min(reached, loops - 1);
