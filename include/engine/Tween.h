@@ -36,8 +36,18 @@ struct PathOptions {
 
 using TweenCallback = std::function<void()>;
 
+// The moments a tween calls back.
+enum class TweenEvent {
+    Start,         // after the delay, once
+    Update,        // after each advance, once the value is set
+    StepComplete,  // at the end of every loop
+    Complete,      // once at the very end (never for endless loops)
+    Kill,          // when the tween dies, finished or killed (not when its target died)
+};
+constexpr int kTweenEventCount = 5;
+
 // Settings of one tween, set through the handle's chained setters before the tween starts. Changes
-// made later apply where they still can (callbacks, ease, loops), not to values already read.
+// made later apply where they still can (ease, loops), not to values already read.
 struct TweenOptions {
     float delay = 0;  // seconds before the start, once (not per loop)
     int loops = 1;    // -1: endless
@@ -49,11 +59,6 @@ struct TweenOptions {
     TweenClock clock = TweenClock::Scaled;
     HandleBase target;  // weak; a tween whose target is destroyed dies quietly
     bool hasTarget = false;
-    TweenCallback onStart;         // after the delay, once
-    TweenCallback onUpdate;        // after each advance, once the value is set
-    TweenCallback onStepComplete;  // at the end of every loop
-    TweenCallback onComplete;      // once at the very end (never for endless loops)
-    TweenCallback onKill;          // when the tween dies, finished or killed (not when its target died)
 };
 
 // The part of a handle that does not depend on its kind.
@@ -95,6 +100,7 @@ protected:
     // Null when inactive or locked inside a sequence.
     TweenOptions* Options() const;
     void MakeFrom() const;
+    void SetCallback(TweenEvent event, TweenCallback fn) const;
 
     TweenManager* m_manager = nullptr;
     uint64_t m_id = 0;
@@ -148,19 +154,20 @@ public:
         }
         return Me();
     }
-    Self& OnStart(TweenCallback fn) { return Set(&TweenOptions::onStart, std::move(fn)); }
-    Self& OnUpdate(TweenCallback fn) { return Set(&TweenOptions::onUpdate, std::move(fn)); }
-    Self& OnStepComplete(TweenCallback fn) { return Set(&TweenOptions::onStepComplete, std::move(fn)); }
-    Self& OnComplete(TweenCallback fn) { return Set(&TweenOptions::onComplete, std::move(fn)); }
-    Self& OnKill(TweenCallback fn) { return Set(&TweenOptions::onKill, std::move(fn)); }
+    // Callbacks (see TweenEvent); setting one replaces the previous one, also from inside it.
+    Self& OnStart(TweenCallback fn) { return Set(TweenEvent::Start, std::move(fn)); }
+    Self& OnUpdate(TweenCallback fn) { return Set(TweenEvent::Update, std::move(fn)); }
+    Self& OnStepComplete(TweenCallback fn) { return Set(TweenEvent::StepComplete, std::move(fn)); }
+    Self& OnComplete(TweenCallback fn) { return Set(TweenEvent::Complete, std::move(fn)); }
+    Self& OnKill(TweenCallback fn) { return Set(TweenEvent::Kill, std::move(fn)); }
 
 protected:
     using TweenHandle::TweenHandle;
 
 private:
     Self& Me() { return static_cast<Self&>(*this); }
-    Self& Set(TweenCallback TweenOptions::*slot, TweenCallback fn) {
-        if (auto* o = Options()) o->*slot = std::move(fn);
+    Self& Set(TweenEvent event, TweenCallback fn) {
+        SetCallback(event, std::move(fn));
         return Me();
     }
 };

@@ -17,11 +17,10 @@ Vec3 CatmullRom(Vec3 p0, Vec3 p1, Vec3 p2, Vec3 p3, float t) {
 
 PathTween::PathTween(TweenManager& manager, std::function<Vec3()> getter, std::function<void(Vec3)> setter,
                      std::vector<Vec3> waypoints, float duration, PathOptions options)
-    : TweenBase(manager),
+    : TweenBase(manager, duration),
       m_getter(std::move(getter)),
       m_setter(std::move(setter)),
       m_waypoints(std::move(waypoints)),
-      m_duration(duration),
       m_options(options) {
     m_options.resolution = std::clamp(m_options.resolution, 1, 100);
 }

@@ -14,7 +14,6 @@ public:
     PathTween(TweenManager& manager, std::function<Vec3()> getter, std::function<void(Vec3)> setter,
               std::vector<Vec3> waypoints, float duration, PathOptions options);
 
-    double LoopDuration() const override { return m_duration; }
     // The point at a fraction of the length (clamped to [0, 1]); valid once started.
     Vec3 PointAt(float fraction) const;
     float Length() const { return m_lengths.empty() ? 0.0f : m_lengths.back(); }
@@ -30,7 +29,6 @@ private:
     std::function<Vec3()> m_getter;
     std::function<void(Vec3)> m_setter;
     std::vector<Vec3> m_waypoints;
-    double m_duration;
     PathOptions m_options;
     std::vector<Vec3> m_points;    // the path as followed: corners, or samples of the curve
     std::vector<float> m_lengths;  // length from the start to each point

@@ -17,11 +17,10 @@ float Turns(float delta, int k) {
 
 RotateTween::RotateTween(TweenManager& manager, std::function<Quat()> getter,
                          std::function<void(Quat)> setter, Vec3 endDegrees, float duration, RotateMode mode)
-    : TweenBase(manager),
+    : TweenBase(manager, duration),
       m_getter(std::move(getter)),
       m_setter(std::move(setter)),
       m_endArg(endDegrees),
-      m_duration(duration),
       m_mode(mode) {}
 
 void RotateTween::Capture(Quat current) {

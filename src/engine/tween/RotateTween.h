@@ -13,7 +13,6 @@ public:
     RotateTween(TweenManager& manager, std::function<Quat()> getter, std::function<void(Quat)> setter,
                 Vec3 endDegrees, float duration, RotateMode mode);
 
-    double LoopDuration() const override { return m_duration; }
     bool MakeFrom() override;
 
 protected:
@@ -28,7 +27,6 @@ private:
     std::function<Quat()> m_getter;
     std::function<void(Quat)> m_setter;
     Vec3 m_endArg;
-    double m_duration;
     RotateMode m_mode;
     // Fast and LocalAxisAdd work on quaternions, FastBeyond360 on the angles.
     Quat m_startQ, m_endQ;

@@ -42,6 +42,11 @@ float TweenBase::EasedFraction(int loop, double pos) const {
     return EaseValue(m_opts.ease, static_cast<float>(lin), m_opts.overshoot);
 }
 
+TweenCallback& TweenBase::CallbackSlot(TweenEvent event) {
+    if (!m_callbacks) m_callbacks = std::make_unique<Callbacks>();
+    return m_callbacks->slots[static_cast<int>(event)];
+}
+
 void TweenBase::Fire(TweenCallback& slot) {
     if (!slot || TargetDead()) return;
     // Called from a moved-out copy, so a callback that sets a new callback in its own slot does not
@@ -87,7 +92,7 @@ void TweenBase::MoveTo(double to, bool fire) {
         m_started = true;
         m_delay = m_opts.delay;
         Begin();
-        if (fire) Fire(m_opts.onStart);
+        if (fire) Fire(TweenEvent::Start);
         if (Interrupted(root, epoch)) return;
     }
     if (m_completed) return;
@@ -107,20 +112,20 @@ void TweenBase::MoveTo(double to, bool fire) {
         Apply(m_completedLoops, d, fire);
         if (Interrupted(root, epoch)) return;
         ++m_completedLoops;
-        if (fire) Fire(m_opts.onStepComplete);
+        if (fire) Fire(TweenEvent::StepComplete);
         if (Interrupted(root, epoch)) return;
         OnLoopBoundary();
     }
     Apply(m_completedLoops, std::clamp(p - m_completedLoops * d, 0.0, d), fire);
     if (Interrupted(root, epoch)) return;
-    if (fire) Fire(m_opts.onUpdate);
+    if (fire) Fire(TweenEvent::Update);
     if (Interrupted(root, epoch)) return;
     if (to >= full) {
         m_completed = true;
         m_completedLoops = loops;
-        if (fire) Fire(m_opts.onStepComplete);
+        if (fire) Fire(TweenEvent::StepComplete);
         if (Interrupted(root, epoch)) return;
-        if (fire) Fire(m_opts.onComplete);
+        if (fire) Fire(TweenEvent::Complete);
         if (Interrupted(root, epoch)) return;
         if (!m_parent) m_manager.OnRootCompleted(*this);
     }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/Tween.h"
@@ -13,7 +14,7 @@ class TweenManager;
 
 class TweenBase {
 public:
-    explicit TweenBase(TweenManager& manager) : m_manager(manager) {}
+    TweenBase(TweenManager& manager, double loopDuration) : m_duration(loopDuration), m_manager(manager) {}
     virtual ~TweenBase() = default;
     TweenBase(const TweenBase&) = delete;
     TweenBase& operator=(const TweenBase&) = delete;
@@ -25,7 +26,7 @@ public:
     void Rewind();
 
     // Seconds of one loop.
-    virtual double LoopDuration() const = 0;
+    double LoopDuration() const { return m_duration; }
     // Delay plus all loops; infinite for endless loops.
     double FullDuration() const;
     // Loops to play, -1 endless (an endless tween of no length plays once).
@@ -59,19 +60,22 @@ protected:
     virtual void OnRewind() {}
 
     // Calls a callback unless the target is gone; the callback may replace itself or kill the tween.
+    void Fire(TweenEvent event) {
+        if (m_callbacks) Fire(m_callbacks->slots[static_cast<int>(event)]);
+    }
     void Fire(TweenCallback& slot);
+    TweenCallback& CallbackSlot(TweenEvent event);
     // Time fraction of a loop after yoyo and ease.
     float EasedFraction(int loop, double pos) const;
     bool Interrupted(const TweenBase* root, uint32_t epoch) const {
         return root->m_killed || root->m_epoch != epoch;
     }
 
-    TweenManager& m_manager;
-    TweenOptions m_opts;
-    uint64_t m_id = 0;
-    TweenBase* m_parent = nullptr;  // the sequence that owns this tween
+    // What every advance reads comes first, the callbacks last.
     double m_position = 0;          // local clock, delay included
+    double m_duration = 0;          // one loop
     double m_delay = 0;             // the delay as it was at the start
+    TweenBase* m_parent = nullptr;  // the sequence that owns this tween
     int m_completedLoops = 0;
     uint32_t m_epoch = 0;  // bumped by jumps (Complete, Restart) so a running move stops
     bool m_started = false;
@@ -79,6 +83,14 @@ protected:
     bool m_touched = false;  // moved at least once since the last rewind
     bool m_killed = false;
     bool m_playing = true;
+    uint64_t m_id = 0;
+    TweenManager& m_manager;
+    TweenOptions m_opts;
+    // Apart, and only when set: most tweens have none, and the ones that run each frame stay small.
+    struct Callbacks {
+        TweenCallback slots[kTweenEventCount];
+    };
+    std::unique_ptr<Callbacks> m_callbacks;
 };
 
 }  // namespace ww

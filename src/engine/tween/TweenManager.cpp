@@ -212,7 +212,7 @@ void TweenManager::KillTween(TweenBase& t, bool fireOnKill) {
             if (const auto* children = x.Children())
                 for (TweenBase* c : *children)
                     Run(*c);
-            x.Fire(x.m_opts.onKill);
+            x.Fire(TweenEvent::Kill);
         }
     };
     Notify::Run(t);

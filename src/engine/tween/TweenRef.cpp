@@ -43,6 +43,16 @@ TweenOptions* TweenHandle::Options() const {
     return &t->m_opts;
 }
 
+void TweenHandle::SetCallback(TweenEvent event, TweenCallback fn) const {
+    TweenBase* t = m_manager ? m_manager->Find(m_id) : nullptr;
+    if (!t) return;
+    if (t->m_parent) {
+        m_manager->GetLog().Warning("Tween: callbacks of a tween already placed in a sequence cannot change");
+        return;
+    }
+    t->CallbackSlot(event) = std::move(fn);
+}
+
 void TweenHandle::MakeFrom() const {
     TweenBase* t = m_manager ? m_manager->Find(m_id) : nullptr;
     if (!t) return;

@@ -8,7 +8,7 @@
 
 namespace ww {
 
-TweenSequence::TweenSequence(TweenManager& manager) : TweenBase(manager) {
+TweenSequence::TweenSequence(TweenManager& manager) : TweenBase(manager, 0) {
     m_opts.ease = Ease::Linear;
 }
 

@@ -12,7 +12,6 @@ class TweenSequence final : public TweenBase {
 public:
     explicit TweenSequence(TweenManager& manager);
 
-    double LoopDuration() const override { return m_duration; }
     const std::vector<TweenBase*>* Children() const override { return &m_children; }
 
     // The sequence behind a handle while it may still be built, or null (the reason logged).
@@ -50,7 +49,6 @@ private:
 
     std::vector<Entry> m_entries;  // by start time once started
     std::vector<TweenBase*> m_children;
-    double m_duration = 0;
     double m_lastPlaced = 0;
     double m_time = 0;  // timeline time last rendered
     int m_loop = 0;     // loop last rendered

@@ -42,13 +42,10 @@ class ValueTween final : public TweenBase {
 public:
     ValueTween(TweenManager& manager, std::function<T()> getter, std::function<void(T)> setter, T end,
                float duration)
-        : TweenBase(manager),
+        : TweenBase(manager, duration),
           m_getter(std::move(getter)),
           m_setter(std::move(setter)),
-          m_endArg(end),
-          m_duration(duration) {}
-
-    double LoopDuration() const override { return m_duration; }
+          m_endArg(end) {}
 
     bool MakeFrom() override {
         if (TargetDead()) return true;
@@ -85,7 +82,6 @@ private:
     std::function<void(T)> m_setter;
     T m_endArg;
     T m_start{}, m_end{};
-    double m_duration;
     bool m_fromSet = false;
 };
 
