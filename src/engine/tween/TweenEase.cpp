@@ -139,6 +139,7 @@ bool ParseEase(std::string_view name, Ease& out) {
 }
 
 void ReflectEase(Reflector& r, std::string_view name, Ease& ease) {
+    static_assert(kEaseCount == 25, "list every ease below");
     r.Enum(name, ease, {kNames[0],  kNames[1],  kNames[2],  kNames[3],  kNames[4],  kNames[5],  kNames[6],
                         kNames[7],  kNames[8],  kNames[9],  kNames[10], kNames[11], kNames[12], kNames[13],
                         kNames[14], kNames[15], kNames[16], kNames[17], kNames[18], kNames[19], kNames[20],

@@ -179,6 +179,25 @@ TEST_F(Sequences, MisuseIsRefusedWithAMessage) {
     EXPECT_FALSE(s.IsActive());
 }
 
+TEST_F(Sequences, CompletingJumpsThroughEverythingInOrder) {
+    std::vector<std::string> log;
+    SequenceRef s =
+        tweens.Sequence()
+            .Append(FloatTo(a, 1, 1).OnComplete([&] { log.push_back("a"); }))
+            .AppendCallback([&] { log.push_back("callback"); })
+            .Append(FloatTo(b, 2, 1).OnStart([&] { log.push_back("b starts at " + std::to_string(b)); }))
+            .SetLoops(2)
+            .OnStepComplete([&] { log.push_back("loop"); })
+            .OnComplete([&] { log.push_back("done"); });
+    Step(0.25f);
+    s.Complete();
+    EXPECT_FLOAT_EQ(a, 1);
+    EXPECT_FLOAT_EQ(b, 2);
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "callback", "b starts at 0.000000", "loop", "a", "callback",
+                                             "loop", "done"}));
+    EXPECT_FALSE(s.IsActive());
+}
+
 TEST_F(Sequences, NestedSequencesAndDelayedCall) {
     std::vector<std::string> log;
     SequenceRef inner =

@@ -2,6 +2,10 @@
 
 #include <limits>
 
+#include "engine/Engine.h"
+#include "engine/FieldDump.h"
+#include "engine/Reflect.h"
+#include "engine/Scene.h"
 #include "engine/TweenEase.h"
 
 namespace ww {
@@ -73,6 +77,22 @@ TEST(TweenEase, EveryCurveRunsFromZeroToOneAndHasAName) {
 TEST(TweenEase, BackOvershootIsAParameter) {
     EXPECT_NEAR(EaseValue(Ease::OutBack, 0.5f, 0.0f), 0.875f, 1e-6f);  // no overshoot: a plain cubic
     EXPECT_LT(EaseValue(Ease::InBack, 0.3f, 3.0f), EaseValue(Ease::InBack, 0.3f));
+}
+
+class EasedMover : public Component {
+    WW_COMPONENT(EasedMover)
+public:
+    Ease ease = Ease::InOutSine;
+    void Reflect(Reflector& r) override { ReflectEase(r, "ease", ease); }
+};
+
+TEST(TweenEase, DesignerFieldsAreWrittenByName) {
+    Engine engine;
+    auto* mover = engine.CreateScene("S").CreateObject("Slider")->AddComponent<EasedMover>();
+    for (Ease e : {Ease::Linear, Ease::InOutSine, Ease::OutBack, Ease::InOutBounce}) {
+        mover->ease = e;
+        EXPECT_EQ(DumpFields(*mover), std::string("{\"ease\":\"") + std::string(EaseName(e)) + "\"}");
+    }
 }
 
 }  // namespace

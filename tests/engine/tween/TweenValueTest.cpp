@@ -112,6 +112,18 @@ TEST_F(TweenValues, LoopsOfEachType) {
     }
 }
 
+TEST_F(TweenValues, IncrementalRotationKeepsTurning) {
+    Quat q = Quat::Euler(0, 0, 10);
+    tweens.To([&] { return q; }, [&](Quat v) { q = v; }, Quat::Euler(0, 0, 90), 1)
+        .SetRelative()
+        .SetEase(Ease::Linear)
+        .SetLoops(3, LoopType::Incremental);
+    Step(0.5f, 5);
+    EXPECT_NEAR(q.ZAngle(), -125, 1e-3f);  // 10 + 225
+    Step(0.5f);
+    EXPECT_NEAR(q.ZAngle(), -80, 1e-3f);  // 10 + 270
+}
+
 TEST_F(TweenValues, YoyoPlaysTheEaseBackwards) {
     float x = 0;
     FloatTo(x, 1, 1).SetEase(Ease::InQuad).SetLoops(2, LoopType::Yoyo);
