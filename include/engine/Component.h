@@ -88,7 +88,7 @@ constexpr unsigned HookMaskOf() {
 }  // namespace ww
 
 // Declares the registered type name of a component class.
-#define WW_COMPONENT(Type)                                   \
-public:                                                      \
-    static constexpr std::string_view kTypeName = #Type;     \
-    std::string_view TypeName() const override { return kTypeName; }
+#define WW_COMPONENT(Type)                                             \
+public:                                                                \
+    static constexpr std::string_view StaticTypeName() { return #Type; } \
+    std::string_view TypeName() const override { return StaticTypeName(); }

@@ -22,7 +22,7 @@ public:
 
     template <class T>
     void Register() {
-        Add({std::string(T::kTypeName), [] { return std::unique_ptr<Component>(std::make_unique<T>()); },
+        Add({std::string(T::StaticTypeName()), [] { return std::unique_ptr<Component>(std::make_unique<T>()); },
              HookMaskOf<T>()});
     }
     void Add(Entry e);

@@ -1,0 +1,10 @@
+#include "DemoScene.h"
+
+#include "engine/Engine.h"
+#include "engine/Scene.h"
+
+namespace ww {
+
+void LoadDemoScene(Engine& engine) { engine.CreateScene("Demo"); }
+
+}  // namespace ww
