@@ -13,7 +13,8 @@
 namespace ww {
 
 namespace fs = std::filesystem;
-using nlohmann::json;
+// Ordered, so sheet regions keep the order of the file.
+using json = nlohmann::ordered_json;
 
 // What a sidecar file says about its image.
 struct AssetCache::SheetInfo {
