@@ -17,6 +17,7 @@
 
 namespace ww {
 
+class ParticleSystemRenderer;
 class Random;
 
 enum class ParticleSimulationSpace { Local, World };
@@ -86,6 +87,9 @@ public:
     void Emit(int count);
     // Advances by dt seconds (called each frame with the scaled frame time).
     void Simulate(float dt);
+
+    // The renderer on the same object that draws these particles; null when there is none.
+    ParticleSystemRenderer* GetRenderer() const;
 
     int ParticleCount() const { return static_cast<int>(m_particles.size()); }
     const std::vector<Particle>& Particles() const { return m_particles; }

@@ -34,7 +34,8 @@ public:
     bool SetSortingLayer(std::string_view name);
     std::string_view SortingLayerName() const { return ww::SortingLayerName(sortingLayer); }
 
-    // The material as designed, shared with every renderer that names the same file. Never null.
+    // The material as designed, shared with every renderer that names the same file; once GetMaterial has
+    // been called, this renderer's own instance. Never null.
     std::shared_ptr<Material> SharedMaterial() const;
     void SetSharedMaterial(std::shared_ptr<Material> material);
     // This renderer's own instance, cloned from the shared material on first use; changes to it affect

@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/ParticleSystemRenderer.h"
 #include "engine/Random.h"
 #include "engine/Reflect.h"
 
@@ -92,6 +93,10 @@ bool ParticleSystem::IsAlive(bool withChildren) const {
         if (s.IsEmitting() || !s.m_particles.empty()) alive = true;
     });
     return alive;
+}
+
+ParticleSystemRenderer* ParticleSystem::GetRenderer() const {
+    return GetGameObject() ? GetGameObject()->GetComponent<ParticleSystemRenderer>() : nullptr;
 }
 
 Affine2 ParticleSystem::EmitterToWorld() const {

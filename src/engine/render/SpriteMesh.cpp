@@ -82,6 +82,22 @@ void BuildSpriteMesh(const Sprite& sprite, SpriteDrawMode mode, Vec2 size, bool 
         BuildAxis(mode, len.x, natural.x, b.left / ppu, b.right / ppu, xs);
         BuildAxis(mode, len.y, natural.y, b.bottom / ppu, b.top / ppu, ys);
     }
+    // Where a slice or tile cuts through the texture, sampling exactly on the cut picks up the texel row
+    // beyond it (a thin line of border colour across a tiled centre). Pull those ends in by half a texel.
+    auto inset = [](std::vector<AxisSegment>& segs, float pixels) {
+        const float h = pixels > 0 ? 0.5f / pixels : 0;
+        for (AxisSegment& g : segs) {
+            float span = std::fabs(g.t1 - g.t0);
+            if (span <= 2 * h) continue;
+            float dir = g.t1 > g.t0 ? 1.0f : -1.0f;
+            if (g.t0 > 0 && g.t0 < 1) g.t0 += dir * h;
+            if (g.t1 > 0 && g.t1 < 1) g.t1 -= dir * h;
+        }
+    };
+    if (mode != SpriteDrawMode::Simple) {
+        inset(xs, sprite.PixelRect().width);
+        inset(ys, sprite.PixelRect().height);
+    }
     const Vec2 origin{sprite.Pivot().x * len.x, sprite.Pivot().y * len.y};
     if (flipX) sx = -sx;
     if (flipY) sy = -sy;

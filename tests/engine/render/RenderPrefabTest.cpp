@@ -85,7 +85,8 @@ TEST(RenderPrefabTest, EveryFieldReadsFromAPrefab) {
     EXPECT_EQ(ps->bursts[1].cycles, 2);
     EXPECT_EQ(ps->colorOverLifetime.keys.size(), 2u);
     EXPECT_FLOAT_EQ(ps->sizeOverLifetime.Evaluate(0.5f), 0);
-    EXPECT_EQ(root->Find("Fire")->GetComponent<ParticleSystemRenderer>()->sortingLayer, kLayerEffect);
+    ASSERT_NE(ps->GetRenderer(), nullptr);
+    EXPECT_EQ(ps->GetRenderer()->sortingLayer, kLayerEffect);
 
     // Played on awake: the first burst at once, then both cycles of the second.
     engine.Frame(1.0f / 64);

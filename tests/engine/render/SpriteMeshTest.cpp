@@ -107,10 +107,13 @@ TEST(SpriteMeshTest, SlicedSpriteIsNineQuadsWithBordersAtNaturalSize) {
     ASSERT_EQ(quads.size(), 9u);
     EXPECT_EQ(Edges(quads, 0), (std::vector<float>{-2, -1.8f, 1.8f, 2}));
     EXPECT_EQ(Edges(quads, 1), (std::vector<float>{-1, -0.8f, 0.8f, 1}));
-    // The centre quad shows the middle of the texture.
+    // The centre quad shows the middle of the texture, half a texel in from each cut so the border's
+    // texels never bleed into it.
     const MeshQuad& centre = quads[4];
-    EXPECT_TRUE(Near(centre.uv[0], {0.2f, 0.8f}));
-    EXPECT_TRUE(Near(centre.uv[2], {0.8f, 0.2f}));
+    EXPECT_TRUE(Near(centre.uv[0], {0.205f, 0.795f}, 1e-5f));
+    EXPECT_TRUE(Near(centre.uv[2], {0.795f, 0.205f}, 1e-5f));
+    EXPECT_TRUE(Near(quads[0].uv[0], {0, 1}, 1e-5f));  // the outer edges are left alone
+    EXPECT_TRUE(Near(quads[0].uv[2], {0.195f, 0.805f}, 1e-5f));
 }
 
 TEST(SpriteMeshTest, TiledSpriteFillsItsSizeWithWholeAndCroppedTiles) {
@@ -120,7 +123,9 @@ TEST(SpriteMeshTest, TiledSpriteFillsItsSizeWithWholeAndCroppedTiles) {
     BuildSpriteMesh(*tile, SpriteDrawMode::Tiled, {1.25f, 0.5f}, false, false, quads);
     ASSERT_EQ(quads.size(), 3u);
     EXPECT_EQ(Edges(quads, 0), (std::vector<float>{0, 0.5f, 1, 1.25f}));
-    EXPECT_TRUE(Near(quads[2].uv[1], {0.5f, 1}));  // the cropped tile stops halfway across the texture
+    // The cropped tile stops halfway across the texture (less the half-texel inset of a cut).
+    EXPECT_TRUE(Near(quads[2].uv[1], {0.49f, 1}, 1e-5f));
+    EXPECT_TRUE(Near(quads[1].uv[1], {1, 1}, 1e-5f));
 }
 
 TEST(SpriteMeshTest, FlipsMirrorAboutThePivotAndNegativeSizeMirrorsToo) {
