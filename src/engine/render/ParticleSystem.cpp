@@ -12,6 +12,8 @@ namespace {
 
 constexpr float kGravity = 9.81f;
 constexpr float kMinDuration = 0.01f;
+// However a designer sets maxParticles, one system never holds more than this.
+constexpr int kParticleLimit = 100000;
 
 float Pick(Random& random, Vec2 range) {
     return range.x == range.y ? range.x
@@ -121,7 +123,7 @@ void ParticleSystem::Emit(int count) {
     const bool world = simulationSpace == ParticleSimulationSpace::World;
     const Affine2 emitter = world ? EmitterToWorld() : Affine2{};
     const float sizeScale = world ? SizeScale() : 1.0f;
-    int room = std::max(maxParticles, 0) - ParticleCount();
+    int room = std::clamp(maxParticles, 0, kParticleLimit) - ParticleCount();
     for (int i = 0; i < std::min(count, room); ++i)
         EmitOne(random, emitter, sizeScale);
 }
@@ -162,19 +164,26 @@ void ParticleSystem::EmitOne(Random& random, const Affine2& emitter, float sizeS
 }
 
 void ParticleSystem::EmitDuring(float from, float to) {
+    // Counted in double and clamped: a wild rate or burst must not overflow or loop for ages.
+    double want = 0;
     m_rateCarry += std::max(rateOverTime, 0.0f) * (to - from);
-    int n = static_cast<int>(m_rateCarry);
-    m_rateCarry -= static_cast<float>(n);
+    if (m_rateCarry >= 1) {
+        double whole = std::floor(static_cast<double>(m_rateCarry));
+        want += whole;
+        m_rateCarry -= static_cast<float>(whole);
+        if (m_rateCarry >= 1 || m_rateCarry < 0) m_rateCarry = 0;
+    }
     if (m_burstFired.size() != bursts.size()) m_burstFired.resize(bursts.size(), 0);
     for (size_t i = 0; i < bursts.size(); ++i) {
         const ParticleBurst& b = bursts[i];
-        while (m_burstFired[i] < b.cycles &&
-               b.time + static_cast<float>(m_burstFired[i]) * b.interval <= to) {
-            n += std::max(b.count, 0);
-            ++m_burstFired[i];
-        }
+        if (to < b.time || m_burstFired[i] >= b.cycles) continue;
+        double due = b.interval > 0 ? std::floor((to - b.time) / b.interval) + 1 : b.cycles;
+        int fire = static_cast<int>(std::min<double>(due, b.cycles)) - m_burstFired[i];
+        if (fire <= 0) continue;
+        want += static_cast<double>(fire) * std::max(b.count, 0);
+        m_burstFired[i] += fire;
     }
-    Emit(n);
+    Emit(static_cast<int>(std::min<double>(want, kParticleLimit)));
 }
 
 void ParticleSystem::Simulate(float dt) {

@@ -175,6 +175,23 @@ TEST_F(OffscreenRenderTest, LinesParticlesAndDebugShapesDraw) {
     EXPECT_EQ(ps->ParticleCount(), 5);
 }
 
+TEST_F(OffscreenRenderTest, DegenerateSettingsNeitherCrashNorHang) {
+    auto* tiled = Sprite("red.png", {0, 0});
+    tiled->drawMode = SpriteDrawMode::Tiled;
+    tiled->size = {1e9f, 1e9f};
+    Sprite("red.png", {0, 0})->GetTransform().SetLocalScale({NAN, 1, 1});
+    auto* line = scene->CreateObject("Line")->AddComponent<LineRenderer>();
+    line->SetPositions({{0, 0, 0}, {INFINITY, 0, 0}, {0, 0, 0}});
+    line->textureMode = LineTextureMode::Tile;
+    for (float size : {0.0f, -3.0f, 1e-30f, 5.0f}) {
+        camera->orthographicSize = size;
+        Draw();
+    }
+    camera->viewport = {0.5f, 0.5f, 0, 0};
+    Draw();
+    EXPECT_TRUE(Is(At(45, 80), 0, 0, 0));  // nothing to draw into: the cleared frame stays
+}
+
 TEST_F(OffscreenRenderTest, SavePngWritesTheFrame) {
     Sprite("red.png", {0, 0});
     Draw();

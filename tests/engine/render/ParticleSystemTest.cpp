@@ -78,6 +78,20 @@ TEST(ParticleSystemTest, MaxParticlesCapsEmission) {
     EXPECT_EQ(ps->ParticleCount(), 25);
 }
 
+TEST(ParticleSystemTest, WildSettingsStayBounded) {
+    ParticleFixture f;
+    auto* ps = f.System("Fx");
+    ps->maxParticles = 2000000000;
+    ps->rateOverTime = 1e12f;
+    ps->bursts = {{0, 2000000000, 2000000000, 0}};
+    ps->duration = 0;
+    ps->Stop(false);
+    ps->Play(false);
+    f.Run(kStep);
+    EXPECT_GT(ps->ParticleCount(), 0);
+    EXPECT_LE(ps->ParticleCount(), 100000);
+}
+
 TEST(ParticleSystemTest, ParticlesExpireAfterTheirLifetime) {
     ParticleFixture f;
     auto* ps = f.System("Fx");
