@@ -1,0 +1,100 @@
+#include "uikit/UiDrawList.h"
+
+#include <SDL.h>
+
+#include <cstddef>
+
+namespace ww {
+
+static_assert(sizeof(UiVertex) == sizeof(SDL_Vertex), "UiVertex must match SDL_Vertex");
+static_assert(offsetof(UiVertex, r) == offsetof(SDL_Vertex, color), "UiVertex must match SDL_Vertex");
+static_assert(offsetof(UiVertex, uv) == offsetof(SDL_Vertex, tex_coord), "UiVertex must match SDL_Vertex");
+
+void UiDrawList::Begin(SDL_Renderer* renderer) {
+    m_renderer = renderer;
+    m_texture = nullptr;
+    m_clip.reset();
+    m_pendingClip.reset();
+    m_vertices.clear();
+    m_indices.clear();
+    m_drawCalls = 0;
+    m_vertexTotal = 0;
+    if (m_renderer) SDL_RenderSetClipRect(m_renderer, nullptr);
+}
+
+void UiDrawList::SetClip(const std::optional<Rect>& clip) { m_pendingClip = clip; }
+
+void UiDrawList::Prepare(SDL_Texture* texture, int vertices) {
+    bool clipChanged = m_pendingClip.has_value() != m_clip.has_value() ||
+                       (m_clip && m_pendingClip && !(*m_clip == *m_pendingClip));
+    if (texture != m_texture || clipChanged || m_vertices.size() + vertices > 60000) {
+        Flush();
+        m_texture = texture;
+        if (clipChanged) {
+            m_clip = m_pendingClip;
+            if (m_renderer) {
+                if (m_clip) {
+                    SDL_Rect r{static_cast<int>(std::floor(m_clip->x)), static_cast<int>(std::floor(m_clip->y)),
+                               static_cast<int>(std::ceil(m_clip->width)), static_cast<int>(std::ceil(m_clip->height))};
+                    if (r.w <= 0 || r.h <= 0) r = {-10, -10, 1, 1};  // an empty clip hides everything
+                    SDL_RenderSetClipRect(m_renderer, &r);
+                } else {
+                    SDL_RenderSetClipRect(m_renderer, nullptr);
+                }
+            }
+        }
+    }
+}
+
+UiVertex UiDrawList::Make(Vec2 local, Vec2 uv, Color c) const {
+    UiVertex v;
+    v.position = m_map.Apply(local);
+    v.r = c.R8();
+    v.g = c.G8();
+    v.b = c.B8();
+    v.a = Color::To8(c.a * m_alpha);
+    v.uv = uv;
+    return v;
+}
+
+void UiDrawList::Quad(SDL_Texture* texture, const Rect& local, const Rect& uv, Color color) {
+    Vec2 corners[4] = {{local.x, local.y}, {local.XMax(), local.y}, {local.XMax(), local.YMax()},
+                       {local.x, local.YMax()}};
+    Vec2 uvs[4] = {{uv.x, uv.YMax()}, {uv.XMax(), uv.YMax()}, {uv.XMax(), uv.y}, {uv.x, uv.y}};
+    Quad(texture, corners, uvs, color);
+}
+
+void UiDrawList::Quad(SDL_Texture* texture, const Vec2 corners[4], const Vec2 uvs[4], Color color) {
+    if (color.a * m_alpha <= 0.002f) return;
+    Prepare(texture, 4);
+    int base = static_cast<int>(m_vertices.size());
+    for (int i = 0; i < 4; ++i) m_vertices.push_back(Make(corners[i], uvs[i], color));
+    for (int i : {0, 1, 2, 0, 2, 3}) m_indices.push_back(base + i);
+}
+
+void UiDrawList::Fan(SDL_Texture* texture, const Vec2* points, const Vec2* uvs, int count, Color color) {
+    if (count < 3 || color.a * m_alpha <= 0.002f) return;
+    Prepare(texture, count);
+    int base = static_cast<int>(m_vertices.size());
+    for (int i = 0; i < count; ++i) m_vertices.push_back(Make(points[i], uvs[i], color));
+    for (int i = 1; i + 1 < count; ++i) {
+        m_indices.push_back(base);
+        m_indices.push_back(base + i);
+        m_indices.push_back(base + i + 1);
+    }
+}
+
+void UiDrawList::Flush() {
+    if (m_vertices.empty()) return;
+    m_vertexTotal += m_vertices.size();
+    if (m_renderer) {
+        SDL_RenderGeometry(m_renderer, m_texture, reinterpret_cast<const SDL_Vertex*>(m_vertices.data()),
+                           static_cast<int>(m_vertices.size()), m_indices.data(),
+                           static_cast<int>(m_indices.size()));
+    }
+    ++m_drawCalls;
+    m_vertices.clear();
+    m_indices.clear();
+}
+
+}  // namespace ww
