@@ -23,12 +23,6 @@ struct Affine2 {
         float id = 1.0f / det;
         return {d * id, -b * id, -c * id, a * id, (c * ty - d * tx) * id, (b * tx - a * ty) * id};
     }
-    // Length of the mapped unit x vector: the scale text is rasterised at.
-    float ScaleX() const { return std::sqrt(a * a + b * b); }
-    float ScaleY() const { return std::sqrt(c * c + d * d); }
-
-    static constexpr Affine2 Translate(Vec2 t) { return {1, 0, 0, 1, t.x, t.y}; }
-    static constexpr Affine2 Scale(float sx, float sy) { return {sx, 0, 0, sy, 0, 0}; }
     // Translation, then rotation by degrees counter-clockwise, then scale (a transform's local matrix).
     static Affine2 TRS(Vec2 t, float degrees, Vec2 s) {
         float r = degrees * kDeg2Rad, cs = std::cos(r), sn = std::sin(r);

@@ -17,7 +17,7 @@ enum class FillMethod { Horizontal, Vertical, Radial360 };
 class Image : public Graphic {
     WW_COMPONENT(Image)
 public:
-    std::string sprite;  // a sprite name, e.g. "UI/PanelRound"
+    std::string sprite;  // path below the asset root, e.g. "GameRes/Textures/UI/panel.png"
     ImageType type = ImageType::Simple;
     FillMethod fillMethod = FillMethod::Horizontal;
     int fillOrigin = 0;

@@ -9,7 +9,7 @@ namespace ww {
 class RichText : public TextBase {
     WW_COMPONENT(RichText)
 public:
-    std::string spriteSheet = "UI/IconSheet";
+    std::string spriteSheet = "GameRes/Textures/UI/icons.png";
 
     void Reflect(Reflector& r) override;
 

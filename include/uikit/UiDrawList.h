@@ -43,6 +43,7 @@ public:
 
 private:
     void Prepare(SDL_Texture* texture, int vertices);
+    void Copy(SDL_Texture* texture, const Rect& local, const Rect& uv, Color color);
     UiVertex Make(Vec2 local, Vec2 uv, Color c) const;
 
     SDL_Renderer* m_renderer = nullptr;

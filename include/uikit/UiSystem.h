@@ -66,8 +66,8 @@ public:
 
     EventSystem& Events() { return *m_events; }
     FontLibrary& Fonts() { return *m_fonts; }
-    // Loads (once) a sprite by name below GameRes/Textures ("UI/ButtonPrimary"), or by a path ending in .png;
-    // null with an error logged when it cannot be read.
+    // Loads (once) a sprite by its path below the asset root ("GameRes/Textures/UI/panel.png"); null, with
+    // an error logged, when it cannot be read.
     const UiSprite* GetSprite(std::string_view name);
     const UiDrawList& LastDrawList() const { return m_draw; }
     SDL_Renderer* Renderer() const;

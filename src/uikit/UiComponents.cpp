@@ -20,6 +20,7 @@
 #include "uikit/Slider.h"
 #include "uikit/Text.h"
 #include "uikit/Toggle.h"
+#include "uikit/UiGallery.h"
 #include "uikit/ToggleGroup.h"
 #include "uikit/VerticalLayoutGroup.h"
 
@@ -47,6 +48,7 @@ void RegisterUiComponents(ComponentRegistry& registry) {
     registry.Register<GridLayoutGroup>();
     registry.Register<ContentSizeFitter>();
     registry.Register<LayoutElement>();
+    registry.Register<UiGallery>();
 }
 
 }  // namespace ww

@@ -82,10 +82,10 @@ TEST_F(ControlEventsTest, ColourTintFollowsTheState) {
     EXPECT_EQ(img->StateTint(), b->colors.pressedColor);
     Pointer({540, 960}, false);
     b->interactable = false;
-    b->disabledSprite = "UI/ButtonDisabled";
+    b->disabledSprite = "GameRes/Textures/UI/button_grey.png";
     Frames(1);
     EXPECT_EQ(img->StateTint(), b->colors.disabledColor);
-    EXPECT_EQ(img->ActiveSprite(), "UI/ButtonDisabled");
+    EXPECT_EQ(img->ActiveSprite(), "GameRes/Textures/UI/button_grey.png");
     b->interactable = true;
     Frames(1);
     EXPECT_EQ(img->ActiveSprite(), "");

@@ -101,7 +101,7 @@ TEST_F(TextLayoutTest, InlineSpritesTakeRoomInTheLine) {
     Vec2 a = plain->PreferredSize(ui, 0), b = withIcon->PreferredSize(ui, 0);
     EXPECT_GT(b.x, a.x + 20) << "the icon is about a character wide";
     // Without a sheet (or with a missing one) the tag still lays out, as nothing.
-    withIcon->spriteSheet = "UI/NoSuchSheet";
+    withIcon->spriteSheet = "GameRes/Textures/UI/no_such_sheet.png";
     EXPECT_NO_FATAL_FAILURE(ui.Render());
 }
 

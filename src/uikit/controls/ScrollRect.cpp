@@ -113,7 +113,8 @@ bool ScrollRect::LocalPointer(Vec2 screen, Vec2& local) const {
 void ScrollRect::OnPointerDown(PointerEventData&) { m_velocity = {}; }
 
 void ScrollRect::OnBeginDrag(PointerEventData& e) {
-    if (!content || !LocalPointer(e.position, m_pointerStart)) return;
+    // From where the press began, so the content stays under the finger through the drag threshold.
+    if (!content || !LocalPointer(e.pressPosition, m_pointerStart)) return;
     content->SyncTransform();
     m_contentStart = content->anchoredPosition;
     m_dragging = true;

@@ -58,7 +58,7 @@ void Canvas::FitRootToScreen(int screenW, int screenH) {
     if (!(s > 1e-4f)) s = 1e-4f;
     m_scaleFactor = s;
     // Canvas units are y up from the middle of the screen; screen pixels are y down from the top left.
-    m_rootToScreen = Affine2::Translate({screenW * 0.5f, screenH * 0.5f}) * Affine2::Scale(s, -s);
+    m_rootToScreen = Affine2{s, 0, 0, -s, screenW * 0.5f, screenH * 0.5f};
     if (RectTransform* rt = Rect()) {
         rt->anchorMin = rt->anchorMax = {0.5f, 0.5f};
         rt->pivot = {0.5f, 0.5f};

@@ -102,9 +102,8 @@ void Image::Sliced(UiDrawList& out, const UiSprite& s, const Rect& rect, Color c
         for (int col = 0; col < 3; ++col) {
             if (row == 1 && col == 1 && !fillCenter) continue;
             if (xs[col + 1] - xs[col] <= 0 || ys[row + 1] - ys[row] <= 0) continue;
-            Vec2 corners[4] = {{xs[col], ys[row]}, {xs[col + 1], ys[row]}, {xs[col + 1], ys[row + 1]}, {xs[col], ys[row + 1]}};
-            Vec2 uvs[4] = {{us[col], vs[row]}, {us[col + 1], vs[row]}, {us[col + 1], vs[row + 1]}, {us[col], vs[row + 1]}};
-            out.Quad(s.texture, corners, uvs, c);
+            out.Quad(s.texture, {xs[col], ys[row], xs[col + 1] - xs[col], ys[row + 1] - ys[row]},
+                     {us[col], vs[row + 1], us[col + 1] - us[col], vs[row] - vs[row + 1]}, c);
         }
     }
 }

@@ -16,9 +16,7 @@ UiAssets::~UiAssets() {
 }
 
 std::string UiAssets::ResolvePath(std::string_view name) const {
-    std::string n(name);
-    bool isFile = n.size() > 4 && n.compare(n.size() - 4, 4, ".png") == 0;
-    std::string rel = isFile ? n : "GameRes/Textures/" + n + ".png";
+    std::string rel(name);
     if (!rel.empty() && rel[0] == '/') return rel;
     std::string root = m_engine.AssetRoot();
     if (!root.empty() && root.back() != '/') root += '/';
@@ -58,7 +56,10 @@ const UiSprite* UiAssets::GetSprite(std::string_view name) {
 }
 
 void UiAssets::ReadSidecar(const std::string& pngPath, UiSprite& sprite) {
-    std::string side = pngPath.substr(0, pngPath.size() - 4) + ".sprite.json";
+    size_t dot = pngPath.find_last_of('.');
+    size_t slash = pngPath.find_last_of('/');
+    std::string stem = dot != std::string::npos && (slash == std::string::npos || dot > slash) ? pngPath.substr(0, dot) : pngPath;
+    std::string side = stem + ".sprite.json";
     std::ifstream f(side);
     if (!f) return;  // no sidecar: a plain sprite without borders
     nlohmann::json j = nlohmann::json::parse(f, nullptr, false);

@@ -1,4 +1,4 @@
-// Textures and sprites the UI draws, loaded once by name from GameRes/Textures and kept for the run.
+// Textures and sprites the UI draws, loaded once by path and kept for the run.
 #pragma once
 
 #include <map>
@@ -21,9 +21,8 @@ public:
     UiAssets(const UiAssets&) = delete;
     UiAssets& operator=(const UiAssets&) = delete;
 
-    // "UI/ButtonPrimary" is GameRes/Textures/UI/ButtonPrimary.png with its sidecar ButtonPrimary.sprite.json
-    // (pivot, border, pixelsPerUnit); a name ending in .png is a path (relative to the asset root unless
-    // absolute). Null, logged once, when the file cannot be read.
+    // A path relative to the asset root (or absolute), e.g. "GameRes/Textures/UI/panel.png", read with its
+    // sidecar panel.sprite.json (border, pixelsPerUnit). Null, logged once, when the file cannot be read.
     const UiSprite* GetSprite(std::string_view name);
     // The file a sprite name stands for.
     std::string ResolvePath(std::string_view name) const;

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cmath>
 #include <cstddef>
 
 namespace ww {
@@ -58,6 +59,12 @@ UiVertex UiDrawList::Make(Vec2 local, Vec2 uv, Color c) const {
 }
 
 void UiDrawList::Quad(SDL_Texture* texture, const Rect& local, const Rect& uv, Color color) {
+    // Unrotated quads go as plain copies: exact to the pixel, and the software renderer's triangle
+    // path draws large textured quads wrongly.
+    if (m_map.b == 0 && m_map.c == 0) {
+        Copy(texture, local, uv, color);
+        return;
+    }
     Vec2 corners[4] = {{local.x, local.y}, {local.XMax(), local.y}, {local.XMax(), local.YMax()},
                        {local.x, local.YMax()}};
     Vec2 uvs[4] = {{uv.x, uv.YMax()}, {uv.XMax(), uv.YMax()}, {uv.XMax(), uv.y}, {uv.x, uv.y}};
@@ -70,6 +77,39 @@ void UiDrawList::Quad(SDL_Texture* texture, const Vec2 corners[4], const Vec2 uv
     int base = static_cast<int>(m_vertices.size());
     for (int i = 0; i < 4; ++i) m_vertices.push_back(Make(corners[i], uvs[i], color));
     for (int i : {0, 1, 2, 0, 2, 3}) m_indices.push_back(base + i);
+}
+
+void UiDrawList::Copy(SDL_Texture* texture, const Rect& local, const Rect& uv, Color color) {
+    float alpha = color.a * m_alpha;
+    if (alpha <= 0.002f || local.width <= 0 || local.height <= 0) return;
+    Prepare(texture, 0);
+    Flush();
+    Vec2 p0 = m_map.Apply({local.x, local.YMax()}), p1 = m_map.Apply({local.XMax(), local.y});
+    int flip = SDL_FLIP_NONE;
+    if (p0.x > p1.x) std::swap(p0.x, p1.x), flip |= SDL_FLIP_HORIZONTAL;
+    if (p0.y > p1.y) std::swap(p0.y, p1.y), flip |= SDL_FLIP_VERTICAL;
+    SDL_FRect dst{p0.x, p0.y, p1.x - p0.x, p1.y - p0.y};
+    ++m_drawCalls;
+    m_vertexTotal += 4;
+    if (!m_renderer) return;
+    Uint8 a = Color::To8(alpha);
+    if (!texture) {
+        SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(m_renderer, color.R8(), color.G8(), color.B8(), a);
+        SDL_RenderFillRectF(m_renderer, &dst);
+        return;
+    }
+    int tw = 0, th = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    SDL_Rect src{static_cast<int>(std::lround(uv.x * tw)), static_cast<int>(std::lround(uv.y * th)),
+                 static_cast<int>(std::lround(uv.width * tw)), static_cast<int>(std::lround(uv.height * th))};
+    if (src.w <= 0 || src.h <= 0) return;
+    SDL_SetTextureColorMod(texture, color.R8(), color.G8(), color.B8());
+    SDL_SetTextureAlphaMod(texture, a);
+    if (flip == SDL_FLIP_NONE) SDL_RenderCopyF(m_renderer, texture, &src, &dst);
+    else SDL_RenderCopyExF(m_renderer, texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
 }
 
 void UiDrawList::Fan(SDL_Texture* texture, const Vec2* points, const Vec2* uvs, int count, Color color) {
@@ -88,6 +128,10 @@ void UiDrawList::Flush() {
     if (m_vertices.empty()) return;
     m_vertexTotal += m_vertices.size();
     if (m_renderer) {
+        if (m_texture) {
+            SDL_SetTextureColorMod(m_texture, 255, 255, 255);
+            SDL_SetTextureAlphaMod(m_texture, 255);
+        }
         SDL_RenderGeometry(m_renderer, m_texture, reinterpret_cast<const SDL_Vertex*>(m_vertices.data()),
                            static_cast<int>(m_vertices.size()), m_indices.data(),
                            static_cast<int>(m_indices.size()));
