@@ -25,7 +25,11 @@ public:
     virtual void Populate(UiDrawList& out, UiSystem& ui, const Rect& rect) = 0;
     // The size the element would like (a layout group or size fitter asks); negative for no preference.
     // width is the width it will be given, for text that wraps.
-    virtual Vec2 PreferredSize(UiSystem& ui, float width) { (void)ui; (void)width; return {-1, -1}; }
+    virtual Vec2 PreferredSize(UiSystem& ui, float width) {
+        (void)ui;
+        (void)width;
+        return {-1, -1};
+    }
     virtual bool HitLocal(Vec2 local, const Rect& rect) const { return rect.Contains(local); }
 
     // Tint of the control that owns this graphic (pressed, disabled), multiplied with colour.

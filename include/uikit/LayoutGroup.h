@@ -18,7 +18,17 @@ struct RectOffset {
 };
 
 // Where content sits inside a box.
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
 // Horizontal and vertical fractions of an anchor: 0 left or top, 1 right or bottom.
 Vec2 AnchorFractions(TextAnchor a);
 

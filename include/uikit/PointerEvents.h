@@ -10,9 +10,9 @@ namespace ww {
 class GameObject;
 
 struct PointerEventData {
-    Vec2 position;       // screen pixels, y down
-    Vec2 delta;          // movement since the last event, screen pixels
-    Vec2 pressPosition;  // where the press began
+    Vec2 position;          // screen pixels, y down
+    Vec2 delta;             // movement since the last event, screen pixels
+    Vec2 pressPosition;     // where the press began
     float scrollDelta = 0;  // wheel steps, positive away from the user
     bool dragging = false;
     Handle<GameObject> hit;  // the element under the pointer

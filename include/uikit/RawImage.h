@@ -10,7 +10,7 @@ namespace ww {
 class RawImage : public Graphic {
     WW_COMPONENT(RawImage)
 public:
-    std::string texture;  // path below the asset root, e.g. "GameRes/Textures/UI/panel.png"
+    std::string texture;      // path below the asset root, e.g. "GameRes/Textures/UI/panel.png"
     Rect uvRect{0, 0, 1, 1};  // fractions of the texture, y up from its bottom
     std::string material;
 

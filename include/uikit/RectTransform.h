@@ -34,7 +34,10 @@ public:
     // The same for a given parent rectangle (what the layout pass uses, walking down once).
     Rect RectInParent(const Rect& parent) const;
     Vec2 PivotInParent(const Rect& parent) const;
-    Vec2 Size() const { Rect r = GetRect(); return {r.width, r.height}; }
+    Vec2 Size() const {
+        Rect r = GetRect();
+        return {r.width, r.height};
+    }
     // The parent's RectTransform, or null at a canvas root or under a plain object.
     RectTransform* ParentRect() const;
     // Where the pivot sits in the parent's local units; includes moves made through the Transform.
@@ -65,7 +68,10 @@ public:
     // Cached by the layout pass of the UI system; valid for drawing and hit tests of the current frame.
     const Affine2& CachedToScreen() const { return m_toScreen; }
     const Rect& CachedRect() const { return m_rect; }
-    void SetCache(const Affine2& m, const Rect& r) { m_toScreen = m; m_rect = r; }
+    void SetCache(const Affine2& m, const Rect& r) {
+        m_toScreen = m;
+        m_rect = r;
+    }
 
 private:
     Vec2 TransformDrift() const;

@@ -24,7 +24,10 @@ struct ColorBlock {
     void Reflect(Reflector& r);
 };
 
-class Selectable : public Component, public PointerDownHandler, public PointerUpHandler, public PointerEnterExitHandler {
+class Selectable : public Component,
+                   public PointerDownHandler,
+                   public PointerUpHandler,
+                   public PointerEnterExitHandler {
 public:
     bool interactable = true;
     Transition transition = Transition::ColorTint;

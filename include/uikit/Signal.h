@@ -29,7 +29,8 @@ public:
     size_t Count() const { return m_slots.size(); }
     void Invoke(Args... args) const {
         auto slots = m_slots;  // a listener may change the list
-        for (auto& s : slots) s.fn(args...);
+        for (auto& s : slots)
+            s.fn(args...);
     }
 
 private:

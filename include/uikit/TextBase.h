@@ -38,7 +38,10 @@ public:
 
     void SetText(std::string t) { text = std::move(t); }
     // A caret drawn before the given byte of text (an input field's); negative hides it.
-    void SetCaret(int byteIndex, bool visible) { m_caretByte = byteIndex; m_caretVisible = visible; }
+    void SetCaret(int byteIndex, bool visible) {
+        m_caretByte = byteIndex;
+        m_caretVisible = visible;
+    }
 
     // Lines and glyphs of the last layout drawn (tests, the bot's text look-up).
     int LineCount() const;
@@ -62,7 +65,8 @@ private:
         bool operator==(const Key&) const = default;
     };
     struct Cache;
-    const TextLayoutResult& Layout(UiSystem& ui, Cache& cache, float width, float height, bool wrapping, float scale);
+    const TextLayoutResult& Layout(UiSystem& ui, Cache& cache, float width, float height, bool wrapping,
+                                   float scale);
     float RasterScale() const;
 
     std::unique_ptr<Cache> m_draw, m_measure;

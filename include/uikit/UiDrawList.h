@@ -25,7 +25,10 @@ class UiDrawList {
 public:
     void Begin(SDL_Renderer* renderer);
     // The element being drawn: its local-to-screen map and the alpha of its groups.
-    void SetElement(const Affine2& toScreen, float alpha) { m_map = toScreen; m_alpha = alpha; }
+    void SetElement(const Affine2& toScreen, float alpha) {
+        m_map = toScreen;
+        m_alpha = alpha;
+    }
     // Screen clip rectangle (y down), or none.
     void SetClip(const std::optional<Rect>& clip);
 

@@ -21,7 +21,8 @@ struct UiSprite {
     bool HasBorder() const { return borderLeft + borderBottom + borderRight + borderTop > 0; }
     // Texture fractions of the region (v down).
     Rect UvRect() const {
-        float w = textureWidth > 0 ? static_cast<float>(textureWidth) : 1, h = textureHeight > 0 ? static_cast<float>(textureHeight) : 1;
+        float w = textureWidth > 0 ? static_cast<float>(textureWidth) : 1,
+              h = textureHeight > 0 ? static_cast<float>(textureHeight) : 1;
         return {region.x / w, region.y / h, region.width / w, region.height / h};
     }
 };

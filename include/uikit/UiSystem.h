@@ -51,14 +51,21 @@ public:
     // The hit test the level's touch handling asks before taking a tap as a tap on the world.
     bool IsPointerOverUi(Vec2 screen) { return Raycast(screen) != nullptr; }
 
+    // Where to tap for the top-most visible control (button, toggle, input field...) showing the text, as
+    // displayed without its markup: an exact match first, else one containing it. False with the reason
+    // when there is none, or when it is covered or not interactable.
+    bool FindTextTarget(std::string_view text, Vec2& screenPoint, std::string& why);
+    // True when a visible text element shows the text (without markup), exactly or as a part.
+    bool ShowsText(std::string_view text);
+
     // One visible graphic, in draw order, as laid out this frame.
     struct Item {
         Graphic* graphic;
         Affine2 toScreen;
-        Rect rect;  // local units
+        Rect rect;                 // local units
         std::optional<Rect> clip;  // screen pixels
         float alpha;
-        bool raycastable;  // canvas has a raycaster, groups block raycasts
+        bool raycastable;   // canvas has a raycaster, groups block raycasts
         bool interactable;  // groups allow interaction
         int sortOrder;
     };

@@ -20,8 +20,8 @@
 #include "uikit/Slider.h"
 #include "uikit/Text.h"
 #include "uikit/Toggle.h"
-#include "uikit/UiGallery.h"
 #include "uikit/ToggleGroup.h"
+#include "uikit/UiGallery.h"
 #include "uikit/VerticalLayoutGroup.h"
 
 namespace ww {

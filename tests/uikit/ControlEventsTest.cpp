@@ -20,8 +20,8 @@ protected:
 
 TEST_F(ControlEventsTest, ClickIsPressAndReleaseOnTheSameElement) {
     int a = 0, b = 0;
-    MakeButton("A", {0, 0}, &a);       // screen x 440..640, y 910..1010
-    MakeButton("B", {0, -300}, &b);    // y 1210..1310
+    MakeButton("A", {0, 0}, &a);     // screen x 440..640, y 910..1010
+    MakeButton("B", {0, -300}, &b);  // y 1210..1310
     Tap({540, 960});
     EXPECT_EQ(a, 1);
     // Press on A, release on B: neither is clicked.

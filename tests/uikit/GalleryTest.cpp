@@ -29,7 +29,8 @@ protected:
     }
     GameObject* Load(const char* path) {
         PrefabInstance inst = engine.GetPrefabs().Instantiate(path, scene);
-        for (auto& e : inst.errors) ADD_FAILURE() << e;
+        for (auto& e : inst.errors)
+            ADD_FAILURE() << e;
         return inst.object;
     }
     void Draw() {

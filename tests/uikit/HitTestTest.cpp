@@ -24,10 +24,11 @@ TEST_F(HitTestTest, TopMostElementByCanvasOrderThenHierarchy) {
         Vec2 point;
         const char* hit;
     } cases[] = {
-        {{540, 960}, "Front"},        {{400, 960}, "Back"},          {{690, 960}, "DialogPanel"},
-        {{739, 960}, "DialogPanel"},  {{50, 50}, "Under"},
+        {{540, 960}, "Front"},       {{400, 960}, "Back"}, {{690, 960}, "DialogPanel"},
+        {{739, 960}, "DialogPanel"}, {{50, 50}, "Under"},
     };
-    for (const auto& c : cases) EXPECT_EQ(NameAt(ui, c.point), c.hit) << c.point.x << "," << c.point.y;
+    for (const auto& c : cases)
+        EXPECT_EQ(NameAt(ui, c.point), c.hit) << c.point.x << "," << c.point.y;
     // Raising the low canvas above the others puts its full-screen box on top of everything.
     low->GetComponent<Canvas>()->sortOrder = 100;
     ui.UpdateLayout();

@@ -128,7 +128,9 @@ TEST_F(InputFieldTest, EnterSubmitsAndAPressElsewhereEndsTheEdit) {
 
 TEST_F(InputFieldTest, BrokenUtf8IsDropped) {
     Tap({540, 960});
-    Type("a\xe4\xbd\xff" "b\xc3");
+    Type(
+        "a\xe4\xbd\xff"
+        "b\xc3");
     EXPECT_EQ(field->text, "ab");
 }
 

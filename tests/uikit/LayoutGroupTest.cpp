@@ -19,7 +19,8 @@ protected:
     GameObject* group = Element("Group", nullptr, {600, 400});
     std::vector<RectTransform*> Children(std::vector<Vec2> sizes) {
         std::vector<RectTransform*> out;
-        for (size_t i = 0; i < sizes.size(); ++i) out.push_back(RT(Element("C" + std::to_string(i), group, sizes[i])));
+        for (size_t i = 0; i < sizes.size(); ++i)
+            out.push_back(RT(Element("C" + std::to_string(i), group, sizes[i])));
         return out;
     }
 };

@@ -19,18 +19,54 @@ struct PlacementCase {
 TEST_F(RectTransformTest, AnchorsAndPivotsPlaceAgainstWorkedExamples) {
     // The panel spans x 40..1040 and y 710..1210 on screen.
     const PlacementCase cases[] = {
-        {"centred fixed size", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100},
-         {-100, -50, 200, 100}, {440, 910, 200, 100}},
-        {"stretch with margins", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -40},
-         {-490, -230, 980, 460}, {50, 730, 980, 460}},
-        {"top right corner, pivot in the corner", {1, 1}, {1, 1}, {1, 1}, {-10, -10}, {100, 50},
-         {-100, -50, 100, 50}, {930, 720, 100, 50}},
-        {"bottom left corner, offset up and right", {0, 0}, {0, 0}, {0, 0}, {10, 20}, {100, 50},
-         {0, 0, 100, 50}, {50, 1140, 100, 50}},
-        {"stretched across the top, fixed height", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 80},
-         {-500, -80, 1000, 80}, {40, 710, 1000, 80}},
-        {"stretched down the left half", {0, 0}, {0.5f, 1}, {0, 0.5f}, {0, 0}, {0, 0},
-         {0, -250, 500, 500}, {40, 710, 500, 500}},
+        {"centred fixed size",
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0, 0},
+         {200, 100},
+         {-100, -50, 200, 100},
+         {440, 910, 200, 100}},
+        {"stretch with margins",
+         {0, 0},
+         {1, 1},
+         {0.5f, 0.5f},
+         {0, 0},
+         {-20, -40},
+         {-490, -230, 980, 460},
+         {50, 730, 980, 460}},
+        {"top right corner, pivot in the corner",
+         {1, 1},
+         {1, 1},
+         {1, 1},
+         {-10, -10},
+         {100, 50},
+         {-100, -50, 100, 50},
+         {930, 720, 100, 50}},
+        {"bottom left corner, offset up and right",
+         {0, 0},
+         {0, 0},
+         {0, 0},
+         {10, 20},
+         {100, 50},
+         {0, 0, 100, 50},
+         {50, 1140, 100, 50}},
+        {"stretched across the top, fixed height",
+         {0, 1},
+         {1, 1},
+         {0.5f, 1},
+         {0, 0},
+         {0, 80},
+         {-500, -80, 1000, 80},
+         {40, 710, 1000, 80}},
+        {"stretched down the left half",
+         {0, 0},
+         {0.5f, 1},
+         {0, 0.5f},
+         {0, 0},
+         {0, 0},
+         {0, -250, 500, 500},
+         {40, 710, 500, 500}},
     };
     for (const auto& c : cases) {
         GameObject* g = Element(c.name, panel);
@@ -120,9 +156,9 @@ TEST(CanvasScaler, MatchFactorBlendsWidthAndHeightInLogSpace) {
         int w, h;
         float match, scale;
     } cases[] = {
-        {1080, 1920, 0.5f, 1},         {2160, 3840, 0.3f, 2},     {1080, 2400, 0, 1},
-        {1080, 2400, 1, 1.25f},        {1080, 2400, 0.5f, 1.118034f}, {2160, 960, 0.5f, 1},
-        {720, 1280, 0, 0.6666667f},    {1080, 2400, 7, 1.25f},  // match beyond 1 clamps
+        {1080, 1920, 0.5f, 1},      {2160, 3840, 0.3f, 2},         {1080, 2400, 0, 1},
+        {1080, 2400, 1, 1.25f},     {1080, 2400, 0.5f, 1.118034f}, {2160, 960, 0.5f, 1},
+        {720, 1280, 0, 0.6666667f}, {1080, 2400, 7, 1.25f},  // match beyond 1 clamps
     };
     CanvasScaler s;
     for (const auto& c : cases) {

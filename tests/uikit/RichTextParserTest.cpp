@@ -12,9 +12,12 @@ std::string Describe(const std::vector<TextRun>& runs) {
         if (!out.empty()) out += ' ';
         char size[16];
         std::snprintf(size, sizeof size, "@%g", r.size);
-        if (r.kind == TextRun::Kind::LineBreak) out += "B";
-        else if (r.kind == TextRun::Kind::Sprite) out += "S" + std::to_string(r.sprite) + size;
-        else out += "T\"" + r.text + "\"" + size;
+        if (r.kind == TextRun::Kind::LineBreak)
+            out += "B";
+        else if (r.kind == TextRun::Kind::Sprite)
+            out += "S" + std::to_string(r.sprite) + size;
+        else
+            out += "T\"" + r.text + "\"" + size;
     }
     return out;
 }
@@ -45,7 +48,8 @@ TEST(RichTextParser, TagsBecomeRunsAndUnknownOnesStayText) {
         {"中文<sprite=1>金币", "T\"中文\"@40 S1@40 T\"金币\"@40"},
         {"", ""},
     };
-    for (const auto& c : cases) EXPECT_EQ(Describe(ParseRichText(c.in, o)), c.runs) << c.in;
+    for (const auto& c : cases)
+        EXPECT_EQ(Describe(ParseRichText(c.in, o)), c.runs) << c.in;
 }
 
 TEST(RichTextParser, ColoursNestAndRestore) {
@@ -83,10 +87,12 @@ TEST(RichTextParser, BrokenInputNeverCrashes) {
     std::string s = "<size=20><color=#FF00FF>x<sprite=2></color></size><<>>< = ></\xff\xfe\xe4\xb8";
     for (size_t n = 0; n <= s.size(); ++n) {
         auto runs = ParseRichText(s.substr(0, n), {});
-        for (const auto& r : runs) EXPECT_GT(r.size, 0);
+        for (const auto& r : runs)
+            EXPECT_GT(r.size, 0);
     }
     std::string deep;
-    for (int i = 0; i < 2000; ++i) deep += "<size=+0.01>";
+    for (int i = 0; i < 2000; ++i)
+        deep += "<size=+0.01>";
     EXPECT_FALSE(ParseRichText(deep + "x", {}).empty());
 }
 

@@ -27,7 +27,8 @@ protected:
     }
     void Drag(Vec2 from, Vec2 to, int steps) {
         Pointer(from, true);
-        for (int i = 1; i <= steps; ++i) Pointer(Vec2::Lerp(from, to, static_cast<float>(i) / steps), true);
+        for (int i = 1; i <= steps; ++i)
+            Pointer(Vec2::Lerp(from, to, static_cast<float>(i) / steps), true);
     }
     ScrollRect* scroll = nullptr;
     RectTransform* content = nullptr;

@@ -42,7 +42,8 @@ protected:
     }
 
     // An element with a rectangle; anchors meet at the parent's centre unless set after.
-    GameObject* Element(const std::string& name, GameObject* parent, Vec2 size = {100, 100}, Vec2 position = {}) {
+    GameObject* Element(const std::string& name, GameObject* parent, Vec2 size = {100, 100},
+                        Vec2 position = {}) {
         GameObject* g = scene.CreateObject(name, parent ? parent : canvasObject);
         auto* rt = g->AddComponent<RectTransform>();
         rt->sizeDelta = size;

@@ -38,7 +38,8 @@ public:
         for (int y = std::max(0, r.y); y < std::min(height, r.y + r.h); ++y)
             for (int x = std::max(0, r.x); x < std::min(width, r.x + r.w); ++x) {
                 uint32_t p = At(x, y);
-                int d = std::abs(int(p & 255) - int(rgb & 255)) + std::abs(int(p >> 8 & 255) - int(rgb >> 8 & 255)) +
+                int d = std::abs(int(p & 255) - int(rgb & 255)) +
+                        std::abs(int(p >> 8 & 255) - int(rgb >> 8 & 255)) +
                         std::abs(int(p >> 16 & 255) - int(rgb >> 16 & 255));
                 if (d > 60) ++n;
             }
@@ -46,7 +47,8 @@ public:
     }
     // Writes the frame when WW_UI_SNAPSHOTS names a folder (for looking at what a test drew).
     void MaybeSave(const std::string& name) const {
-        if (const char* dir = std::getenv("WW_UI_SNAPSHOTS")) IMG_SavePNG(surface, (std::string(dir) + "/" + name + ".png").c_str());
+        if (const char* dir = std::getenv("WW_UI_SNAPSHOTS"))
+            IMG_SavePNG(surface, (std::string(dir) + "/" + name + ".png").c_str());
     }
 
     int width, height;

@@ -9,7 +9,9 @@ void Button::Reflect(Reflector& r) {
     r.Field("tag", tag);
 }
 
-void Button::OnPointerClick(PointerEventData&) { Click(); }
+void Button::OnPointerClick(PointerEventData&) {
+    Click();
+}
 
 void Button::Click() {
     if (!IsActiveAndEnabled() || !IsInteractable()) return;

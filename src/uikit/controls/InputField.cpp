@@ -31,7 +31,8 @@ void InputField::OnEnable() {
 
 void InputField::OnDisable() {
     if (m_focused) {
-        if (UiSystem* ui = GetEngine().FindExtension<UiSystem>(); ui && ui->Events().Selected() == GetGameObject())
+        if (UiSystem* ui = GetEngine().FindExtension<UiSystem>();
+            ui && ui->Events().Selected() == GetGameObject())
             ui->Events().SetSelected(nullptr);
     }
     m_focused = false;
@@ -55,7 +56,8 @@ void InputField::OnSelect() {
     if (SDL_WasInit(SDL_INIT_VIDEO)) {
         if (RectTransform* rt = GetGameObject()->GetComponent<RectTransform>()) {
             Rect s = rt->ScreenRect();
-            SDL_Rect r{static_cast<int>(s.x), static_cast<int>(s.y), static_cast<int>(s.width), static_cast<int>(s.height)};
+            SDL_Rect r{static_cast<int>(s.x), static_cast<int>(s.y), static_cast<int>(s.width),
+                       static_cast<int>(s.height)};
             SDL_SetTextInputRect(&r);
         }
         SDL_StartTextInput();
@@ -92,7 +94,8 @@ void InputField::SetText(std::string t) {
 bool InputField::Accepts(char32_t cp, size_t count, bool atFront) const {
     if (cp < 0x20 || cp == 0x7F || cp == 0xFFFD) return false;
     if (characterLimit > 0 && count >= static_cast<size_t>(characterLimit)) return false;
-    if (contentType == InputContentType::IntegerNumber) return (cp >= '0' && cp <= '9') || (cp == '-' && atFront);
+    if (contentType == InputContentType::IntegerNumber)
+        return (cp >= '0' && cp <= '9') || (cp == '-' && atFront);
     return true;
 }
 

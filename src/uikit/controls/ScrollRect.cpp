@@ -9,12 +9,15 @@
 namespace ww {
 
 namespace {
-float& At(Vec2& v, int axis) { return axis == 0 ? v.x : v.y; }
+float& At(Vec2& v, int axis) {
+    return axis == 0 ? v.x : v.y;
+}
 
 // Past an edge the content follows the pointer less and less, never more than one view size.
 float RubberDelta(float overStretching, float viewSize) {
     if (viewSize <= 0) return 0;
-    return (1 - 1 / (std::fabs(overStretching) * 0.55f / viewSize + 1)) * viewSize * (overStretching < 0 ? -1.0f : 1.0f);
+    return (1 - 1 / (std::fabs(overStretching) * 0.55f / viewSize + 1)) * viewSize *
+           (overStretching < 0 ? -1.0f : 1.0f);
 }
 
 float SmoothDamp(float current, float target, float& velocity, float smoothTime, float dt) {
@@ -87,8 +90,10 @@ Vec2 ScrollRect::CalculateOffset(Vec2 delta) const {
     float vmin[2] = {view.x, view.y}, vmax[2] = {view.XMax(), view.YMax()};
     for (int a = 0; a < 2; ++a) {
         if (!axes[a]) continue;
-        if (cmin[a] > vmin[a] + 0.001f) At(offset, a) = vmin[a] - cmin[a];
-        else if (cmax[a] < vmax[a] - 0.001f) At(offset, a) = vmax[a] - cmax[a];
+        if (cmin[a] > vmin[a] + 0.001f)
+            At(offset, a) = vmin[a] - cmin[a];
+        else if (cmax[a] < vmax[a] - 0.001f)
+            At(offset, a) = vmax[a] - cmax[a];
     }
     return offset;
 }
@@ -110,7 +115,9 @@ bool ScrollRect::LocalPointer(Vec2 screen, Vec2& local) const {
     return true;
 }
 
-void ScrollRect::OnPointerDown(PointerEventData&) { m_velocity = {}; }
+void ScrollRect::OnPointerDown(PointerEventData&) {
+    m_velocity = {};
+}
 
 void ScrollRect::OnBeginDrag(PointerEventData& e) {
     // From where the press began, so the content stays under the finger through the drag threshold.
@@ -136,7 +143,9 @@ void ScrollRect::OnDrag(PointerEventData& e) {
     SetContentPosition(position);
 }
 
-void ScrollRect::OnEndDrag(PointerEventData&) { m_dragging = false; }
+void ScrollRect::OnEndDrag(PointerEventData&) {
+    m_dragging = false;
+}
 
 void ScrollRect::OnScroll(PointerEventData& e) {
     RectTransform* c = content.Get();
@@ -160,7 +169,8 @@ void ScrollRect::OnLateFrame() {
         for (int a = 0; a < 2; ++a) {
             if (movementType == MovementType::Elastic && At(offset, a) != 0) {
                 float speed = At(m_velocity, a);
-                At(position, a) = SmoothDamp(At(position, a), At(position, a) + At(offset, a), speed, elasticity, dt);
+                At(position, a) =
+                    SmoothDamp(At(position, a), At(position, a) + At(offset, a), speed, elasticity, dt);
                 if (std::fabs(speed) < 1) speed = 0;
                 At(m_velocity, a) = speed;
             } else if (inertia) {
@@ -171,7 +181,8 @@ void ScrollRect::OnLateFrame() {
                 At(m_velocity, a) = 0;
             }
         }
-        if (movementType == MovementType::Clamped) position += CalculateOffset(position - c->anchoredPosition);
+        if (movementType == MovementType::Clamped)
+            position += CalculateOffset(position - c->anchoredPosition);
         SetContentPosition(position);
     }
     if (m_dragging && inertia && dt > 0 && m_hasPrev) {
@@ -192,8 +203,10 @@ Vec2 ScrollRect::NormalizedPosition() const {
     float hidden[2] = {c.width - view.width, c.height - view.height};
     float diff[2] = {view.x - c.x, view.y - c.y};
     for (int a = 0; a < 2; ++a) {
-        if (hidden[a] <= 0.001f) At(out, a) = diff[a] > 0.001f ? 1.0f : 0.0f;
-        else At(out, a) = diff[a] / hidden[a];
+        if (hidden[a] <= 0.001f)
+            At(out, a) = diff[a] > 0.001f ? 1.0f : 0.0f;
+        else
+            At(out, a) = diff[a] / hidden[a];
     }
     return out;
 }
@@ -222,8 +235,10 @@ Vec2 ScrollRect::PagePosition(int page, Axis axis) const {
     if (!c) return {};
     Rect view = ViewBounds(), b = ContentBounds();
     Vec2 p = c->EffectiveAnchoredPosition();
-    if (axis == Axis::Horizontal) p.x += (view.x - page * view.width) - b.x;
-    else p.y += (view.YMax() + page * view.height) - b.YMax();
+    if (axis == Axis::Horizontal)
+        p.x += (view.x - page * view.width) - b.x;
+    else
+        p.y += (view.YMax() + page * view.height) - b.YMax();
     return p;
 }
 

@@ -44,7 +44,9 @@ bool Selectable::IsInteractable() const {
     return interactable && CanvasGroup::Resolve(GetGameObject()).interactable;
 }
 
-void Selectable::OnFrame() { ApplyState(false); }
+void Selectable::OnFrame() {
+    ApplyState(false);
+}
 
 void Selectable::ApplyState(bool instant) {
     int state = !IsInteractable() ? Disabled : m_pressed ? Pressed : m_hovered ? Highlighted : Normal;
@@ -61,7 +63,8 @@ void Selectable::ApplyState(bool instant) {
         }
         if (auto* img = dynamic_cast<Image*>(g)) {
             const std::string* swap = nullptr;
-            if (transition == Transition::SpriteSwap && state == Pressed && !pressedSprite.empty()) swap = &pressedSprite;
+            if (transition == Transition::SpriteSwap && state == Pressed && !pressedSprite.empty())
+                swap = &pressedSprite;
             if (state == Disabled && !disabledSprite.empty()) swap = &disabledSprite;  // in any transition
             img->SetOverrideSprite(swap ? *swap : std::string());
         }
@@ -90,7 +93,11 @@ void Selectable::OnPointerUp(PointerEventData&) {
     ApplyState(false);
 }
 
-void Selectable::OnPointerEnter(PointerEventData&) { m_hovered = true; }
-void Selectable::OnPointerExit(PointerEventData&) { m_hovered = false; }
+void Selectable::OnPointerEnter(PointerEventData&) {
+    m_hovered = true;
+}
+void Selectable::OnPointerExit(PointerEventData&) {
+    m_hovered = false;
+}
 
 }  // namespace ww

@@ -55,8 +55,10 @@ void Slider::UpdateVisuals() {
     auto setAxis = [axis](Vec2& v, float x) { (axis == 0 ? v.x : v.y) = x; };
     if (RectTransform* fill = fillRect.Get()) {
         Vec2 mn{0, 0}, mx{1, 1};
-        if (reversed) setAxis(mn, 1 - t);
-        else setAxis(mx, t);
+        if (reversed)
+            setAxis(mn, 1 - t);
+        else
+            setAxis(mx, t);
         fill->anchorMin = mn;
         fill->anchorMax = mx;
         fill->SyncTransform();

@@ -46,7 +46,8 @@ void Toggle::Set(bool on, bool notify) {
     // A group that must keep one on ignores switching its last one off.
     if (!on && isOn && g && !g->allowSwitchOff) {
         bool another = false;
-        for (Toggle* t : g->Toggles()) another = another || (t != this && t->isOn);
+        for (Toggle* t : g->Toggles())
+            another = another || (t != this && t->isOn);
         if (!another) return;
     }
     if (on == isOn) return;

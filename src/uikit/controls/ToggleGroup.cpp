@@ -7,19 +7,24 @@
 
 namespace ww {
 
-void ToggleGroup::Reflect(Reflector& r) { r.Field("allowSwitchOff", allowSwitchOff); }
+void ToggleGroup::Reflect(Reflector& r) {
+    r.Field("allowSwitchOff", allowSwitchOff);
+}
 
 void ToggleGroup::OnDestroy() {
     auto toggles = m_toggles;
     m_toggles.clear();
-    for (Toggle* t : toggles) t->SetGroup(nullptr);
+    for (Toggle* t : toggles)
+        t->SetGroup(nullptr);
 }
 
 void ToggleGroup::Register(Toggle* t) {
     if (std::find(m_toggles.begin(), m_toggles.end(), t) == m_toggles.end()) m_toggles.push_back(t);
 }
 
-void ToggleGroup::Unregister(Toggle* t) { m_toggles.erase(std::remove(m_toggles.begin(), m_toggles.end(), t), m_toggles.end()); }
+void ToggleGroup::Unregister(Toggle* t) {
+    m_toggles.erase(std::remove(m_toggles.begin(), m_toggles.end(), t), m_toggles.end());
+}
 
 void ToggleGroup::NotifyOn(Toggle* on) {
     auto toggles = m_toggles;  // events may change the group
@@ -27,7 +32,9 @@ void ToggleGroup::NotifyOn(Toggle* on) {
         if (t != on && t->isOn) t->SetIsOn(false);
 }
 
-bool ToggleGroup::AnyOn() const { return FirstOn() != nullptr; }
+bool ToggleGroup::AnyOn() const {
+    return FirstOn() != nullptr;
+}
 
 Toggle* ToggleGroup::FirstOn() const {
     for (Toggle* t : m_toggles)

@@ -49,7 +49,9 @@ int Canvas::EffectiveSortOrder() {
     return s->sortOrder;
 }
 
-RectTransform* Canvas::Rect() const { return GetGameObject()->GetComponent<RectTransform>(); }
+RectTransform* Canvas::Rect() const {
+    return GetGameObject()->GetComponent<RectTransform>();
+}
 
 void Canvas::FitRootToScreen(int screenW, int screenH) {
     float s = 1;

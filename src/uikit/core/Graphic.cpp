@@ -13,12 +13,16 @@ void Graphic::Reflect(Reflector& r) {
     r.Field("raycastTarget", raycastTarget);
 }
 
-void Graphic::OnEnable() { UiSystem::Of(GetEngine()).Invalidate(); }
+void Graphic::OnEnable() {
+    UiSystem::Of(GetEngine()).Invalidate();
+}
 
 void Graphic::OnDisable() {
     if (UiSystem* ui = GetEngine().FindExtension<UiSystem>()) ui->Invalidate();
 }
 
-RectTransform* Graphic::GetRectTransform() const { return GetGameObject()->GetComponent<RectTransform>(); }
+RectTransform* Graphic::GetRectTransform() const {
+    return GetGameObject()->GetComponent<RectTransform>();
+}
 
 }  // namespace ww

@@ -79,7 +79,8 @@ void RectTransform::SyncTransform() {
 Affine2 RectTransform::LocalToScreen() const {
     GameObject* g = GetGameObject();
     if (!g) return {};
-    if (Canvas* c = g->GetComponent<Canvas>(); c && c->Enabled() && c->IsRootCanvas()) return c->RootToScreen();
+    if (Canvas* c = g->GetComponent<Canvas>(); c && c->Enabled() && c->IsRootCanvas())
+        return c->RootToScreen();
     Affine2 parent;
     if (RectTransform* p = ParentRect()) parent = p->LocalToScreen();
     const Transform& t = g->GetTransform();
@@ -121,8 +122,10 @@ void RectTransform::StretchToParent() {
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
     Rect parent;
     if (RectTransform* p = ParentRect()) parent = p->GetRect();
-    if (axis == Axis::Horizontal) sizeDelta.x = size - (anchorMax.x - anchorMin.x) * parent.width;
-    else sizeDelta.y = size - (anchorMax.y - anchorMin.y) * parent.height;
+    if (axis == Axis::Horizontal)
+        sizeDelta.x = size - (anchorMax.x - anchorMin.x) * parent.width;
+    else
+        sizeDelta.y = size - (anchorMax.y - anchorMin.y) * parent.height;
 }
 
 void RectTransform::PlaceFromTopLeft(float x, float y, float width, float height) {

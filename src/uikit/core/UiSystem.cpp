@@ -8,6 +8,7 @@
 #include "engine/RenderSystem.h"
 #include "render/UiAssets.h"
 #include "text/FontLibrary.h"
+#include "text/RichTextParser.h"
 #include "uikit/Canvas.h"
 #include "uikit/CanvasGroup.h"
 #include "uikit/ContentSizeFitter.h"
@@ -18,6 +19,8 @@
 #include "uikit/LayoutGroup.h"
 #include "uikit/RectMask.h"
 #include "uikit/RectTransform.h"
+#include "uikit/Selectable.h"
+#include "uikit/TextBase.h"
 
 namespace ww {
 
@@ -37,10 +40,13 @@ UiSystem::~UiSystem() {
     m_engine.RemoveStageHook(m_renderHook);
 }
 
-SDL_Renderer* UiSystem::Renderer() const { return m_engine.GetRender().Renderer(); }
+SDL_Renderer* UiSystem::Renderer() const {
+    return m_engine.GetRender().Renderer();
+}
 
 void UiSystem::AddCanvas(Canvas* canvas) {
-    if (std::find(m_canvases.begin(), m_canvases.end(), canvas) == m_canvases.end()) m_canvases.push_back(canvas);
+    if (std::find(m_canvases.begin(), m_canvases.end(), canvas) == m_canvases.end())
+        m_canvases.push_back(canvas);
     m_itemsValid = false;
 }
 
@@ -49,7 +55,9 @@ void UiSystem::RemoveCanvas(Canvas* canvas) {
     m_itemsValid = false;
 }
 
-const UiSprite* UiSystem::GetSprite(std::string_view name) { return m_assets->GetSprite(name); }
+const UiSprite* UiSystem::GetSprite(std::string_view name) {
+    return m_assets->GetSprite(name);
+}
 
 void UiSystem::LayoutControllers(GameObject* g) {
     if (!g->ActiveInHierarchy() || g->IsDestroying()) return;
@@ -66,7 +74,8 @@ void UiSystem::LayoutControllers(GameObject* g) {
         fit(f->verticalFit, Axis::Vertical);
     }
     if (LayoutGroup* group = g->GetComponent<LayoutGroup>(); group && group->Enabled()) group->Arrange(*this);
-    for (size_t i = 0; i < g->ChildCount(); ++i) LayoutControllers(g->Child(i));
+    for (size_t i = 0; i < g->ChildCount(); ++i)
+        LayoutControllers(g->Child(i));
 }
 
 void UiSystem::SortCanvases() {
@@ -93,19 +102,21 @@ void UiSystem::UpdateLayout() {
         Affine2 parent;
         CanvasGroup::State groups;
         if (!pass->IsRootCanvas()) {
-            if (RectTransform* p = g->GetComponent<RectTransform>() ? g->GetComponent<RectTransform>()->ParentRect() : nullptr)
+            if (RectTransform* p = g->GetComponent<RectTransform>()
+                                       ? g->GetComponent<RectTransform>()->ParentRect()
+                                       : nullptr)
                 parent = p->LocalToScreen();
             groups = CanvasGroup::Resolve(g->Parent());
         }
-        Collect(g, pass, parent, std::nullopt, groups.alpha, groups.blocksRaycasts, groups.interactable, raycaster,
-                pass->sortOrder);
+        Collect(g, pass, parent, std::nullopt, groups.alpha, groups.blocksRaycasts, groups.interactable,
+                raycaster, pass->sortOrder);
     }
     m_itemsValid = true;
     m_layoutFrame = m_engine.GetTime().FrameCount();
 }
 
-void UiSystem::Collect(GameObject* g, Canvas* pass, const Affine2& parent, std::optional<Rect> clip, float alpha,
-                       bool blocks, bool interactable, bool raycaster, int order) {
+void UiSystem::Collect(GameObject* g, Canvas* pass, const Affine2& parent, std::optional<Rect> clip,
+                       float alpha, bool blocks, bool interactable, bool raycaster, int order) {
     if (!g->ActiveInHierarchy() || g->IsDestroying()) return;
     RectTransform* rt = g->GetComponent<RectTransform>();
     if (!rt) return;
@@ -140,11 +151,12 @@ void UiSystem::Collect(GameObject* g, Canvas* pass, const Affine2& parent, std::
     for (size_t i = 0; i < g->ComponentCount(); ++i) {
         auto* gr = dynamic_cast<Graphic*>(g->ComponentAt(i));
         if (!gr || !gr->Enabled() || gr->IsDestroying()) continue;
-        m_items.push_back({gr, m, rect, clip, alpha, raycaster && blocks && gr->raycastTarget, interactable, order});
+        m_items.push_back(
+            {gr, m, rect, clip, alpha, raycaster && blocks && gr->raycastTarget, interactable, order});
     }
     if (RectMask* mask = g->GetComponent<RectMask>(); mask && mask->Enabled()) {
-        Vec2 c[4] = {m.Apply({rect.x, rect.y}), m.Apply({rect.XMax(), rect.y}), m.Apply({rect.XMax(), rect.YMax()}),
-                     m.Apply({rect.x, rect.YMax()})};
+        Vec2 c[4] = {m.Apply({rect.x, rect.y}), m.Apply({rect.XMax(), rect.y}),
+                     m.Apply({rect.XMax(), rect.YMax()}), m.Apply({rect.x, rect.YMax()})};
         float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
         for (auto& p : c) {
             x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
@@ -183,9 +195,84 @@ GameObject* UiSystem::Raycast(Vec2 screen) {
     for (size_t i = items.size(); i-- > 0;) {
         const Item& it = items[i];
         if (!it.raycastable || (it.clip && !it.clip->Contains(screen))) continue;
-        if (it.graphic->HitLocal(it.toScreen.Inverse().Apply(screen), it.rect)) return it.graphic->GetGameObject();
+        if (it.graphic->HitLocal(it.toScreen.Inverse().Apply(screen), it.rect))
+            return it.graphic->GetGameObject();
     }
     return nullptr;
+}
+
+namespace {
+std::string Displayed(const TextBase& t) {
+    RichTextOptions o;
+    o.tags = t.richText;
+    std::string out;
+    for (const TextRun& r : ParseRichText(t.text, o)) {
+        if (r.kind == TextRun::Kind::Text)
+            out += r.text;
+        else if (r.kind == TextRun::Kind::LineBreak)
+            out += ' ';
+    }
+    size_t a = out.find_first_not_of(' '), b = out.find_last_not_of(' ');
+    return a == std::string::npos ? std::string() : out.substr(a, b - a + 1);
+}
+}  // namespace
+
+bool UiSystem::FindTextTarget(std::string_view text, Vec2& screenPoint, std::string& why) {
+    const auto& items = Items();
+    std::string reason;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (size_t i = items.size(); i-- > 0;) {
+            const Item& it = items[i];
+            auto* label = dynamic_cast<TextBase*>(it.graphic);
+            if (!label || it.alpha <= 0.01f) continue;
+            std::string shown = Displayed(*label);
+            if (pass == 0 ? shown != text : shown.find(text) == std::string::npos) continue;
+            GameObject* g = label->GetGameObject();
+            Component* control = EventSystem::FindHandler<PointerClickHandler>(g);
+            if (!control) control = EventSystem::FindHandler<PointerDownHandler>(g);
+            if (!control) {
+                reason = "\"" + shown + "\" is not on a control";
+                continue;
+            }
+            auto* sel = dynamic_cast<Selectable*>(control);
+            if ((sel && !sel->IsInteractable()) || !it.interactable) {
+                reason = "\"" + shown + "\" is on " + control->GetGameObject()->Path() +
+                         ", which is not interactable";
+                continue;
+            }
+            RectTransform* rt = label->GetRectTransform();
+            Rect r = rt ? rt->ScreenRect() : Rect{};
+            if (it.clip) {
+                float x0 = std::max(r.x, it.clip->x), y0 = std::max(r.y, it.clip->y);
+                float x1 = std::min(r.XMax(), it.clip->XMax()), y1 = std::min(r.YMax(), it.clip->YMax());
+                if (x1 <= x0 || y1 <= y0) {
+                    reason = "\"" + shown + "\" is scrolled out of view";
+                    continue;
+                }
+                r = {x0, y0, x1 - x0, y1 - y0};
+            }
+            Vec2 p = r.Center();
+            GameObject* hit = Raycast(p);
+            if (EventSystem::FindHandler<PointerClickHandler>(hit) != control &&
+                EventSystem::FindHandler<PointerDownHandler>(hit) != control) {
+                reason = "\"" + shown + "\" is covered by " +
+                         (hit ? hit->Path() : std::string("nothing that takes the pointer"));
+                continue;
+            }
+            screenPoint = p;
+            return true;
+        }
+    }
+    why = reason.empty() ? "no visible text \"" + std::string(text) + "\"" : reason;
+    return false;
+}
+
+bool UiSystem::ShowsText(std::string_view text) {
+    for (const Item& it : Items()) {
+        auto* label = dynamic_cast<TextBase*>(it.graphic);
+        if (label && it.alpha > 0.01f && Displayed(*label).find(text) != std::string::npos) return true;
+    }
+    return false;
 }
 
 void UiSystem::Render() {

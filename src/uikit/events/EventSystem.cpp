@@ -13,7 +13,9 @@ void Send(const Handle<Component>& target, F&& f) {
 }
 }  // namespace
 
-GameObject* EventSystem::Pressed() const { return m_press.Get() ? m_press.Get()->GetGameObject() : nullptr; }
+GameObject* EventSystem::Pressed() const {
+    return m_press.Get() ? m_press.Get()->GetGameObject() : nullptr;
+}
 
 void EventSystem::SetSelected(Component* handler) {
     if (m_selected.Get() == handler) return;
@@ -87,7 +89,8 @@ void EventSystem::Down(PointerEventData& e, GameObject* hit) {
 void EventSystem::Up(PointerEventData& e, GameObject* hit) {
     m_held = false;
     Send<PointerUpHandler>(m_press, [&](PointerUpHandler& h) { h.OnPointerUp(e); });
-    if (m_eligibleForClick && m_clickTarget.Get() && FindHandler<PointerClickHandler>(hit) == m_clickTarget.Get())
+    if (m_eligibleForClick && m_clickTarget.Get() &&
+        FindHandler<PointerClickHandler>(hit) == m_clickTarget.Get())
         Send<PointerClickHandler>(m_clickTarget, [&](PointerClickHandler& h) { h.OnPointerClick(e); });
     if (m_dragging) {
         e.dragging = false;

@@ -36,7 +36,8 @@ void UiGallery::SetLanguage(GalleryLanguage l) {
 
 void UiGallery::Apply() {
     std::string percent = "0";
-    if (Slider* s = slider.Get()) percent = std::to_string(static_cast<int>(std::lround(s->NormalizedValue() * 100)));
+    if (Slider* s = slider.Get())
+        percent = std::to_string(static_cast<int>(std::lround(s->NormalizedValue() * 100)));
     for (Label& l : labels) {
         TextBase* t = l.text.Get();
         if (!t) continue;

@@ -12,7 +12,9 @@ namespace ww {
 
 namespace {
 // Sprite pixels to canvas units: UI art is drawn at the reference resolution at 100 pixels per unit.
-float UnitsPerPixel(const UiSprite& s) { return 100.0f / (s.pixelsPerUnit > 0 ? s.pixelsPerUnit : 100.0f); }
+float UnitsPerPixel(const UiSprite& s) {
+    return 100.0f / (s.pixelsPerUnit > 0 ? s.pixelsPerUnit : 100.0f);
+}
 
 Rect FitAspect(const Rect& r, float aspect) {
     if (aspect <= 0 || r.width <= 0 || r.height <= 0) return r;
@@ -136,7 +138,8 @@ void Image::Filled(UiDrawList& out, const UiSprite* s, const Rect& rect, Color c
     float sweep = 360 * amount * (fillClockwise ? -1.0f : 1.0f);
     auto edgePoint = [&](float deg) {
         float r = deg * kDeg2Rad, cx = std::cos(r), cy = std::sin(r);
-        float k = std::min(std::fabs(cx) > 1e-6f ? hw / std::fabs(cx) : 1e9f, std::fabs(cy) > 1e-6f ? hh / std::fabs(cy) : 1e9f);
+        float k = std::min(std::fabs(cx) > 1e-6f ? hw / std::fabs(cx) : 1e9f,
+                           std::fabs(cy) > 1e-6f ? hh / std::fabs(cy) : 1e9f);
         return Vec2{centre.x + cx * k, centre.y + cy * k};
     };
     std::vector<float> angles{start};
@@ -149,7 +152,8 @@ void Image::Filled(UiDrawList& out, const UiSprite* s, const Rect& rect, Color c
         if (d > 0 && d < std::fabs(sweep)) angles.push_back(start + d * (fillClockwise ? -1.0f : 1.0f));
     }
     angles.push_back(start + sweep);
-    std::sort(angles.begin() + 1, angles.end() - 1, [&](float a, float b) { return fillClockwise ? a > b : a < b; });
+    std::sort(angles.begin() + 1, angles.end() - 1,
+              [&](float a, float b) { return fillClockwise ? a > b : a < b; });
     std::vector<Vec2> pts{centre}, uvs{UvAt(rect, uv, centre)};
     for (float a : angles) {
         Vec2 p = edgePoint(a);

@@ -61,8 +61,8 @@ void GridLayoutGroup::Arrange(UiSystem&) {
     for (int i = 0; i < n; ++i) {
         int col = startAxis == StartAxis::Horizontal ? i % cols : i / rows;
         int row = startAxis == StartAxis::Horizontal ? i / cols : i % rows;
-        children[i]->PlaceFromTopLeft(x0 + col * (cellSize.x + spacing.x), y0 + row * (cellSize.y + spacing.y),
-                                      cellSize.x, cellSize.y);
+        children[i]->PlaceFromTopLeft(x0 + col * (cellSize.x + spacing.x),
+                                      y0 + row * (cellSize.y + spacing.y), cellSize.x, cellSize.y);
     }
 }
 

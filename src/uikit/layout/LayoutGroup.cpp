@@ -22,11 +22,13 @@ Vec2 AnchorFractions(TextAnchor a) {
 void LayoutGroup::Reflect(Reflector& r) {
     r.Struct("padding", padding);
     r.Enum("childAlignment", childAlignment,
-           {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter", "MiddleRight", "LowerLeft",
-            "LowerCenter", "LowerRight"});
+           {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter", "MiddleRight",
+            "LowerLeft", "LowerCenter", "LowerRight"});
 }
 
-RectTransform* LayoutGroup::OwnRect() const { return GetGameObject()->GetComponent<RectTransform>(); }
+RectTransform* LayoutGroup::OwnRect() const {
+    return GetGameObject()->GetComponent<RectTransform>();
+}
 
 std::vector<RectTransform*> LayoutGroup::LayoutChildren() const {
     std::vector<RectTransform*> out;

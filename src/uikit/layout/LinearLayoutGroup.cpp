@@ -7,8 +7,12 @@
 namespace ww {
 
 namespace {
-float& At(Vec2& v, int axis) { return axis == 0 ? v.x : v.y; }
-float At(const Vec2& v, int axis) { return axis == 0 ? v.x : v.y; }
+float& At(Vec2& v, int axis) {
+    return axis == 0 ? v.x : v.y;
+}
+float At(const Vec2& v, int axis) {
+    return axis == 0 ? v.x : v.y;
+}
 }  // namespace
 
 void LinearLayoutGroup::Reflect(Reflector& r) {
@@ -83,7 +87,8 @@ void LinearLayoutGroup::Arrange(UiSystem& ui) {
         }
     }
     float used = spacing * (children.size() - 1);
-    for (float w : cell) used += w;
+    for (float w : cell)
+        used += w;
     // Alignment fractions run left to right and top to bottom, as do the positions below.
     float pos = (m == 0 ? padding.left : padding.top) + (At(inner, m) - used) * At(align, m);
     for (size_t i = 0; i < children.size(); ++i) {
@@ -91,8 +96,10 @@ void LinearLayoutGroup::Arrange(UiSystem& ui) {
         float inCell = (cell[i] - At(s, m)) * At(align, m);
         float crossStart = (c == 0 ? padding.left : padding.top) + (At(inner, c) - At(s, c)) * At(align, c);
         float mainPos = pos + inCell;
-        if (m == 0) children[i]->PlaceFromTopLeft(mainPos, crossStart, s.x, s.y);
-        else children[i]->PlaceFromTopLeft(crossStart, mainPos, s.x, s.y);
+        if (m == 0)
+            children[i]->PlaceFromTopLeft(mainPos, crossStart, s.x, s.y);
+        else
+            children[i]->PlaceFromTopLeft(crossStart, mainPos, s.x, s.y);
         pos += cell[i] + spacing;
     }
 }

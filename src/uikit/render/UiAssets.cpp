@@ -33,7 +33,8 @@ const UiSprite* UiAssets::GetSprite(std::string_view name) {
     if (m_renderer) {
         sprite->texture = IMG_LoadTexture(m_renderer, path.c_str());
         if (sprite->texture) {
-            SDL_QueryTexture(sprite->texture, nullptr, nullptr, &sprite->textureWidth, &sprite->textureHeight);
+            SDL_QueryTexture(sprite->texture, nullptr, nullptr, &sprite->textureWidth,
+                             &sprite->textureHeight);
             SDL_SetTextureBlendMode(sprite->texture, SDL_BLENDMODE_BLEND);
             ok = true;
         }
@@ -44,11 +45,13 @@ const UiSprite* UiAssets::GetSprite(std::string_view name) {
         ok = true;
     }
     if (!ok) {
-        m_engine.GetLog().Error("UI sprite \"" + std::string(name) + "\": cannot read " + path + ": " + IMG_GetError());
+        m_engine.GetLog().Error("UI sprite \"" + std::string(name) + "\": cannot read " + path + ": " +
+                                IMG_GetError());
         m_sprites.emplace(std::string(name), nullptr);
         return nullptr;
     }
-    sprite->region = {0, 0, static_cast<float>(sprite->textureWidth), static_cast<float>(sprite->textureHeight)};
+    sprite->region = {0, 0, static_cast<float>(sprite->textureWidth),
+                      static_cast<float>(sprite->textureHeight)};
     ReadSidecar(path, *sprite);
     auto* raw = sprite.get();
     m_sprites.emplace(std::string(name), std::move(sprite));
@@ -58,7 +61,9 @@ const UiSprite* UiAssets::GetSprite(std::string_view name) {
 void UiAssets::ReadSidecar(const std::string& pngPath, UiSprite& sprite) {
     size_t dot = pngPath.find_last_of('.');
     size_t slash = pngPath.find_last_of('/');
-    std::string stem = dot != std::string::npos && (slash == std::string::npos || dot > slash) ? pngPath.substr(0, dot) : pngPath;
+    std::string stem = dot != std::string::npos && (slash == std::string::npos || dot > slash)
+                           ? pngPath.substr(0, dot)
+                           : pngPath;
     std::string side = stem + ".sprite.json";
     std::ifstream f(side);
     if (!f) return;  // no sidecar: a plain sprite without borders
@@ -67,7 +72,9 @@ void UiAssets::ReadSidecar(const std::string& pngPath, UiSprite& sprite) {
         m_engine.GetLog().Error(side + ": not valid JSON; the sprite is used without borders");
         return;
     }
-    auto num = [](const nlohmann::json& v, float fallback) { return v.is_number() ? v.get<float>() : fallback; };
+    auto num = [](const nlohmann::json& v, float fallback) {
+        return v.is_number() ? v.get<float>() : fallback;
+    };
     if (auto b = j.find("border"); b != j.end()) {
         if (b->is_array() && b->size() == 4) {
             sprite.borderLeft = num((*b)[0], 0);

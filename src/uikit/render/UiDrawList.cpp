@@ -23,7 +23,9 @@ void UiDrawList::Begin(SDL_Renderer* renderer) {
     if (m_renderer) SDL_RenderSetClipRect(m_renderer, nullptr);
 }
 
-void UiDrawList::SetClip(const std::optional<Rect>& clip) { m_pendingClip = clip; }
+void UiDrawList::SetClip(const std::optional<Rect>& clip) {
+    m_pendingClip = clip;
+}
 
 void UiDrawList::Prepare(SDL_Texture* texture, int vertices) {
     bool clipChanged = m_pendingClip.has_value() != m_clip.has_value() ||
@@ -35,8 +37,10 @@ void UiDrawList::Prepare(SDL_Texture* texture, int vertices) {
             m_clip = m_pendingClip;
             if (m_renderer) {
                 if (m_clip) {
-                    SDL_Rect r{static_cast<int>(std::floor(m_clip->x)), static_cast<int>(std::floor(m_clip->y)),
-                               static_cast<int>(std::ceil(m_clip->width)), static_cast<int>(std::ceil(m_clip->height))};
+                    SDL_Rect r{static_cast<int>(std::floor(m_clip->x)),
+                               static_cast<int>(std::floor(m_clip->y)),
+                               static_cast<int>(std::ceil(m_clip->width)),
+                               static_cast<int>(std::ceil(m_clip->height))};
                     if (r.w <= 0 || r.h <= 0) r = {-10, -10, 1, 1};  // an empty clip hides everything
                     SDL_RenderSetClipRect(m_renderer, &r);
                 } else {
@@ -65,8 +69,8 @@ void UiDrawList::Quad(SDL_Texture* texture, const Rect& local, const Rect& uv, C
         Copy(texture, local, uv, color);
         return;
     }
-    Vec2 corners[4] = {{local.x, local.y}, {local.XMax(), local.y}, {local.XMax(), local.YMax()},
-                       {local.x, local.YMax()}};
+    Vec2 corners[4] = {
+        {local.x, local.y}, {local.XMax(), local.y}, {local.XMax(), local.YMax()}, {local.x, local.YMax()}};
     Vec2 uvs[4] = {{uv.x, uv.YMax()}, {uv.XMax(), uv.YMax()}, {uv.XMax(), uv.y}, {uv.x, uv.y}};
     Quad(texture, corners, uvs, color);
 }
@@ -75,8 +79,10 @@ void UiDrawList::Quad(SDL_Texture* texture, const Vec2 corners[4], const Vec2 uv
     if (color.a * m_alpha <= 0.002f) return;
     Prepare(texture, 4);
     int base = static_cast<int>(m_vertices.size());
-    for (int i = 0; i < 4; ++i) m_vertices.push_back(Make(corners[i], uvs[i], color));
-    for (int i : {0, 1, 2, 0, 2, 3}) m_indices.push_back(base + i);
+    for (int i = 0; i < 4; ++i)
+        m_vertices.push_back(Make(corners[i], uvs[i], color));
+    for (int i : {0, 1, 2, 0, 2, 3})
+        m_indices.push_back(base + i);
 }
 
 void UiDrawList::Copy(SDL_Texture* texture, const Rect& local, const Rect& uv, Color color) {
@@ -88,7 +94,10 @@ void UiDrawList::Copy(SDL_Texture* texture, const Rect& local, const Rect& uv, C
     int flip = SDL_FLIP_NONE;
     if (p0.x > p1.x) std::swap(p0.x, p1.x), flip |= SDL_FLIP_HORIZONTAL;
     if (p0.y > p1.y) std::swap(p0.y, p1.y), flip |= SDL_FLIP_VERTICAL;
-    SDL_FRect dst{p0.x, p0.y, p1.x - p0.x, p1.y - p0.y};
+    // Edges snap to whole pixels, so neighbouring slices meet without a seam.
+    int x0 = static_cast<int>(std::lround(p0.x)), y0 = static_cast<int>(std::lround(p0.y));
+    SDL_Rect dst{x0, y0, static_cast<int>(std::lround(p1.x)) - x0, static_cast<int>(std::lround(p1.y)) - y0};
+    if (dst.w <= 0 || dst.h <= 0) return;
     ++m_drawCalls;
     m_vertexTotal += 4;
     if (!m_renderer) return;
@@ -96,7 +105,7 @@ void UiDrawList::Copy(SDL_Texture* texture, const Rect& local, const Rect& uv, C
     if (!texture) {
         SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(m_renderer, color.R8(), color.G8(), color.B8(), a);
-        SDL_RenderFillRectF(m_renderer, &dst);
+        SDL_RenderFillRect(m_renderer, &dst);
         return;
     }
     int tw = 0, th = 0;
@@ -106,8 +115,10 @@ void UiDrawList::Copy(SDL_Texture* texture, const Rect& local, const Rect& uv, C
     if (src.w <= 0 || src.h <= 0) return;
     SDL_SetTextureColorMod(texture, color.R8(), color.G8(), color.B8());
     SDL_SetTextureAlphaMod(texture, a);
-    if (flip == SDL_FLIP_NONE) SDL_RenderCopyF(m_renderer, texture, &src, &dst);
-    else SDL_RenderCopyExF(m_renderer, texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    if (flip == SDL_FLIP_NONE)
+        SDL_RenderCopy(m_renderer, texture, &src, &dst);
+    else
+        SDL_RenderCopyEx(m_renderer, texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
     SDL_SetTextureColorMod(texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture, 255);
 }
@@ -116,7 +127,8 @@ void UiDrawList::Fan(SDL_Texture* texture, const Vec2* points, const Vec2* uvs, 
     if (count < 3 || color.a * m_alpha <= 0.002f) return;
     Prepare(texture, count);
     int base = static_cast<int>(m_vertices.size());
-    for (int i = 0; i < count; ++i) m_vertices.push_back(Make(points[i], uvs[i], color));
+    for (int i = 0; i < count; ++i)
+        m_vertices.push_back(Make(points[i], uvs[i], color));
     for (int i = 1; i + 1 < count; ++i) {
         m_indices.push_back(base);
         m_indices.push_back(base + i);

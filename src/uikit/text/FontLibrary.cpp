@@ -21,14 +21,17 @@ uint64_t GlyphKey(int font, int px, char32_t cp) {
 
 FontLibrary::FontLibrary(Engine& engine, SDL_Renderer* renderer) : m_engine(engine), m_renderer(renderer) {
     if (!TTF_WasInit()) {
-        if (TTF_Init() != 0) m_engine.GetLog().Error(std::string("SDL_ttf could not start: ") + TTF_GetError());
-        else m_ttfStarted = true;
+        if (TTF_Init() != 0)
+            m_engine.GetLog().Error(std::string("SDL_ttf could not start: ") + TTF_GetError());
+        else
+            m_ttfStarted = true;
     }
 }
 
 FontLibrary::~FontLibrary() {
     for (auto& f : m_faces)
-        for (auto& [px, font] : f.sizes) TTF_CloseFont(font);
+        for (auto& [px, font] : f.sizes)
+            TTF_CloseFont(font);
     for (auto& p : m_pages)
         if (p.texture) SDL_DestroyTexture(p.texture);
     if (m_ttfStarted) TTF_Quit();
@@ -51,8 +54,9 @@ const std::string& FontLibrary::DefaultFontPath() {
         m_defaultPath = found.front();
         return m_defaultPath;
     }
-    for (const char* p : {"/usr/share/fonts/truetype/wqy/wqy-microhei.ttc", "/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc",
-                          "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc"}) {
+    for (const char* p :
+         {"/usr/share/fonts/truetype/wqy/wqy-microhei.ttc", "/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc",
+          "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc"}) {
         if (fs::exists(p, ec)) {
             m_defaultPath = p;
             m_engine.GetLog().Warning("no font in " + dir.string() + "; using " + m_defaultPath);
@@ -138,7 +142,8 @@ bool FontLibrary::Pack(int w, int h, Page*& page, int& x, int& y) {
         return true;
     }
     Page p;
-    p.texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, kPageSize, kPageSize);
+    p.texture =
+        SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, kPageSize, kPageSize);
     if (!p.texture) return false;
     SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
     std::vector<uint32_t> clear(static_cast<size_t>(kPageSize) * kPageSize, 0x00FFFFFFu);
@@ -157,7 +162,8 @@ const FontLibrary::Glyph& FontLibrary::GetGlyph(int fontId, int px, char32_t cp)
     if (f) {
         g.provided = TTF_GlyphIsProvided32(f, cp) != 0;
         int minx = 0, maxx = 0, miny = 0, maxy = 0, adv = 0;
-        if (TTF_GlyphMetrics32(f, cp, &minx, &maxx, &miny, &maxy, &adv) == 0) g.advance = static_cast<float>(adv);
+        if (TTF_GlyphMetrics32(f, cp, &minx, &maxx, &miny, &maxy, &adv) == 0)
+            g.advance = static_cast<float>(adv);
         bool blank = cp == ' ' || cp == 0x3000 || cp == '\t';
         if (m_renderer && !blank) {
             SDL_Surface* s = TTF_RenderGlyph32_Blended(f, cp, SDL_Color{255, 255, 255, 255});

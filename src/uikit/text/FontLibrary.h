@@ -31,7 +31,7 @@ public:
         Rect uv;                         // texture fractions
         float width = 0, height = 0;     // bitmap pixels; its top is the line's top
         float advance = 0;
-        bool provided = false;           // the font has a glyph for it
+        bool provided = false;  // the font has a glyph for it
     };
     struct Metrics {
         float ascent = 0, descent = 0, height = 0, lineSkip = 0;

@@ -10,6 +10,8 @@ void RichText::Reflect(Reflector& r) {
     r.Field("spriteSheet", spriteSheet);
 }
 
-const UiSprite* RichText::SpriteSheet(UiSystem& ui) { return ui.GetSprite(spriteSheet); }
+const UiSprite* RichText::SpriteSheet(UiSystem& ui) {
+    return ui.GetSprite(spriteSheet);
+}
 
 }  // namespace ww

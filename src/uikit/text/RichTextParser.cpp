@@ -12,15 +12,20 @@ struct NamedColor {
     Color color;
 };
 constexpr NamedColor kNamed[] = {
-    {"white", {1, 1, 1}},       {"black", {0, 0, 0}},     {"red", {1, 0, 0}},       {"green", {0, 1, 0}},
-    {"blue", {0, 0, 1}},        {"yellow", {1, 0.92f, 0.016f}}, {"orange", {1, 0.5f, 0}}, {"purple", {0.63f, 0.13f, 0.94f}},
+    {"white", {1, 1, 1}},         {"black", {0, 0, 0}},
+    {"red", {1, 0, 0}},           {"green", {0, 1, 0}},
+    {"blue", {0, 0, 1}},          {"yellow", {1, 0.92f, 0.016f}},
+    {"orange", {1, 0.5f, 0}},     {"purple", {0.63f, 0.13f, 0.94f}},
     {"grey", {0.5f, 0.5f, 0.5f}}, {"gray", {0.5f, 0.5f, 0.5f}},
 };
 
 std::string_view Trim(std::string_view v) {
-    while (!v.empty() && std::isspace(static_cast<unsigned char>(v.front()))) v.remove_prefix(1);
-    while (!v.empty() && std::isspace(static_cast<unsigned char>(v.back()))) v.remove_suffix(1);
-    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) v = v.substr(1, v.size() - 2);
+    while (!v.empty() && std::isspace(static_cast<unsigned char>(v.front())))
+        v.remove_prefix(1);
+    while (!v.empty() && std::isspace(static_cast<unsigned char>(v.back())))
+        v.remove_suffix(1);
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+        v = v.substr(1, v.size() - 2);
     return v;
 }
 
@@ -100,7 +105,8 @@ public:
             } else if (ch == '<' && m_opt.tags) {
                 size_t close = m_text.find('>', i + 1);
                 size_t nextOpen = m_text.find('<', i + 1);
-                if (close == std::string_view::npos || (nextOpen != std::string_view::npos && nextOpen < close) ||
+                if (close == std::string_view::npos ||
+                    (nextOpen != std::string_view::npos && nextOpen < close) ||
                     !Tag(m_text.substr(i + 1, close - i - 1), i)) {
                     Char(i, 1);
                     ++i;
@@ -117,8 +123,9 @@ public:
 
 private:
     void Char(size_t at, size_t len) {
-        if (m_runs.empty() || m_runs.back().kind != TextRun::Kind::Text || m_runs.back().size != m_sizes.back() ||
-            !(m_runs.back().color == m_colors.back()) || m_runs.back().source + m_runs.back().text.size() != at) {
+        if (m_runs.empty() || m_runs.back().kind != TextRun::Kind::Text ||
+            m_runs.back().size != m_sizes.back() || !(m_runs.back().color == m_colors.back()) ||
+            m_runs.back().source + m_runs.back().text.size() != at) {
             TextRun r;
             r.size = m_sizes.back();
             r.color = m_colors.back();
@@ -146,7 +153,8 @@ private:
         }
         name = Trim(name);
         std::string lower;
-        for (char c : name) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        for (char c : name)
+            lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         if (lower == "/size" && !hasValue) {
             if (m_sizes.size() > 1) m_sizes.pop_back();
             return true;

@@ -18,8 +18,8 @@ struct TextRun {
     std::string text;  // UTF-8, for Text
     float size = 0;    // canvas units
     Color color;
-    int sprite = -1;   // for Sprite: the cell of the sprite sheet
-    size_t source = 0; // byte offset in the marked-up text where the run starts
+    int sprite = -1;    // for Sprite: the cell of the sprite sheet
+    size_t source = 0;  // byte offset in the marked-up text where the run starts
 };
 
 struct RichTextOptions {

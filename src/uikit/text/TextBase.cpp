@@ -26,8 +26,8 @@ void TextBase::Reflect(Reflector& r) {
     r.Field("font", font);
     r.Field("fontSize", fontSize);
     r.Enum("alignment", alignment,
-           {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter", "MiddleRight", "LowerLeft",
-            "LowerCenter", "LowerRight"});
+           {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter", "MiddleRight",
+            "LowerLeft", "LowerCenter", "LowerRight"});
     r.Field("wrap", wrap);
     r.Field("lineSpacing", lineSpacing);
     r.Enum("overflow", overflow, {"Overflow", "Truncate", "Ellipsis"});
@@ -43,8 +43,19 @@ float TextBase::RasterScale() const {
 const TextLayoutResult& TextBase::Layout(UiSystem& ui, Cache& cache, float width, float height, bool wrapping,
                                          float scale) {
     const UiSprite* sheet = AllowsSprites() && richText ? SpriteSheet(ui) : nullptr;
-    Key key{text, font, fontSize, width, height, lineSpacing, scale, color, static_cast<int>(alignment),
-            static_cast<int>(overflow), wrapping, richText, sheet};
+    Key key{text,
+            font,
+            fontSize,
+            width,
+            height,
+            lineSpacing,
+            scale,
+            color,
+            static_cast<int>(alignment),
+            static_cast<int>(overflow),
+            wrapping,
+            richText,
+            sheet};
     if (cache.valid && cache.key == key) return cache.result;
     ++m_layouts;
     RichTextOptions opt;
@@ -93,7 +104,8 @@ void TextBase::Populate(UiDrawList& out, UiSystem& ui, const Rect& rect) {
     if (m_caretVisible && m_caretByte >= 0) {
         const CaretStop* stop = nullptr;
         for (const CaretStop& c : r.carets)
-            if (c.source <= static_cast<size_t>(m_caretByte) && (!stop || c.source >= stop->source)) stop = &c;
+            if (c.source <= static_cast<size_t>(m_caretByte) && (!stop || c.source >= stop->source))
+                stop = &c;
         float x = stop ? stop->x : 0, top = stop ? stop->top : 0;
         float h = stop ? stop->height : fontSize * scale;
         Rect caret{rect.x + x * inv, rect.YMax() - (top + h) * inv, std::max(2.0f, 3 * inv), h * inv};
@@ -101,8 +113,14 @@ void TextBase::Populate(UiDrawList& out, UiSystem& ui, const Rect& rect) {
     }
 }
 
-int TextBase::LineCount() const { return m_draw->valid ? m_draw->result.lines : 0; }
-size_t TextBase::QuadCount() const { return m_draw->valid ? m_draw->result.quads.size() : 0; }
-bool TextBase::Truncated() const { return m_draw->valid && m_draw->result.truncated; }
+int TextBase::LineCount() const {
+    return m_draw->valid ? m_draw->result.lines : 0;
+}
+size_t TextBase::QuadCount() const {
+    return m_draw->valid ? m_draw->result.quads.size() : 0;
+}
+bool TextBase::Truncated() const {
+    return m_draw->valid && m_draw->result.truncated;
+}
 
 }  // namespace ww

@@ -25,7 +25,9 @@ struct Line {
     float width = 0, ascent = 0, height = 0, top = 0;
 };
 
-int PixelSize(float size, float scale) { return std::max(1, static_cast<int>(std::lround(size * scale))); }
+int PixelSize(float size, float scale) {
+    return std::max(1, static_cast<int>(std::lround(size * scale)));
+}
 
 }  // namespace
 
@@ -36,7 +38,8 @@ TextLayoutResult LayoutText(FontLibrary& fonts, const std::vector<TextRun>& runs
     int cells = 0;
     float cellAspect = 1;
     if (in.spriteSheet && in.spriteSheet->region.height > 0) {
-        cells = std::max(1, static_cast<int>(in.spriteSheet->region.width / in.spriteSheet->region.height + 0.5f));
+        cells = std::max(
+            1, static_cast<int>(in.spriteSheet->region.width / in.spriteSheet->region.height + 0.5f));
         cellAspect = in.spriteSheet->region.width / cells / in.spriteSheet->region.height;
     }
     int basePx = 0;
@@ -106,10 +109,11 @@ TextLayoutResult LayoutText(FontLibrary& fonts, const std::vector<TextRun>& runs
         line.end = i;
         lines.push_back(line);
         if (hard) {
-            ++i;  // the break item itself
+            ++i;                                             // the break item itself
             if (i == items.size()) lines.push_back({i, i});  // a trailing break opens an empty line
         } else {
-            while (i < items.size() && items[i].kind == Item::Glyph && items[i].cp == ' ') ++i;
+            while (i < items.size() && items[i].kind == Item::Glyph && items[i].cp == ' ')
+                ++i;
         }
         if (i >= items.size()) break;
     }
@@ -143,7 +147,8 @@ TextLayoutResult LayoutText(FontLibrary& fonts, const std::vector<TextRun>& runs
     // Vertical overflow.
     if (in.overflow != TextOverflow::Overflow && in.height > 0) {
         size_t keep = lines.size();
-        while (keep > 1 && lines[keep - 1].top + lines[keep - 1].height > in.height + 0.5f) --keep;
+        while (keep > 1 && lines[keep - 1].top + lines[keep - 1].height > in.height + 0.5f)
+            --keep;
         if (keep < lines.size()) {
             out.truncated = true;
             lines.resize(keep);
@@ -186,15 +191,21 @@ TextLayoutResult LayoutText(FontLibrary& fonts, const std::vector<TextRun>& runs
             FontLibrary::Metrics m = fonts.GetMetrics(in.fontId, it.px);
             out.carets.push_back({it.source, x, top, l.height});
             if (it.kind == Item::Glyph && it.glyph && it.glyph->width > 0) {
-                out.quads.push_back({it.glyph->texture, {x, baseline - m.ascent, it.glyph->width, it.glyph->height},
-                                     it.glyph->uv, it.color, false});
+                out.quads.push_back({it.glyph->texture,
+                                     {x, baseline - m.ascent, it.glyph->width, it.glyph->height},
+                                     it.glyph->uv,
+                                     it.color,
+                                     false});
             } else if (it.kind == Item::Sprite && in.spriteSheet && it.sprite >= 0 && it.sprite < cells) {
                 const UiSprite& s = *in.spriteSheet;
                 float h = (m.ascent - m.descent) * 0.95f, w = h * cellAspect;
                 Rect cell = s.UvRect();
                 float cw = cell.width / cells;
-                out.quads.push_back({s.texture, {x + it.px * 0.04f, baseline - m.ascent + (m.height - h) * 0.5f, w, h},
-                                     {cell.x + cw * it.sprite, cell.y, cw, cell.height}, it.color, true});
+                out.quads.push_back({s.texture,
+                                     {x + it.px * 0.04f, baseline - m.ascent + (m.height - h) * 0.5f, w, h},
+                                     {cell.x + cw * it.sprite, cell.y, cw, cell.height},
+                                     it.color,
+                                     true});
             }
             x += it.advance;
         }

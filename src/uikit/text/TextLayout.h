@@ -19,8 +19,8 @@ enum class TextOverflow { Overflow, Truncate, Ellipsis };
 
 struct TextLayoutInput {
     int fontId = -1;
-    float scale = 1;                  // raster pixels per canvas unit
-    float width = 0, height = 0;      // the box, raster pixels
+    float scale = 1;              // raster pixels per canvas unit
+    float width = 0, height = 0;  // the box, raster pixels
     bool wrap = true;
     float lineSpacing = 1;
     TextAnchor alignment = TextAnchor::UpperLeft;

@@ -31,7 +31,8 @@ inline size_t Prev(std::string_view s, size_t i) {
     if (i == 0) return 0;
     if (i > s.size()) return s.size();
     size_t j = i - 1;
-    while (j > 0 && (static_cast<unsigned char>(s[j]) >> 6) == 0x2 && i - j < 4) --j;
+    while (j > 0 && (static_cast<unsigned char>(s[j]) >> 6) == 0x2 && i - j < 4)
+        --j;
     return j;
 }
 
