@@ -3,6 +3,7 @@
 // one taking text input).
 #pragma once
 
+#include <type_traits>
 #include <vector>
 
 #include "engine/Component.h"
@@ -34,12 +35,33 @@ public:
 
     // The nearest enabled component of kind H at or above an object.
     template <class H>
-    static Component* FindHandler(GameObject* from);
+    static Component* FindHandler(GameObject* from) {
+        return FindHandlerOf(from, HandlerBit<H>());
+    }
+    static Component* FindHandlerOf(GameObject* from, unsigned handlerKind);
 
 private:
     void Down(PointerEventData& e, GameObject* hit);
     void Up(PointerEventData& e, GameObject* hit);
     void Hover(PointerEventData& e, GameObject* hit);
+
+    template <class H>
+    static constexpr unsigned HandlerBit() {
+        if constexpr (std::is_same_v<H, PointerDownHandler>)
+            return kHandlesPointerDown;
+        else if constexpr (std::is_same_v<H, PointerUpHandler>)
+            return kHandlesPointerUp;
+        else if constexpr (std::is_same_v<H, PointerClickHandler>)
+            return kHandlesPointerClick;
+        else if constexpr (std::is_same_v<H, PointerEnterExitHandler>)
+            return kHandlesEnterExit;
+        else if constexpr (std::is_same_v<H, DragHandler>)
+            return kHandlesDrag;
+        else if constexpr (std::is_same_v<H, ScrollHandler>)
+            return kHandlesScroll;
+        else
+            return kHandlesSelect;
+    }
 
     UiSystem& m_ui;
     Handle<Component> m_press, m_clickTarget, m_drag, m_hover, m_selected;
@@ -48,17 +70,3 @@ private:
 };
 
 }  // namespace ww
-
-#include "engine/GameObject.h"
-
-template <class H>
-ww::Component* ww::EventSystem::FindHandler(GameObject* from) {
-    for (GameObject* g = from; g; g = g->Parent()) {
-        if (!g->ActiveInHierarchy()) continue;
-        for (size_t i = 0; i < g->ComponentCount(); ++i) {
-            Component* c = g->ComponentAt(i);
-            if (c->Enabled() && !c->IsDestroying() && dynamic_cast<H*>(c)) return c;
-        }
-    }
-    return nullptr;
-}

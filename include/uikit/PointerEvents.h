@@ -9,6 +9,17 @@ namespace ww {
 
 class GameObject;
 
+// Bits naming the handler kinds below, for look-ups that must not cast their way through every component.
+enum HandlerKind : unsigned {
+    kHandlesPointerDown = 1u << 16,
+    kHandlesPointerUp = 1u << 17,
+    kHandlesPointerClick = 1u << 18,
+    kHandlesEnterExit = 1u << 19,
+    kHandlesDrag = 1u << 20,
+    kHandlesScroll = 1u << 21,
+    kHandlesSelect = 1u << 22,
+};
+
 struct PointerEventData {
     Vec2 position;          // screen pixels, y down
     Vec2 delta;             // movement since the last event, screen pixels

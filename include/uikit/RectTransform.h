@@ -28,6 +28,8 @@ public:
 
     void Reflect(Reflector& r) override;
     void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
 
     // Own rectangle relative to the own pivot: (x, y) is the lower left corner.
     Rect GetRect() const;
@@ -73,8 +75,21 @@ public:
         m_rect = r;
     }
 
+    // Something that decides parents and canvases changed (a rectangle or canvas came or went): cached
+    // links are looked up again.
+    static void StructureChanged();
+
 private:
     Vec2 TransformDrift() const;
+    void RefreshLinks() const;
+    struct Links {
+        const GameObject* parentObject = nullptr;
+        RectTransform* parent = nullptr;
+        Canvas* rootCanvas = nullptr;  // the canvas on this object when it is a root canvas
+        Canvas* nearestCanvas = nullptr;
+        unsigned long generation = 0;
+    };
+    mutable Links m_links;
     Vec2 m_written;
     bool m_hasWritten = false;
     Affine2 m_toScreen;

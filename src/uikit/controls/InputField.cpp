@@ -1,6 +1,7 @@
 #include "uikit/InputField.h"
 
 #include <SDL.h>
+#include "core/UiLookup.h"
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -54,7 +55,7 @@ void InputField::OnSelect() {
     m_blink = 0;
     m_composition.clear();
     if (SDL_WasInit(SDL_INIT_VIDEO)) {
-        if (RectTransform* rt = GetGameObject()->GetComponent<RectTransform>()) {
+        if (RectTransform* rt = ui::Get<RectTransform>(GetGameObject())) {
             Rect s = rt->ScreenRect();
             SDL_Rect r{static_cast<int>(s.x), static_cast<int>(s.y), static_cast<int>(s.width),
                        static_cast<int>(s.height)};

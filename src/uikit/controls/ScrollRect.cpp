@@ -1,6 +1,7 @@
 #include "uikit/ScrollRect.h"
 
 #include <cmath>
+#include "core/UiLookup.h"
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -50,7 +51,7 @@ void ScrollRect::Reflect(Reflector& r) {
 
 RectTransform* ScrollRect::View() const {
     if (RectTransform* v = viewport.Get()) return v;
-    return GetGameObject()->GetComponent<RectTransform>();
+    return ui::Get<RectTransform>(GetGameObject());
 }
 
 Rect ScrollRect::ViewBounds() const {

@@ -1,5 +1,6 @@
 #include "uikit/Selectable.h"
 
+#include "core/UiLookup.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Reflect.h"
@@ -36,7 +37,7 @@ void Selectable::OnEnable() {
 }
 
 Graphic* Selectable::Target() {
-    if (!targetGraphic) targetGraphic = GetGameObject()->GetComponent<Graphic>();
+    if (!targetGraphic) targetGraphic = ui::Get<Graphic>(GetGameObject());
     return targetGraphic.Get();
 }
 

@@ -1,6 +1,7 @@
 #include "uikit/Slider.h"
 
 #include <cmath>
+#include "core/UiLookup.h"
 
 #include "engine/Reflect.h"
 
@@ -76,7 +77,7 @@ void Slider::UpdateVisuals() {
 
 void Slider::SetFromPointer(Vec2 screen) {
     RectTransform* area = handleRect ? handleRect->ParentRect() : fillRect ? fillRect->ParentRect() : nullptr;
-    if (!area) area = GetGameObject()->GetComponent<RectTransform>();
+    if (!area) area = ui::Get<RectTransform>(GetGameObject());
     if (!area) return;
     Vec2 local = area->LocalToScreen().Inverse().Apply(screen);
     Rect r = area->GetRect();

@@ -1,5 +1,6 @@
 #include "uikit/Canvas.h"
 
+#include "core/UiLookup.h"
 #include "engine/GameObject.h"
 #include "engine/Reflect.h"
 #include "uikit/CanvasScaler.h"
@@ -14,31 +15,33 @@ void Canvas::Reflect(Reflector& r) {
 }
 
 void Canvas::OnEnable() {
+    RectTransform::StructureChanged();
     UiSystem& ui = UiSystem::Of(GetEngine());
     ui.AddCanvas(this);
     if (IsRootCanvas()) FitRootToScreen(GetEngine().ScreenWidth(), GetEngine().ScreenHeight());
 }
 
 void Canvas::OnDisable() {
+    RectTransform::StructureChanged();
     if (UiSystem* ui = GetEngine().FindExtension<UiSystem>()) ui->RemoveCanvas(this);
 }
 
 bool Canvas::IsRootCanvas() const {
     for (GameObject* g = GetGameObject()->Parent(); g; g = g->Parent())
-        if (Canvas* c = g->GetComponent<Canvas>(); c && c->Enabled()) return false;
+        if (Canvas* c = ui::Get<Canvas>(g); c && c->Enabled()) return false;
     return true;
 }
 
 Canvas* Canvas::RootCanvas() {
     Canvas* root = this;
     for (GameObject* g = GetGameObject()->Parent(); g; g = g->Parent())
-        if (Canvas* c = g->GetComponent<Canvas>(); c && c->Enabled()) root = c;
+        if (Canvas* c = ui::Get<Canvas>(g); c && c->Enabled()) root = c;
     return root;
 }
 
 Canvas* Canvas::SortingCanvas() {
     for (GameObject* g = GetGameObject(); g; g = g->Parent()) {
-        Canvas* c = g->GetComponent<Canvas>();
+        Canvas* c = ui::Get<Canvas>(g);
         if (c && c->Enabled() && (c->overrideSorting || c->IsRootCanvas())) return c;
     }
     return this;
@@ -50,12 +53,12 @@ int Canvas::EffectiveSortOrder() {
 }
 
 RectTransform* Canvas::Rect() const {
-    return GetGameObject()->GetComponent<RectTransform>();
+    return ui::Get<RectTransform>(GetGameObject());
 }
 
 void Canvas::FitRootToScreen(int screenW, int screenH) {
     float s = 1;
-    if (CanvasScaler* scaler = GetGameObject()->GetComponent<CanvasScaler>(); scaler && scaler->Enabled())
+    if (CanvasScaler* scaler = ui::Get<CanvasScaler>(GetGameObject()); scaler && scaler->Enabled())
         s = scaler->ComputeScale(screenW, screenH);
     if (!(s > 1e-4f)) s = 1e-4f;
     m_scaleFactor = s;

@@ -1,5 +1,6 @@
 #include "uikit/CanvasGroup.h"
 
+#include "core/UiLookup.h"
 #include "engine/GameObject.h"
 #include "engine/Reflect.h"
 
@@ -15,7 +16,7 @@ void CanvasGroup::Reflect(Reflector& r) {
 CanvasGroup::State CanvasGroup::Resolve(const GameObject* object) {
     State s;
     for (const GameObject* g = object; g; g = g->Parent()) {
-        CanvasGroup* cg = g->GetComponent<CanvasGroup>();
+        CanvasGroup* cg = ui::Get<CanvasGroup>(g);
         if (!cg || !cg->Enabled()) continue;
         s.alpha *= Clamp01(cg->alpha);
         s.interactable = s.interactable && cg->interactable;

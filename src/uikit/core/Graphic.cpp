@@ -1,5 +1,6 @@
 #include "uikit/Graphic.h"
 
+#include "core/UiLookup.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Reflect.h"
@@ -22,7 +23,7 @@ void Graphic::OnDisable() {
 }
 
 RectTransform* Graphic::GetRectTransform() const {
-    return GetGameObject()->GetComponent<RectTransform>();
+    return ui::Get<RectTransform>(GetGameObject());
 }
 
 }  // namespace ww

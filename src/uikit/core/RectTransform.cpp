@@ -1,5 +1,6 @@
 #include "uikit/RectTransform.h"
 
+#include "core/UiLookup.h"
 #include "engine/GameObject.h"
 #include "engine/Reflect.h"
 #include "uikit/Canvas.h"
@@ -7,12 +8,33 @@
 namespace ww {
 
 namespace {
-// A root canvas is placed by the screen, not by whatever it hangs under.
-bool IsCanvasRoot(const GameObject* g) {
-    Canvas* c = g->GetComponent<Canvas>();
-    return c && c->Enabled() && c->IsRootCanvas();
-}
+// Bumped whenever a rectangle or a canvas is enabled, disabled or destroyed; 0 is never current.
+unsigned long g_structure = 1;
 }  // namespace
+
+void RectTransform::StructureChanged() {
+    ++g_structure;
+}
+
+void RectTransform::RefreshLinks() const {
+    GameObject* g = GetGameObject();
+    const GameObject* parent = g ? g->Parent() : nullptr;
+    if (m_links.generation == g_structure && m_links.parentObject == parent) return;
+    m_links = {};
+    m_links.parentObject = parent;
+    m_links.generation = g_structure;
+    if (!g) return;
+    // A root canvas is placed by the screen, not by whatever it hangs under.
+    if (Canvas* c = ui::Get<Canvas>(g); c && c->Enabled() && c->IsRootCanvas())
+        m_links.rootCanvas = c;
+    else if (parent)
+        m_links.parent = ui::Get<RectTransform>(parent);
+    for (const GameObject* o = g; o; o = o->Parent())
+        if (Canvas* c = ui::Get<Canvas>(o); c && c->Enabled()) {
+            m_links.nearestCanvas = c;
+            break;
+        }
+}
 
 void RectTransform::Reflect(Reflector& r) {
     r.Field("anchorMin", anchorMin);
@@ -23,14 +45,21 @@ void RectTransform::Reflect(Reflector& r) {
 }
 
 void RectTransform::OnEnable() {
+    StructureChanged();
     // Place the Transform at once, so code that reads positions before the first layout pass sees them.
     SyncTransform();
 }
 
+void RectTransform::OnDisable() {
+    StructureChanged();
+}
+void RectTransform::OnDestroy() {
+    StructureChanged();
+}
+
 RectTransform* RectTransform::ParentRect() const {
-    GameObject* g = GetGameObject();
-    if (!g || IsCanvasRoot(g) || !g->Parent()) return nullptr;
-    return g->Parent()->GetComponent<RectTransform>();
+    RefreshLinks();
+    return m_links.parent;
 }
 
 Rect RectTransform::GetRect() const {
@@ -79,8 +108,7 @@ void RectTransform::SyncTransform() {
 Affine2 RectTransform::LocalToScreen() const {
     GameObject* g = GetGameObject();
     if (!g) return {};
-    if (Canvas* c = g->GetComponent<Canvas>(); c && c->Enabled() && c->IsRootCanvas())
-        return c->RootToScreen();
+    if (Canvas* c = ui::Get<Canvas>(g); c && c->Enabled() && c->IsRootCanvas()) return c->RootToScreen();
     Affine2 parent;
     if (RectTransform* p = ParentRect()) parent = p->LocalToScreen();
     const Transform& t = g->GetTransform();
@@ -106,9 +134,8 @@ bool RectTransform::ContainsScreenPoint(Vec2 screen) const {
 }
 
 Canvas* RectTransform::GetCanvas() const {
-    for (GameObject* g = GetGameObject(); g; g = g->Parent())
-        if (Canvas* c = g->GetComponent<Canvas>(); c && c->Enabled()) return c;
-    return nullptr;
+    RefreshLinks();
+    return m_links.nearestCanvas;
 }
 
 void RectTransform::StretchToParent() {

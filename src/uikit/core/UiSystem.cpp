@@ -1,6 +1,7 @@
 #include "uikit/UiSystem.h"
 
 #include <SDL.h>
+#include "core/UiLookup.h"
 
 #include <algorithm>
 
@@ -61,9 +62,9 @@ const UiSprite* UiSystem::GetSprite(std::string_view name) {
 
 void UiSystem::LayoutControllers(GameObject* g) {
     if (!g->ActiveInHierarchy() || g->IsDestroying()) return;
-    RectTransform* rt = g->GetComponent<RectTransform>();
+    RectTransform* rt = ui::Get<RectTransform>(g);
     if (!rt) return;
-    if (ContentSizeFitter* f = g->GetComponent<ContentSizeFitter>(); f && f->Enabled()) {
+    if (ContentSizeFitter* f = ui::Get<ContentSizeFitter>(g); f && f->Enabled()) {
         auto fit = [&](FitMode mode, Axis axis) {
             if (mode == FitMode::Unconstrained) return;
             Vec2 size = mode == FitMode::MinSize ? LayoutElement::MinSize(rt)
@@ -73,7 +74,7 @@ void UiSystem::LayoutControllers(GameObject* g) {
         fit(f->horizontalFit, Axis::Horizontal);  // width first: a wrapped text's height follows from it
         fit(f->verticalFit, Axis::Vertical);
     }
-    if (LayoutGroup* group = g->GetComponent<LayoutGroup>(); group && group->Enabled()) group->Arrange(*this);
+    if (LayoutGroup* group = ui::Get<LayoutGroup>(g); group && group->Enabled()) group->Arrange(*this);
     for (size_t i = 0; i < g->ChildCount(); ++i)
         LayoutControllers(g->Child(i));
 }
@@ -98,13 +99,12 @@ void UiSystem::UpdateLayout() {
         GameObject* g = pass->GetGameObject();
         if (!g->ActiveInHierarchy()) continue;
         bool raycaster = false;
-        if (auto* r = g->GetComponent<GraphicRaycaster>(); r && r->Enabled()) raycaster = true;
+        if (auto* r = ui::Get<GraphicRaycaster>(g); r && r->Enabled()) raycaster = true;
         Affine2 parent;
         CanvasGroup::State groups;
         if (!pass->IsRootCanvas()) {
-            if (RectTransform* p = g->GetComponent<RectTransform>()
-                                       ? g->GetComponent<RectTransform>()->ParentRect()
-                                       : nullptr)
+            if (RectTransform* p =
+                    ui::Get<RectTransform>(g) ? ui::Get<RectTransform>(g)->ParentRect() : nullptr)
                 parent = p->LocalToScreen();
             groups = CanvasGroup::Resolve(g->Parent());
         }
@@ -118,9 +118,9 @@ void UiSystem::UpdateLayout() {
 void UiSystem::Collect(GameObject* g, Canvas* pass, const Affine2& parent, std::optional<Rect> clip,
                        float alpha, bool blocks, bool interactable, bool raycaster, int order) {
     if (!g->ActiveInHierarchy() || g->IsDestroying()) return;
-    RectTransform* rt = g->GetComponent<RectTransform>();
+    RectTransform* rt = ui::Get<RectTransform>(g);
     if (!rt) return;
-    Canvas* own = g->GetComponent<Canvas>();
+    Canvas* own = ui::Get<Canvas>(g);
     bool isPassRoot = own == pass;
     if (own && own->Enabled() && !isPassRoot && own->overrideSorting) return;  // drawn in its own pass
     Affine2 m;
@@ -139,7 +139,7 @@ void UiSystem::Collect(GameObject* g, Canvas* pass, const Affine2& parent, std::
         rect = rt->RectInParent(parentRect);
     }
     rt->SetCache(m, rect);
-    if (CanvasGroup* cg = g->GetComponent<CanvasGroup>(); cg && cg->Enabled()) {
+    if (CanvasGroup* cg = ui::Get<CanvasGroup>(g); cg && cg->Enabled()) {
         if (cg->ignoreParentGroups) {
             alpha = 1;
             blocks = interactable = true;
@@ -149,12 +149,13 @@ void UiSystem::Collect(GameObject* g, Canvas* pass, const Affine2& parent, std::
         interactable = interactable && cg->interactable;
     }
     for (size_t i = 0; i < g->ComponentCount(); ++i) {
-        auto* gr = dynamic_cast<Graphic*>(g->ComponentAt(i));
-        if (!gr || !gr->Enabled() || gr->IsDestroying()) continue;
+        Component* c = g->ComponentAt(i);
+        if (!(ui::KindsOf(c) & ui::kGraphic) || !c->Enabled() || c->IsDestroying()) continue;
+        auto* gr = static_cast<Graphic*>(c);
         m_items.push_back(
             {gr, m, rect, clip, alpha, raycaster && blocks && gr->raycastTarget, interactable, order});
     }
-    if (RectMask* mask = g->GetComponent<RectMask>(); mask && mask->Enabled()) {
+    if (RectMask* mask = ui::Get<RectMask>(g); mask && mask->Enabled()) {
         Vec2 c[4] = {m.Apply({rect.x, rect.y}), m.Apply({rect.XMax(), rect.y}),
                      m.Apply({rect.XMax(), rect.YMax()}), m.Apply({rect.x, rect.YMax()})};
         float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;

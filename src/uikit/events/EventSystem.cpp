@@ -1,5 +1,7 @@
 #include "uikit/EventSystem.h"
 
+#include "core/UiLookup.h"
+#include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "uikit/UiSystem.h"
 
@@ -12,6 +14,14 @@ void Send(const Handle<Component>& target, F&& f) {
         if (auto* h = dynamic_cast<H*>(c)) f(*h);
 }
 }  // namespace
+
+Component* EventSystem::FindHandlerOf(GameObject* from, unsigned handlerKind) {
+    for (GameObject* g = from; g; g = g->Parent()) {
+        if (!g->ActiveInHierarchy()) continue;
+        if (Component* c = ui::FindEnabled(g, handlerKind)) return c;
+    }
+    return nullptr;
+}
 
 GameObject* EventSystem::Pressed() const {
     return m_press.Get() ? m_press.Get()->GetGameObject() : nullptr;

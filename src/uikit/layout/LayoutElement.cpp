@@ -1,5 +1,6 @@
 #include "uikit/LayoutElement.h"
 
+#include "core/UiLookup.h"
 #include "engine/GameObject.h"
 #include "engine/Reflect.h"
 #include "uikit/Graphic.h"
@@ -20,7 +21,7 @@ void LayoutElement::Reflect(Reflector& r) {
 
 namespace {
 LayoutElement* ElementOf(RectTransform* rt) {
-    LayoutElement* e = rt->GetGameObject()->GetComponent<LayoutElement>();
+    LayoutElement* e = ui::Get<LayoutElement>(rt->GetGameObject());
     return e && e->Enabled() ? e : nullptr;
 }
 }  // namespace
@@ -28,13 +29,13 @@ LayoutElement* ElementOf(RectTransform* rt) {
 Vec2 LayoutElement::PreferredSize(UiSystem& ui, RectTransform* rt, float width) {
     Vec2 size{-1, -1};
     GameObject* g = rt->GetGameObject();
-    if (LayoutGroup* group = g->GetComponent<LayoutGroup>(); group && group->Enabled()) {
+    if (LayoutGroup* group = ui::Get<LayoutGroup>(g); group && group->Enabled()) {
         size = group->CalcPreferredSize(ui);
     } else {
-        std::vector<Graphic*> graphics;
-        g->GetComponents(graphics);
-        for (Graphic* gr : graphics) {
-            if (!gr->Enabled()) continue;
+        for (size_t i = 0; i < g->ComponentCount(); ++i) {
+            Component* c = g->ComponentAt(i);
+            if (!(ui::KindsOf(c) & ui::kGraphic) || !c->Enabled() || c->IsDestroying()) continue;
+            auto* gr = static_cast<Graphic*>(c);
             Vec2 p = gr->PreferredSize(ui, width);
             size.x = std::max(size.x, p.x);
             size.y = std::max(size.y, p.y);

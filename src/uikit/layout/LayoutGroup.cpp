@@ -1,5 +1,6 @@
 #include "uikit/LayoutGroup.h"
 
+#include "core/UiLookup.h"
 #include "engine/GameObject.h"
 #include "engine/Reflect.h"
 #include "uikit/LayoutElement.h"
@@ -27,7 +28,7 @@ void LayoutGroup::Reflect(Reflector& r) {
 }
 
 RectTransform* LayoutGroup::OwnRect() const {
-    return GetGameObject()->GetComponent<RectTransform>();
+    return ui::Get<RectTransform>(GetGameObject());
 }
 
 std::vector<RectTransform*> LayoutGroup::LayoutChildren() const {
@@ -36,7 +37,7 @@ std::vector<RectTransform*> LayoutGroup::LayoutChildren() const {
     for (size_t i = 0; i < g->ChildCount(); ++i) {
         GameObject* c = g->Child(i);
         if (!c->ActiveSelf() || c->IsDestroying()) continue;
-        RectTransform* rt = c->GetComponent<RectTransform>();
+        RectTransform* rt = ui::Get<RectTransform>(c);
         if (rt && !LayoutElement::Ignores(rt)) out.push_back(rt);
     }
     return out;
