@@ -3,7 +3,7 @@
 #pragma once
 
 #include "engine/Component.h"
-#include "uikit/Affine2.h"
+#include "engine/Affine2.h"
 
 namespace ww {
 

@@ -5,7 +5,7 @@
 
 #include "engine/Component.h"
 #include "engine/Math.h"
-#include "uikit/Affine2.h"
+#include "engine/Affine2.h"
 
 namespace ww {
 

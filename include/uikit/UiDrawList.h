@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/Math.h"
-#include "uikit/Affine2.h"
+#include "engine/Affine2.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;

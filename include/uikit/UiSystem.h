@@ -11,7 +11,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Math.h"
-#include "uikit/Affine2.h"
+#include "engine/Affine2.h"
 #include "uikit/UiDrawList.h"
 
 namespace ww {
