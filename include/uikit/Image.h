@@ -25,7 +25,7 @@ public:
     bool fillClockwise = true;
     bool fillCenter = true;  // sliced: draw the middle
     bool preserveAspect = false;
-    // Drawing variant from the render layer's materials; empty draws plainly.
+    // A material file (its colour multiplies, its blend mode applies, e.g. additive for a glow).
     std::string material;
 
     void Reflect(Reflector& r) override;
@@ -39,6 +39,7 @@ public:
     const std::string& ActiveSprite() const { return m_override.empty() ? sprite : m_override; }
 
 private:
+    void DrawShape(UiDrawList& out, const UiSprite* s, const Rect& rect, Color c);
     void Sliced(UiDrawList& out, const UiSprite& s, const Rect& rect, Color c);
     void Filled(UiDrawList& out, const UiSprite* s, const Rect& rect, Color c);
     std::string m_override;

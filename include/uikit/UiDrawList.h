@@ -14,6 +14,8 @@ struct SDL_Texture;
 
 namespace ww {
 
+enum class BlendMode;
+
 // Laid out like SDL_Vertex: screen position, colour, texture coordinates.
 struct UiVertex {
     Vec2 position;
@@ -29,6 +31,8 @@ public:
         m_map = toScreen;
         m_alpha = alpha;
     }
+    // How what follows blends (a material's mode); Alpha unless set.
+    void SetBlend(BlendMode mode);
     // Screen clip rectangle (y down), or none.
     void SetClip(const std::optional<Rect>& clip);
 
@@ -51,6 +55,7 @@ private:
 
     SDL_Renderer* m_renderer = nullptr;
     SDL_Texture* m_texture = nullptr;
+    int m_blend = 0, m_pendingBlend = 0;  // a BlendMode
     std::optional<Rect> m_clip, m_pendingClip;
     std::vector<UiVertex> m_vertices;
     std::vector<int> m_indices;

@@ -17,6 +17,7 @@ struct UiSprite {
     // Nine-slice borders in texture pixels: left, bottom, right, top.
     float borderLeft = 0, borderBottom = 0, borderRight = 0, borderTop = 0;
     float pixelsPerUnit = 100;
+    bool fallback = false;  // the file did not load; this is the checkerboard that stands in
 
     bool HasBorder() const { return borderLeft + borderBottom + borderRight + borderTop > 0; }
     // Texture fractions of the region (v down).

@@ -21,6 +21,7 @@ class EventSystem;
 class FontLibrary;
 class GameObject;
 class Graphic;
+class Material;
 class UiAssets;
 struct UiSprite;
 
@@ -73,9 +74,11 @@ public:
 
     EventSystem& Events() { return *m_events; }
     FontLibrary& Fonts() { return *m_fonts; }
-    // Loads (once) a sprite by its path below the asset root ("GameRes/Textures/UI/panel.png"); null, with
-    // an error logged, when it cannot be read.
+    // A sprite by its path below the asset root ("GameRes/Textures/UI/panel.png"), from the engine's asset
+    // cache; a file that does not load shows as its checkerboard. Null for an empty path.
     const UiSprite* GetSprite(std::string_view name);
+    // A material file (blend mode and colour for images); null for an empty path.
+    const Material* GetMaterial(std::string_view path);
     const UiDrawList& LastDrawList() const { return m_draw; }
     SDL_Renderer* Renderer() const;
 

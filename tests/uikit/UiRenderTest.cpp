@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "UiFixture.h"
 #include "UiRenderFixture.h"
 #include "uikit/Text.h"
@@ -58,6 +60,26 @@ TEST_F(UiRenderTest, PlainImagesFillTheirRectangleInTheirColour) {
     target.MaybeSave("radial");
     EXPECT_EQ(target.At(200, 515) & 0xFFFFFF, 0x0000FFu);
     EXPECT_EQ(target.At(340, 445) & 0xFFFFFF, 0x281E14u);
+}
+
+TEST_F(UiRenderTest, MaterialsTintAndBlend) {
+    std::string dir = ::testing::TempDir();
+    std::string path = dir + "/ui_glow.mat.json";
+    {
+        std::FILE* f = std::fopen(path.c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fputs(R"({"color": "#00FF00", "blend": "additive"})", f);
+        std::fclose(f);
+    }
+    auto* img = Element("Glow", {400, 200}, {0, 0})->AddComponent<Image>();
+    img->color = {1, 1, 1, 1};
+    img->material = path;
+    Draw();
+    // The material's green multiplies white; added onto the (20, 30, 40) background.
+    EXPECT_EQ(target.At(270, 480) & 0xFFFFFF, 0x28FF14u);
+    img->material.clear();
+    Draw();
+    EXPECT_EQ(target.At(270, 480) & 0xFFFFFF, 0xFFFFFFu);
 }
 
 TEST_F(UiRenderTest, ChineseAndLatinGlyphsAreDrawnNotBoxes) {

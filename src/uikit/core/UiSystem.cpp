@@ -28,7 +28,7 @@ namespace ww {
 UiSystem::UiSystem(Engine& engine) : m_engine(engine) {
     m_events = std::make_unique<EventSystem>(*this);
     m_fonts = std::make_unique<FontLibrary>(engine, engine.GetRender().Renderer());
-    m_assets = std::make_unique<UiAssets>(engine, engine.GetRender().Renderer());
+    m_assets = std::make_unique<UiAssets>(engine);
     m_updateHook = engine.AddStageHook(Stage::Update, [this] {
         UpdateLayout();
         m_events->Process(m_engine.GetInput());
@@ -56,9 +56,8 @@ void UiSystem::RemoveCanvas(Canvas* canvas) {
     m_itemsValid = false;
 }
 
-const UiSprite* UiSystem::GetSprite(std::string_view name) {
-    return m_assets->GetSprite(name);
-}
+const UiSprite* UiSystem::GetSprite(std::string_view name) { return m_assets->GetSprite(name); }
+const Material* UiSystem::GetMaterial(std::string_view path) { return m_assets->GetMaterial(path); }
 
 void UiSystem::LayoutControllers(GameObject* g) {
     if (!g->ActiveInHierarchy() || g->IsDestroying()) return;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/Reflect.h"
+#include "engine/Material.h"
 #include "uikit/RectTransform.h"
 #include "uikit/UiDrawList.h"
 #include "uikit/UiSprite.h"
@@ -66,8 +67,15 @@ void Image::SetNativeSize() {
 void Image::Populate(UiDrawList& out, UiSystem& ui, const Rect& rect) {
     const UiSprite* s = ui.GetSprite(ActiveSprite());
     Color c = DrawColor();
-    if (s && !s->texture && ui.Renderer()) return;  // failed load already logged
-    if (type == ImageType::Sliced && s && s->HasBorder()) {
+    if (const Material* m = ui.GetMaterial(material)) {
+        c = c * m->MainColor();
+        out.SetBlend(m->Blend());
+    }
+    DrawShape(out, s, rect, c);
+    out.SetBlend(BlendMode::Alpha);
+}
+
+void Image::DrawShape(UiDrawList& out, const UiSprite* s, const Rect& rect, Color c) {    if (type == ImageType::Sliced && s && s->HasBorder()) {
         Sliced(out, *s, rect, c);
         return;
     }

@@ -1,6 +1,7 @@
 #include "uikit/RawImage.h"
 
 #include "engine/Reflect.h"
+#include "engine/Material.h"
 #include "uikit/RectTransform.h"
 #include "uikit/UiDrawList.h"
 #include "uikit/UiSprite.h"
@@ -31,10 +32,15 @@ void RawImage::SetNativeSize() {
 
 void RawImage::Populate(UiDrawList& out, UiSystem& ui, const Rect& rect) {
     const UiSprite* s = texture.empty() ? nullptr : ui.GetSprite(texture);
-    if (!texture.empty() && (!s || (!s->texture && ui.Renderer()))) return;
+    Color c = DrawColor();
+    if (const Material* m = ui.GetMaterial(material)) {
+        c = c * m->MainColor();
+        out.SetBlend(m->Blend());
+    }
     // uvRect is y up from the texture's bottom; the draw list wants v down.
     Rect uv{uvRect.x, 1 - uvRect.YMax(), uvRect.width, uvRect.height};
-    out.Quad(s ? s->texture : nullptr, rect, uv, DrawColor());
+    out.Quad(s ? s->texture : nullptr, rect, uv, c);
+    out.SetBlend(BlendMode::Alpha);
 }
 
 }  // namespace ww

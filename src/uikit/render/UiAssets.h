@@ -1,4 +1,4 @@
-// Textures and sprites the UI draws, loaded once by path and kept for the run.
+// The engine's sprites and materials as the UI draws them, looked up once by path and kept for the run.
 #pragma once
 
 #include <map>
@@ -8,31 +8,33 @@
 
 #include "uikit/UiSprite.h"
 
-struct SDL_Renderer;
-
 namespace ww {
 
 class Engine;
+class Material;
+class Sprite;
 
 class UiAssets {
 public:
-    UiAssets(Engine& engine, SDL_Renderer* renderer) : m_engine(engine), m_renderer(renderer) {}
-    ~UiAssets();
+    explicit UiAssets(Engine& engine) : m_engine(engine) {}
     UiAssets(const UiAssets&) = delete;
     UiAssets& operator=(const UiAssets&) = delete;
 
-    // A path relative to the asset root (or absolute), e.g. "GameRes/Textures/UI/panel.png", read with its
-    // sidecar panel.sprite.json (border, pixelsPerUnit). Null, logged once, when the file cannot be read.
-    const UiSprite* GetSprite(std::string_view name);
-    // The file a sprite name stands for.
-    std::string ResolvePath(std::string_view name) const;
+    // A sprite path as the asset cache takes it ("GameRes/Textures/UI/panel.png", or a sheet region
+    // "sheet.png#name"), read with its sidecar (border, pixelsPerUnit). A file that does not load draws as
+    // the cache's checkerboard (and is logged by it); null only for an empty path.
+    const UiSprite* GetSprite(std::string_view path);
+    // A material file; null for an empty path.
+    const Material* GetMaterial(std::string_view path);
 
 private:
-    void ReadSidecar(const std::string& pngPath, UiSprite& sprite);
-
+    struct Entry {
+        std::shared_ptr<Sprite> sprite;
+        UiSprite ui;
+    };
     Engine& m_engine;
-    SDL_Renderer* m_renderer;
-    std::map<std::string, std::unique_ptr<UiSprite>, std::less<>> m_sprites;  // null entry: failed
+    std::map<std::string, Entry, std::less<>> m_sprites;
+    std::map<std::string, std::shared_ptr<Material>, std::less<>> m_materials;
 };
 
 }  // namespace ww

@@ -1,5 +1,7 @@
 #include "uikit/UiDrawList.h"
 
+#include "engine/Material.h"
+
 #include <SDL.h>
 
 #include <cmath>
@@ -11,9 +13,23 @@ static_assert(sizeof(UiVertex) == sizeof(SDL_Vertex), "UiVertex must match SDL_V
 static_assert(offsetof(UiVertex, r) == offsetof(SDL_Vertex, color), "UiVertex must match SDL_Vertex");
 static_assert(offsetof(UiVertex, uv) == offsetof(SDL_Vertex, tex_coord), "UiVertex must match SDL_Vertex");
 
+namespace {
+SDL_BlendMode ToSdl(int mode) {
+    switch (static_cast<BlendMode>(mode)) {
+        case BlendMode::Additive: return SDL_BLENDMODE_ADD;
+        case BlendMode::Multiply: return SDL_BLENDMODE_MOD;
+        case BlendMode::Alpha: break;
+    }
+    return SDL_BLENDMODE_BLEND;
+}
+}  // namespace
+
+void UiDrawList::SetBlend(BlendMode mode) { m_pendingBlend = static_cast<int>(mode); }
+
 void UiDrawList::Begin(SDL_Renderer* renderer) {
     m_renderer = renderer;
     m_texture = nullptr;
+    m_blend = m_pendingBlend = 0;
     m_clip.reset();
     m_pendingClip.reset();
     m_vertices.clear();
@@ -30,9 +46,10 @@ void UiDrawList::SetClip(const std::optional<Rect>& clip) {
 void UiDrawList::Prepare(SDL_Texture* texture, int vertices) {
     bool clipChanged = m_pendingClip.has_value() != m_clip.has_value() ||
                        (m_clip && m_pendingClip && !(*m_clip == *m_pendingClip));
-    if (texture != m_texture || clipChanged || m_vertices.size() + vertices > 60000) {
+    if (texture != m_texture || m_blend != m_pendingBlend || clipChanged || m_vertices.size() + vertices > 60000) {
         Flush();
         m_texture = texture;
+        m_blend = m_pendingBlend;
         if (clipChanged) {
             m_clip = m_pendingClip;
             if (m_renderer) {
@@ -103,7 +120,7 @@ void UiDrawList::Copy(SDL_Texture* texture, const Rect& local, const Rect& uv, C
     if (!m_renderer) return;
     Uint8 a = Color::To8(alpha);
     if (!texture) {
-        SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawBlendMode(m_renderer, ToSdl(m_blend));
         SDL_SetRenderDrawColor(m_renderer, color.R8(), color.G8(), color.B8(), a);
         SDL_RenderFillRect(m_renderer, &dst);
         return;
@@ -113,6 +130,7 @@ void UiDrawList::Copy(SDL_Texture* texture, const Rect& local, const Rect& uv, C
     SDL_Rect src{static_cast<int>(std::lround(uv.x * tw)), static_cast<int>(std::lround(uv.y * th)),
                  static_cast<int>(std::lround(uv.width * tw)), static_cast<int>(std::lround(uv.height * th))};
     if (src.w <= 0 || src.h <= 0) return;
+    SDL_SetTextureBlendMode(texture, ToSdl(m_blend));
     SDL_SetTextureColorMod(texture, color.R8(), color.G8(), color.B8());
     SDL_SetTextureAlphaMod(texture, a);
     if (flip == SDL_FLIP_NONE)
@@ -141,8 +159,11 @@ void UiDrawList::Flush() {
     m_vertexTotal += m_vertices.size();
     if (m_renderer) {
         if (m_texture) {
+            SDL_SetTextureBlendMode(m_texture, ToSdl(m_blend));
             SDL_SetTextureColorMod(m_texture, 255, 255, 255);
             SDL_SetTextureAlphaMod(m_texture, 255);
+        } else {
+            SDL_SetRenderDrawBlendMode(m_renderer, ToSdl(m_blend));
         }
         SDL_RenderGeometry(m_renderer, m_texture, reinterpret_cast<const SDL_Vertex*>(m_vertices.data()),
                            static_cast<int>(m_vertices.size()), m_indices.data(),
