@@ -9,9 +9,12 @@ struct SDL_Texture;
 
 namespace ww {
 
+class Texture;
+
 struct UiSprite {
     std::string path;
-    SDL_Texture* texture = nullptr;  // owned by the UI's texture cache; null when headless
+    SDL_Texture* texture = nullptr;  // owned by the engine's asset cache; null when headless
+    const Texture* engineTexture = nullptr;
     int textureWidth = 0, textureHeight = 0;
     Rect region;  // texture pixels, y down from the top left
     // Nine-slice borders in texture pixels: left, bottom, right, top.

@@ -23,6 +23,7 @@
 #include "uikit/ToggleGroup.h"
 #include "uikit/UiGallery.h"
 #include "uikit/VerticalLayoutGroup.h"
+#include "uikit/WorldText.h"
 
 namespace ww {
 
@@ -49,6 +50,7 @@ void RegisterUiComponents(ComponentRegistry& registry) {
     registry.Register<ContentSizeFitter>();
     registry.Register<LayoutElement>();
     registry.Register<UiGallery>();
+    registry.Register<WorldText>();
 }
 
 }  // namespace ww

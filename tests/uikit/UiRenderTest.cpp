@@ -4,7 +4,9 @@
 
 #include "UiFixture.h"
 #include "UiRenderFixture.h"
+#include "engine/Camera.h"
 #include "uikit/Text.h"
+#include "uikit/WorldText.h"
 
 namespace ww::test {
 namespace {
@@ -101,6 +103,30 @@ TEST_F(UiRenderTest, ChineseAndLatinGlyphsAreDrawnNotBoxes) {
     zh->text = "卡卡";
     Draw();
     EXPECT_NE(same, target.CountDiffering(zhBox, 0x281E14));
+}
+
+TEST_F(UiRenderTest, WorldTextIsDrawnWhereTheCameraSeesIt) {
+    GameObject* cam = scene.CreateObject("Main Camera");
+    cam->SetTag("MainCamera");
+    auto* camera = cam->AddComponent<Camera>();
+    camera->backgroundColor = {0, 0, 0, 1};
+    GameObject* tip = scene.CreateObject("Tip");
+    tip->GetTransform().SetPosition({0, 2, 0});  // 96 pixels a unit on this 960-pixel-high screen
+    auto* text = tip->AddComponent<WorldText>();
+    text->text = "点这里 <sprite=0> Tap";
+    text->fontSize = 0.5f;
+    text->size = {5, 1};
+    engine.Render();
+    target.MaybeSave("world-text");
+    EXPECT_EQ(text->LineCount(), 1);
+    EXPECT_EQ(text->QuadCount(), 7u) << "three ideographs, a star and three letters";
+    SDL_Rect around{30, 480 - 192 - 48, 480, 96};
+    EXPECT_GT(target.CountDiffering(around, 0x000000), 800);
+    SDL_Rect below{0, 600, 540, 300};
+    EXPECT_EQ(target.CountDiffering(below, 0x000000), 0) << "nothing lands elsewhere";
+    tip->GetTransform().SetPosition({0, -3, 0});
+    engine.Render();
+    EXPECT_EQ(target.CountDiffering(around, 0x000000), 0) << "it follows its object";
 }
 
 }  // namespace

@@ -17,6 +17,7 @@ const UiSprite* UiAssets::GetSprite(std::string_view path) {
     if (e.sprite) {
         const auto& tex = e.sprite->GetTexture();
         s.texture = tex ? tex->Handle() : nullptr;
+        s.engineTexture = tex.get();
         s.textureWidth = tex ? tex->Width() : 0;
         s.textureHeight = tex ? tex->Height() : 0;
         s.region = e.sprite->PixelRect();

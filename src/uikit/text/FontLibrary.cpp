@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "engine/Engine.h"
+#include "engine/Texture.h"
 
 namespace ww {
 
@@ -32,8 +33,7 @@ FontLibrary::~FontLibrary() {
     for (auto& f : m_faces)
         for (auto& [px, font] : f.sizes)
             TTF_CloseFont(font);
-    for (auto& p : m_pages)
-        if (p.texture) SDL_DestroyTexture(p.texture);
+    m_pages.clear();  // the textures go with their owners
     if (m_ttfStarted) TTF_Quit();
 }
 
@@ -146,9 +146,10 @@ bool FontLibrary::Pack(int w, int h, Page*& page, int& x, int& y) {
         SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, kPageSize, kPageSize);
     if (!p.texture) return false;
     SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
+    p.owner = std::make_unique<Texture>("glyph atlas " + std::to_string(m_pages.size()), kPageSize, kPageSize, p.texture);
     std::vector<uint32_t> clear(static_cast<size_t>(kPageSize) * kPageSize, 0x00FFFFFFu);
     SDL_UpdateTexture(p.texture, nullptr, clear.data(), kPageSize * 4);
-    m_pages.push_back(p);
+    m_pages.push_back(std::move(p));
     if (!fits(m_pages.back())) return false;
     page = &m_pages.back();
     return true;
@@ -176,6 +177,7 @@ const FontLibrary::Glyph& FontLibrary::GetGlyph(int fontId, int px, char32_t cp)
                     SDL_Rect dst{x, y, rgba->w, rgba->h};
                     SDL_UpdateTexture(page->texture, &dst, rgba->pixels, rgba->pitch);
                     g.texture = page->texture;
+                    g.page = page->owner.get();
                     g.uv = {static_cast<float>(x) / kPageSize, static_cast<float>(y) / kPageSize,
                             static_cast<float>(rgba->w) / kPageSize, static_cast<float>(rgba->h) / kPageSize};
                     g.width = static_cast<float>(rgba->w);

@@ -18,6 +18,7 @@ typedef struct _TTF_Font TTF_Font;
 namespace ww {
 
 class Engine;
+class Texture;
 
 class FontLibrary {
 public:
@@ -28,6 +29,7 @@ public:
 
     struct Glyph {
         SDL_Texture* texture = nullptr;  // atlas page; null for blank glyphs or without a renderer
+        const Texture* page = nullptr;   // the same page, for drawing in the world
         Rect uv;                         // texture fractions
         float width = 0, height = 0;     // bitmap pixels; its top is the line's top
         float advance = 0;
@@ -56,6 +58,7 @@ private:
         bool failed = false;
     };
     struct Page {
+        std::unique_ptr<Texture> owner;
         SDL_Texture* texture = nullptr;
         int shelfY = 0, shelfH = 0, penX = 0;
     };

@@ -13,6 +13,7 @@ struct SDL_Texture;
 
 namespace ww {
 
+class Texture;
 struct UiSprite;
 
 enum class TextOverflow { Overflow, Truncate, Ellipsis };
@@ -30,6 +31,7 @@ struct TextLayoutInput {
 
 struct TextQuad {
     SDL_Texture* texture = nullptr;
+    const Texture* page = nullptr;  // the same texture as the engine holds it
     Rect box;  // raster pixels, y down from the layout box's top left
     Rect uv;
     Color color;
