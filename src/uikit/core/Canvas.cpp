@@ -1,5 +1,7 @@
 #include "uikit/Canvas.h"
 
+#include <cmath>
+
 #include "core/UiLookup.h"
 #include "engine/GameObject.h"
 #include "engine/Reflect.h"
@@ -60,7 +62,7 @@ void Canvas::FitRootToScreen(int screenW, int screenH) {
     float s = 1;
     if (CanvasScaler* scaler = ui::Get<CanvasScaler>(GetGameObject()); scaler && scaler->Enabled())
         s = scaler->ComputeScale(screenW, screenH);
-    if (!(s > 1e-4f)) s = 1e-4f;
+    if (!std::isfinite(s) || s < 1e-3f) s = 1;  // a broken scaler setting must not blow the canvas up
     m_scaleFactor = s;
     // Canvas units are y up from the middle of the screen; screen pixels are y down from the top left.
     m_rootToScreen = Affine2{s, 0, 0, -s, screenW * 0.5f, screenH * 0.5f};

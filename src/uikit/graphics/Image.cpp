@@ -120,7 +120,7 @@ void Image::Sliced(UiDrawList& out, const UiSprite& s, const Rect& rect, Color c
 
 void Image::Filled(UiDrawList& out, const UiSprite* s, const Rect& rect, Color c) {
     float amount = Clamp01(fillAmount);
-    if (amount <= 0) return;
+    if (!(amount > 0)) return;  // also NaN
     Rect uv = s ? s->UvRect() : Rect{0, 0, 1, 1};
     SDL_Texture* tex = s ? s->texture : nullptr;
     if (fillMethod == FillMethod::Horizontal || fillMethod == FillMethod::Vertical) {

@@ -21,18 +21,14 @@ uint64_t GlyphKey(int font, int px, char32_t cp) {
 }  // namespace
 
 FontLibrary::FontLibrary(Engine& engine, SDL_Renderer* renderer) : m_engine(engine), m_renderer(renderer) {
-    if (!TTF_WasInit()) {
-        if (TTF_Init() != 0)
-            m_engine.GetLog().Error(std::string("SDL_ttf could not start: ") + TTF_GetError());
-        else
-            m_ttfStarted = true;
-    }
+    // SDL_ttf counts its users, so every engine starts and stops it for itself.
+    if (TTF_Init() != 0) m_engine.GetLog().Error(std::string("SDL_ttf could not start: ") + TTF_GetError());
+    else m_ttfStarted = true;
 }
 
 FontLibrary::~FontLibrary() {
     for (auto& f : m_faces)
-        for (auto& [px, font] : f.sizes)
-            TTF_CloseFont(font);
+        for (auto& [px, font] : f.sizes) TTF_CloseFont(font);
     m_pages.clear();  // the textures go with their owners
     if (m_ttfStarted) TTF_Quit();
 }
@@ -85,7 +81,7 @@ int FontLibrary::FontId(std::string_view path) {
 }
 
 TTF_Font* FontLibrary::Font(int fontId, int px) {
-    if (fontId < 0 || fontId >= static_cast<int>(m_faces.size()) || !TTF_WasInit()) return nullptr;
+    if (fontId < 0 || fontId >= static_cast<int>(m_faces.size()) || !m_ttfStarted) return nullptr;
     Face& f = m_faces[fontId];
     if (f.failed) return nullptr;
     px = std::clamp(px, 1, 1000);

@@ -1,5 +1,7 @@
 #include "uikit/TextBase.h"
 
+#include <cmath>
+
 #include "engine/GameObject.h"
 #include "engine/Reflect.h"
 #include "text/FontLibrary.h"
@@ -61,7 +63,7 @@ const TextLayoutResult& TextBase::Layout(UiSystem& ui, Cache& cache, float width
     RichTextOptions opt;
     opt.tags = richText;
     opt.sprites = AllowsSprites();
-    opt.baseSize = fontSize > 0 ? fontSize : 1;
+    opt.baseSize = fontSize > 0 && std::isfinite(fontSize) ? std::min(fontSize, 1000.0f) : 1;
     opt.baseColor = color;
     auto runs = ParseRichText(text, opt);
     TextLayoutInput in;

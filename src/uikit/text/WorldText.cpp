@@ -67,7 +67,7 @@ void WorldText::Draw(DrawContext& ctx) {
         c.alignment != static_cast<int>(alignment) || c.wrap != wrap || c.richText != richText) {
         RichTextOptions opt;
         opt.tags = richText;
-        opt.baseSize = fontSize > 0 ? fontSize : 0.01f;
+        opt.baseSize = fontSize > 0 && std::isfinite(fontSize) ? fontSize : 0.01f;
         opt.baseColor = color;
         TextLayoutInput in;
         in.fontId = ui.Fonts().FontId(font);
