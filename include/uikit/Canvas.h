@@ -2,8 +2,8 @@
 // parent's drawing unless it overrides sorting; canvases are drawn by sort order, higher on top.
 #pragma once
 
-#include "engine/Component.h"
 #include "engine/Affine2.h"
+#include "engine/Component.h"
 
 namespace ww {
 

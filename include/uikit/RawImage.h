@@ -12,7 +12,7 @@ class RawImage : public Graphic {
 public:
     std::string texture;      // path below the asset root, e.g. "GameRes/Textures/UI/panel.png"
     Rect uvRect{0, 0, 1, 1};  // fractions of the texture, y up from its bottom
-    std::string material;  // a material file, as for Image
+    std::string material;     // a material file, as for Image
 
     void Reflect(Reflector& r) override;
     void Populate(UiDrawList& out, UiSystem& ui, const Rect& rect) override;

@@ -3,9 +3,9 @@
 // y up; a rectangle is given relative to the element's pivot.
 #pragma once
 
+#include "engine/Affine2.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
-#include "engine/Affine2.h"
 
 namespace ww {
 

@@ -6,8 +6,8 @@
 #include <optional>
 #include <vector>
 
-#include "engine/Math.h"
 #include "engine/Affine2.h"
+#include "engine/Math.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;

@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/Affine2.h"
 #include "engine/Engine.h"
 #include "engine/Math.h"
-#include "engine/Affine2.h"
 #include "uikit/UiDrawList.h"
 
 namespace ww {

@@ -19,7 +19,7 @@ public:
     ~WorldText() override;
 
     std::string text;
-    std::string font;  // as for UI text; empty for the default font
+    std::string font;       // as for UI text; empty for the default font
     float fontSize = 0.4f;  // world units
     Color color = Color::White();
     TextAnchor alignment = TextAnchor::MiddleCenter;

@@ -92,12 +92,34 @@ TEST_F(BadValuesTest, BrokenSettingsDrawSomethingOrNothingButNeverCrash) {
         std::function<void()> apply;
     } cases[] = {
         {"NaN match factor", [&] { scaler->matchWidthOrHeight = kNaN; }},
-        {"zero reference resolution", [&] { scaler->referenceResolution = {0, -5}; }},
-        {"infinite size", [&] { RT(image->GetGameObject())->sizeDelta = {kInf, kNaN}; }},
-        {"inverted anchors", [&] { RT(text->GetGameObject())->anchorMin = {1, 1}; }},
-        {"NaN fill", [&] { image->type = ImageType::Filled; image->fillMethod = FillMethod::Radial360; image->fillAmount = kNaN; }},
-        {"bad fill origin", [&] { image->fillOrigin = 99; image->fillAmount = 0.3f; }},
-        {"sliced without borders", [&] { image->type = ImageType::Sliced; image->sprite = "GameRes/Textures/UI/icons.png"; }},
+        {"zero reference resolution",
+         [&] {
+             scaler->referenceResolution = {0, -5};
+         }},
+        {"infinite size",
+         [&] {
+             RT(image->GetGameObject())->sizeDelta = {kInf, kNaN};
+         }},
+        {"inverted anchors",
+         [&] {
+             RT(text->GetGameObject())->anchorMin = {1, 1};
+         }},
+        {"NaN fill",
+         [&] {
+             image->type = ImageType::Filled;
+             image->fillMethod = FillMethod::Radial360;
+             image->fillAmount = kNaN;
+         }},
+        {"bad fill origin",
+         [&] {
+             image->fillOrigin = 99;
+             image->fillAmount = 0.3f;
+         }},
+        {"sliced without borders",
+         [&] {
+             image->type = ImageType::Sliced;
+             image->sprite = "GameRes/Textures/UI/icons.png";
+         }},
         {"missing sprite", [&] { image->sprite = "GameRes/Textures/UI/nothing_here.png"; }},
         {"huge font", [&] { text->fontSize = 1e7f; }},
         {"negative font", [&] { text->fontSize = -3; }},
@@ -105,15 +127,49 @@ TEST_F(BadValuesTest, BrokenSettingsDrawSomethingOrNothingButNeverCrash) {
         {"missing font", [&] { text->font = "GameRes/Fonts/none.ttf"; }},
         {"missing sprite sheet", [&] { text->spriteSheet = "GameRes/Textures/UI/none.png"; }},
         {"sprite past the sheet", [&] { text->text = "<sprite=999><sprite=5>"; }},
-        {"zero line spacing", [&] { text->lineSpacing = 0; text->text = "a\nb\nc"; }},
-        {"one-unit wide wrapped text", [&] { RT(text->GetGameObject())->sizeDelta = {1, 1}; text->overflow = VerticalOverflow::Ellipsis; }},
-        {"grid without cells", [&] { grid->cellSize = {0, 0}; grid->constraint = GridConstraint::FixedRowCount; grid->constraintCount = -4; }},
-        {"slider bounds reversed", [&] { slider->minValue = 5; slider->maxValue = -5; slider->SetValue(kNaN); }},
-        {"slider without parts", [&] { slider->fillRect = nullptr; slider->handleRect = nullptr; slider->SetValue(3); }},
-        {"scroll view without content", [&] { scroll->content = nullptr; scroll->SetNormalizedPosition({0.5f, kNaN}); }},
-        {"scroll to a page far away", [&] { scroll->content = RT(root->Find("View/Content")); scroll->SetPage(-1000000, Axis::Vertical); }},
+        {"zero line spacing",
+         [&] {
+             text->lineSpacing = 0;
+             text->text = "a\nb\nc";
+         }},
+        {"one-unit wide wrapped text",
+         [&] {
+             RT(text->GetGameObject())->sizeDelta = {1, 1};
+             text->overflow = VerticalOverflow::Ellipsis;
+         }},
+        {"grid without cells",
+         [&] {
+             grid->cellSize = {0, 0};
+             grid->constraint = GridConstraint::FixedRowCount;
+             grid->constraintCount = -4;
+         }},
+        {"slider bounds reversed",
+         [&] {
+             slider->minValue = 5;
+             slider->maxValue = -5;
+             slider->SetValue(kNaN);
+         }},
+        {"slider without parts",
+         [&] {
+             slider->fillRect = nullptr;
+             slider->handleRect = nullptr;
+             slider->SetValue(3);
+         }},
+        {"scroll view without content",
+         [&] {
+             scroll->content = nullptr;
+             scroll->SetNormalizedPosition({0.5f, kNaN});
+         }},
+        {"scroll to a page far away",
+         [&] {
+             scroll->content = RT(root->Find("View/Content"));
+             scroll->SetPage(-1000000, Axis::Vertical);
+         }},
         {"group with NaN alpha", [&] { root->AddComponent<CanvasGroup>()->alpha = kNaN; }},
-        {"scale zero", [&] { root->Find("List")->GetTransform().SetLocalScale({0, 0, 1}); }},
+        {"scale zero",
+         [&] {
+             root->Find("List")->GetTransform().SetLocalScale({0, 0, 1});
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -130,7 +186,8 @@ TEST_F(BadValuesTest, WrongFieldsInAUiPrefabAreReportedByName) {
                                                      "Prefabs/UI/Broken.json");
     EXPECT_FALSE(t);
     std::string all;
-    for (auto& e : t.errors) all += e + "\n";
+    for (auto& e : t.errors)
+        all += e + "\n";
     EXPECT_NE(all.find("\"anchorMin\""), std::string::npos) << all;
     EXPECT_NE(all.find("Wobbly"), std::string::npos) << all;
     EXPECT_NE(all.find("Nowhere/Fill"), std::string::npos) << all;

@@ -74,7 +74,8 @@ TEST_F(GalleryTest, EveryLanguageDrawsItsGlyphs) {
                 unsigned char b = static_cast<unsigned char>(str[i]);
                 int len = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
                 char32_t cp = len == 1 ? b : len == 2 ? b & 0x1F : len == 3 ? b & 0x0F : b & 0x07;
-                for (int k = 1; k < len && i + k < str.size(); ++k) cp = cp << 6 | (str[i + k] & 0x3F);
+                for (int k = 1; k < len && i + k < str.size(); ++k)
+                    cp = cp << 6 | (str[i + k] & 0x3F);
                 i += len;
                 if (cp > ' ') {
                     EXPECT_TRUE(fonts.GetGlyph(font, 40, cp).provided)
@@ -91,7 +92,8 @@ TEST_F(GalleryTest, EveryLanguageDrawsItsGlyphs) {
         // Not blank: the whole frame is a picture of many colours.
         std::set<uint32_t> colours;
         for (int y = 0; y < target.height; y += 7)
-            for (int x = 0; x < target.width; x += 7) colours.insert(target.At(x, y) & 0xFFFFFF);
+            for (int x = 0; x < target.width; x += 7)
+                colours.insert(target.At(x, y) & 0xFFFFFF);
         EXPECT_GT(colours.size(), 200u) << c.snapshot;
         engine.DestroyImmediate(root);
     }

@@ -56,8 +56,12 @@ void UiSystem::RemoveCanvas(Canvas* canvas) {
     m_itemsValid = false;
 }
 
-const UiSprite* UiSystem::GetSprite(std::string_view name) { return m_assets->GetSprite(name); }
-const Material* UiSystem::GetMaterial(std::string_view path) { return m_assets->GetMaterial(path); }
+const UiSprite* UiSystem::GetSprite(std::string_view name) {
+    return m_assets->GetSprite(name);
+}
+const Material* UiSystem::GetMaterial(std::string_view path) {
+    return m_assets->GetMaterial(path);
+}
 
 void UiSystem::LayoutControllers(GameObject* g) {
     if (!g->ActiveInHierarchy() || g->IsDestroying()) return;

@@ -45,7 +45,6 @@ void EventSystem::Process(const Input& input) {
     e.hit = hit;
     e.dragging = m_dragging;
 
-    Hover(e, hit);
     if (input.PointerDown()) Down(e, hit);
     if (m_held && m_drag) {
         if (!m_dragging && Vec2::Distance(pos, m_pressPosition) >= dragThreshold) {
@@ -63,6 +62,9 @@ void EventSystem::Process(const Input& input) {
             Send<DragHandler>(m_drag, [&](DragHandler& h) { h.OnDrag(e); });
     }
     if (input.PointerUp() || (m_held && !input.PointerHeld() && !input.PointerDown())) Up(e, hit);
+    // Touch semantics: a finger is over an element only while it is down, so nothing stays highlighted
+    // after a tap.
+    Hover(e, input.PointerHeld() ? hit : nullptr);
     if (input.Scroll() != 0) {
         e.scrollDelta = input.Scroll();
         Handle<Component> target(FindHandler<ScrollHandler>(hit));

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/Reflect.h"
 #include "engine/Material.h"
+#include "engine/Reflect.h"
 #include "uikit/RectTransform.h"
 #include "uikit/UiDrawList.h"
 #include "uikit/UiSprite.h"
@@ -75,7 +75,8 @@ void Image::Populate(UiDrawList& out, UiSystem& ui, const Rect& rect) {
     out.SetBlend(BlendMode::Alpha);
 }
 
-void Image::DrawShape(UiDrawList& out, const UiSprite* s, const Rect& rect, Color c) {    if (type == ImageType::Sliced && s && s->HasBorder()) {
+void Image::DrawShape(UiDrawList& out, const UiSprite* s, const Rect& rect, Color c) {
+    if (type == ImageType::Sliced && s && s->HasBorder()) {
         Sliced(out, *s, rect, c);
         return;
     }

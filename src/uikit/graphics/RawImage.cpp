@@ -1,7 +1,7 @@
 #include "uikit/RawImage.h"
 
-#include "engine/Reflect.h"
 #include "engine/Material.h"
+#include "engine/Reflect.h"
 #include "uikit/RectTransform.h"
 #include "uikit/UiDrawList.h"
 #include "uikit/UiSprite.h"

@@ -16,15 +16,20 @@ static_assert(offsetof(UiVertex, uv) == offsetof(SDL_Vertex, tex_coord), "UiVert
 namespace {
 SDL_BlendMode ToSdl(int mode) {
     switch (static_cast<BlendMode>(mode)) {
-        case BlendMode::Additive: return SDL_BLENDMODE_ADD;
-        case BlendMode::Multiply: return SDL_BLENDMODE_MOD;
-        case BlendMode::Alpha: break;
+        case BlendMode::Additive:
+            return SDL_BLENDMODE_ADD;
+        case BlendMode::Multiply:
+            return SDL_BLENDMODE_MOD;
+        case BlendMode::Alpha:
+            break;
     }
     return SDL_BLENDMODE_BLEND;
 }
 }  // namespace
 
-void UiDrawList::SetBlend(BlendMode mode) { m_pendingBlend = static_cast<int>(mode); }
+void UiDrawList::SetBlend(BlendMode mode) {
+    m_pendingBlend = static_cast<int>(mode);
+}
 
 void UiDrawList::Begin(SDL_Renderer* renderer) {
     m_renderer = renderer;
@@ -46,7 +51,8 @@ void UiDrawList::SetClip(const std::optional<Rect>& clip) {
 void UiDrawList::Prepare(SDL_Texture* texture, int vertices) {
     bool clipChanged = m_pendingClip.has_value() != m_clip.has_value() ||
                        (m_clip && m_pendingClip && !(*m_clip == *m_pendingClip));
-    if (texture != m_texture || m_blend != m_pendingBlend || clipChanged || m_vertices.size() + vertices > 60000) {
+    if (texture != m_texture || m_blend != m_pendingBlend || clipChanged ||
+        m_vertices.size() + vertices > 60000) {
         Flush();
         m_texture = texture;
         m_blend = m_pendingBlend;

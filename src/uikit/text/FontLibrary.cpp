@@ -22,13 +22,16 @@ uint64_t GlyphKey(int font, int px, char32_t cp) {
 
 FontLibrary::FontLibrary(Engine& engine, SDL_Renderer* renderer) : m_engine(engine), m_renderer(renderer) {
     // SDL_ttf counts its users, so every engine starts and stops it for itself.
-    if (TTF_Init() != 0) m_engine.GetLog().Error(std::string("SDL_ttf could not start: ") + TTF_GetError());
-    else m_ttfStarted = true;
+    if (TTF_Init() != 0)
+        m_engine.GetLog().Error(std::string("SDL_ttf could not start: ") + TTF_GetError());
+    else
+        m_ttfStarted = true;
 }
 
 FontLibrary::~FontLibrary() {
     for (auto& f : m_faces)
-        for (auto& [px, font] : f.sizes) TTF_CloseFont(font);
+        for (auto& [px, font] : f.sizes)
+            TTF_CloseFont(font);
     m_pages.clear();  // the textures go with their owners
     if (m_ttfStarted) TTF_Quit();
 }
@@ -142,7 +145,8 @@ bool FontLibrary::Pack(int w, int h, Page*& page, int& x, int& y) {
         SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, kPageSize, kPageSize);
     if (!p.texture) return false;
     SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
-    p.owner = std::make_unique<Texture>("glyph atlas " + std::to_string(m_pages.size()), kPageSize, kPageSize, p.texture);
+    p.owner = std::make_unique<Texture>("glyph atlas " + std::to_string(m_pages.size()), kPageSize, kPageSize,
+                                        p.texture);
     std::vector<uint32_t> clear(static_cast<size_t>(kPageSize) * kPageSize, 0x00FFFFFFu);
     SDL_UpdateTexture(p.texture, nullptr, clear.data(), kPageSize * 4);
     m_pages.push_back(std::move(p));

@@ -191,7 +191,8 @@ TextLayoutResult LayoutText(FontLibrary& fonts, const std::vector<TextRun>& runs
             FontLibrary::Metrics m = fonts.GetMetrics(in.fontId, it.px);
             out.carets.push_back({it.source, x, top, l.height});
             if (it.kind == Item::Glyph && it.glyph && it.glyph->width > 0) {
-                out.quads.push_back({it.glyph->texture, it.glyph->page,
+                out.quads.push_back({it.glyph->texture,
+                                     it.glyph->page,
                                      {x, baseline - m.ascent, it.glyph->width, it.glyph->height},
                                      it.glyph->uv,
                                      it.color,
@@ -201,7 +202,8 @@ TextLayoutResult LayoutText(FontLibrary& fonts, const std::vector<TextRun>& runs
                 float h = (m.ascent - m.descent) * 0.95f, w = h * cellAspect;
                 Rect cell = s.UvRect();
                 float cw = cell.width / cells;
-                out.quads.push_back({s.texture, s.engineTexture,
+                out.quads.push_back({s.texture,
+                                     s.engineTexture,
                                      {x + it.px * 0.04f, baseline - m.ascent + (m.height - h) * 0.5f, w, h},
                                      {cell.x + cw * it.sprite, cell.y, cw, cell.height},
                                      it.color,

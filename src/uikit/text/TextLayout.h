@@ -32,7 +32,7 @@ struct TextLayoutInput {
 struct TextQuad {
     SDL_Texture* texture = nullptr;
     const Texture* page = nullptr;  // the same texture as the engine holds it
-    Rect box;  // raster pixels, y down from the layout box's top left
+    Rect box;                       // raster pixels, y down from the layout box's top left
     Rect uv;
     Color color;
     bool sprite = false;

@@ -30,8 +30,8 @@ void WorldText::Reflect(Reflector& r) {
     r.Field("fontSize", fontSize);
     r.Field("color", color);
     r.Enum("alignment", alignment,
-           {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter", "MiddleRight", "LowerLeft",
-            "LowerCenter", "LowerRight"});
+           {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter", "MiddleRight",
+            "LowerLeft", "LowerCenter", "LowerRight"});
     r.Field("size", size);
     r.Field("wrap", wrap);
     r.Field("lineSpacing", lineSpacing);
@@ -90,13 +90,18 @@ void WorldText::Draw(DrawContext& ctx) {
         float x0 = left + q.box.x * inv, x1 = x0 + q.box.width * inv;
         float y1 = top - q.box.y * inv, y0 = y1 - q.box.height * inv;
         Vec2 pos[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
-        Vec2 uv[4] = {{q.uv.x, q.uv.YMax()}, {q.uv.XMax(), q.uv.YMax()}, {q.uv.XMax(), q.uv.y}, {q.uv.x, q.uv.y}};
+        Vec2 uv[4] = {
+            {q.uv.x, q.uv.YMax()}, {q.uv.XMax(), q.uv.YMax()}, {q.uv.XMax(), q.uv.y}, {q.uv.x, q.uv.y}};
         ctx.SetTexture(q.page, BlendMode::Alpha);
         ctx.Quad(pos, uv, q.color);
     }
 }
 
-int WorldText::LineCount() const { return m_cache->valid ? m_cache->result.lines : 0; }
-size_t WorldText::QuadCount() const { return m_cache->valid ? m_cache->result.quads.size() : 0; }
+int WorldText::LineCount() const {
+    return m_cache->valid ? m_cache->result.lines : 0;
+}
+size_t WorldText::QuadCount() const {
+    return m_cache->valid ? m_cache->result.quads.size() : 0;
+}
 
 }  // namespace ww
