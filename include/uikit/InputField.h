@@ -36,7 +36,7 @@ public:
     void OnSelect() override;
     void OnDeselect() override;
 
-    void SetText(std::string t);
+    void SetText(const std::string& t);
     bool IsFocused() const { return m_focused; }
     // Selects the field as a press would.
     void Focus();

@@ -75,7 +75,7 @@ void InputField::OnDeselect() {
     onEndEdit.Invoke(text);
 }
 
-void InputField::SetText(std::string t) {
+void InputField::SetText(const std::string& t) {
     std::string clean;
     size_t count = 0;
     for (size_t i = 0; i < t.size();) {

@@ -17,7 +17,8 @@ void RectOffset::Reflect(Reflector& r) {
 
 Vec2 AnchorFractions(TextAnchor a) {
     int i = static_cast<int>(a);
-    return {(i % 3) * 0.5f, (i / 3) * 0.5f};
+    int column = i % 3, row = i / 3;  // the enum runs row by row
+    return {column * 0.5f, row * 0.5f};
 }
 
 void LayoutGroup::Reflect(Reflector& r) {

@@ -39,7 +39,7 @@ TextLayoutResult LayoutText(FontLibrary& fonts, const std::vector<TextRun>& runs
     float cellAspect = 1;
     if (in.spriteSheet && in.spriteSheet->region.height > 0) {
         cells = std::max(
-            1, static_cast<int>(in.spriteSheet->region.width / in.spriteSheet->region.height + 0.5f));
+            1, static_cast<int>(std::lround(in.spriteSheet->region.width / in.spriteSheet->region.height)));
         cellAspect = in.spriteSheet->region.width / cells / in.spriteSheet->region.height;
     }
     int basePx = 0;
