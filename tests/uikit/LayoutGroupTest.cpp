@@ -1,8 +1,10 @@
 #include "UiFixture.h"
+#include "uikit/Button.h"
 #include "uikit/ContentSizeFitter.h"
 #include "uikit/GridLayoutGroup.h"
 #include "uikit/HorizontalLayoutGroup.h"
 #include "uikit/LayoutElement.h"
+#include "uikit/UiComponents.h"
 #include "uikit/VerticalLayoutGroup.h"
 
 namespace ww::test {
@@ -126,6 +128,36 @@ TEST_F(LayoutGroupTest, ContentSizeFitterGrowsAListToItsRows) {
     kids[4]->GetGameObject()->SetActive(false);
     ui.UpdateLayout();
     EXPECT_NEAR(rt->Size().y, 10 + 4 * 120 + 3 * 4 + 10, 0.01f);
+}
+
+TEST_F(LayoutGroupTest, CopiesOfATemplateRowJoinTheList) {
+    // How lists are rebuilt: an inactive template row copied under the content once per item.
+    RegisterUiComponents(engine.GetRegistry());
+    auto* v = group->AddComponent<VerticalLayoutGroup>();
+    v->spacing = 10;
+    v->childControlWidth = true;
+    v->childForceExpandHeight = false;
+    GameObject* templ = Box("Row", nullptr, {50, 80});
+    int clicks = 0;
+    templ->AddComponent<Button>()->tag = 7;
+    templ->SetActive(false);
+    std::vector<GameObject*> rows;
+    for (int i = 0; i < 3; ++i) {
+        GameObject* row = engine.Instantiate(templ, group);
+        ASSERT_NE(row, nullptr);
+        row->SetActive(true);
+        row->GetComponent<Button>()->onClick.Add([&clicks] { ++clicks; });
+        rows.push_back(row);
+    }
+    ui.UpdateLayout();
+    for (int i = 0; i < 3; ++i) {
+        ExpectRect(FromTopLeft(RT(group), RT(rows[i])), {0, 90.0f * i, 600, 80}, "row");
+        EXPECT_EQ(rows[i]->GetComponent<Button>()->tag, 7);
+    }
+    Rect third = RT(rows[2])->ScreenRect();
+    Tap(third.Center());
+    EXPECT_EQ(clicks, 1);
+    EXPECT_NE(ui.Raycast(RT(templ)->ScreenRect().Center()), templ) << "the inactive template is never hit";
 }
 
 }  // namespace
