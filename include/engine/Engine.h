@@ -24,6 +24,7 @@ class Component;
 class TweenManager;
 class RenderSystem;
 class AssetCache;
+class PhysicsWorld;
 
 // Points in the frame where upper layers hook in (see docs/architecture.md, frame order).
 enum class Stage {
@@ -59,6 +60,7 @@ public:
     TweenManager& GetTweens() { return *m_tweens; }
     RenderSystem& GetRender() { return *m_render; }
     AssetCache& GetAssets() { return *m_assets; }
+    PhysicsWorld& GetPhysics() { return *m_physics; }
     const std::string& AssetRoot() const { return m_config.assetRoot; }
 
     // Renderer pixels.
@@ -119,6 +121,7 @@ private:
     std::unique_ptr<AssetCache> m_assets;
     std::unique_ptr<TweenManager> m_tweens;
     std::unique_ptr<RenderSystem> m_render;
+    std::unique_ptr<PhysicsWorld> m_physics;
     int m_screenW, m_screenH;
 
     std::vector<std::unique_ptr<Scene>> m_scenes;
