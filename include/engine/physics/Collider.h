@@ -44,7 +44,7 @@ public:
     float Bounciness() const { return m_material->Bounciness(); }
 
     // The body this collider is part of; null when it stands alone (static).
-    Rigidbody* AttachedRigidbody() const { return m_rigidbody; }
+    Rigidbody* AttachedRigidbody() const;
     bool OverlapPoint(Vec2 worldPoint);
     // World bounding box of the shape as simulated now; empty when the collider has no shape.
     Rect Bounds();

@@ -8,6 +8,7 @@ namespace ww {
 class DistanceJoint : public Joint {
     WW_COMPONENT(DistanceJoint)
 public:
+    DistanceJoint() : Joint(false) {}
     void Reflect(Reflector& r) override;
     float Distance() const { return distance; }
     // Also turns autoConfigureDistance off.

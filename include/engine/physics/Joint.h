@@ -51,6 +51,10 @@ public:
     float ReactionTorque() const;
 
 protected:
+    // Pins and welds place the connected anchor on the anchor by default; ropes and springs keep it at
+    // the connected body's origin.
+    explicit Joint(bool autoConnectedAnchor = true) : autoConfigureConnectedAnchor(autoConnectedAnchor) {}
+
     // Builds the Box2D joint between a (the connected body or the world) and b (own body), both anchors
     // given in world units. Subclasses read and may update their own fields.
     virtual b2Joint* Create(b2World& world, b2Body* a, b2Body* b, Vec2 worldAnchorA, Vec2 worldAnchorB) = 0;
@@ -71,7 +75,7 @@ private:
     Handle<Rigidbody> connectedBody;
     Vec2 anchor;
     Vec2 connectedAnchor;
-    bool autoConfigureConnectedAnchor = true;
+    bool autoConfigureConnectedAnchor;
     bool enableCollision = false;
 
     b2Joint* m_joint = nullptr;

@@ -8,6 +8,7 @@ namespace ww {
 class SpringJoint : public Joint {
     WW_COMPONENT(SpringJoint)
 public:
+    SpringJoint() : Joint(false) {}
     void Reflect(Reflector& r) override;
     float Distance() const { return distance; }
     // Also turns autoConfigureDistance off.

@@ -32,7 +32,8 @@ public:
     // Mass per unit area of the water; a body denser than this sinks.
     float Density() const { return density; }
     void SetDensity(float d) { density = d; }
-    // Velocity damping per second of a body wholly under water (less when partly in).
+    // Velocity damping per second of a body floating at rest; it grows with the water a body pushes
+    // aside and tells less on heavy bodies.
     float LinearDrag() const { return linearDrag; }
     void SetLinearDrag(float d) { linearDrag = d; }
     float AngularDrag() const { return angularDrag; }
@@ -53,8 +54,8 @@ private:
     void ResizeWaves(float width);
 
     float density = 1;
-    float linearDrag = 2;
-    float angularDrag = 2;
+    float linearDrag = 3;
+    float angularDrag = 3;
     // Waves: columns per world unit, pull back to rest (1/s^2), damping (1/s), travel speed (units/s) and
     // how much of a falling body's speed becomes wave motion.
     float waveResolution = 8;

@@ -136,6 +136,12 @@ void Collider::ReportShapeError(const char* what) const {
     ReportProblem(*this, LogLevel::Error, what);
 }
 
+Rigidbody* Collider::AttachedRigidbody() const {
+    // A collider waiting to be attached answers for where it is about to be.
+    if (m_queued) WorldOf(*this).ResolvePending();
+    return m_rigidbody;
+}
+
 Rigidbody* Collider::FindBody() const {
     for (GameObject* g = GetGameObject(); g; g = g->Parent()) {
         auto* rb = g->GetComponent<Rigidbody>();

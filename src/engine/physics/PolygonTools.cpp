@@ -36,6 +36,23 @@ bool TryMerge(const std::vector<Vec2>& a, const std::vector<Vec2>& b, int maxVer
     return false;
 }
 
+bool SegmentsCross(Vec2 a, Vec2 b, Vec2 c, Vec2 d) {
+    float d1 = Cross(c, d, a), d2 = Cross(c, d, b), d3 = Cross(a, b, c), d4 = Cross(a, b, d);
+    return ((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0));
+}
+
+// No two edges that are not neighbours cross.
+bool IsSimple(const std::vector<Vec2>& pts) {
+    size_t n = pts.size();
+    for (size_t i = 0; i < n; ++i) {
+        for (size_t j = i + 2; j < n; ++j) {
+            if (i == 0 && j == n - 1) continue;
+            if (SegmentsCross(pts[i], pts[(i + 1) % n], pts[j], pts[(j + 1) % n])) return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 float SignedArea2(const std::vector<Vec2>& pts) {
@@ -90,7 +107,7 @@ bool IsConvex(const std::vector<Vec2>& ccw) {
 
 bool Decompose(std::vector<Vec2> pts, int maxVertices, std::vector<std::vector<Vec2>>& pieces) {
     pieces.clear();
-    if (pts.size() < 3) return false;
+    if (pts.size() < 3 || !IsSimple(pts)) return false;
     if (SignedArea2(pts) < 0) std::reverse(pts.begin(), pts.end());
     if (IsConvex(pts) && static_cast<int>(pts.size()) <= maxVertices) {
         pieces.push_back(pts);
@@ -123,7 +140,12 @@ bool Decompose(std::vector<Vec2> pts, int maxVertices, std::vector<std::vector<V
             break;
         }
     }
-    if (clean && ring.size() == 3 && Cross(ring[0], ring[1], ring[2]) > 0) tris.push_back(ring);
+    if (clean && ring.size() == 3) {
+        if (Cross(ring[0], ring[1], ring[2]) > 0)
+            tris.push_back(ring);
+        else
+            clean = false;
+    }
     // ...then merged back into larger convex pieces, which means fewer shapes to collide.
     bool merged = true;
     while (merged) {

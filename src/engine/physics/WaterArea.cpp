@@ -37,10 +37,6 @@ std::vector<Vec2> WorldOutline(const b2Fixture* f) {
     return out;
 }
 
-float OutlineArea(const std::vector<Vec2>& ccw) {
-    return 0.5f * polygon::SignedArea2(ccw);
-}
-
 }  // namespace
 
 void WaterArea::Reflect(Reflector& r) {
@@ -164,24 +160,26 @@ void WaterArea::Apply(PhysicsWorld::Impl& w, float dt) {
         if (std::find(done.begin(), done.end(), body) != done.end()) return;
         done.push_back(body);
         // The lift is the weight of the water the body pushes aside, acting where that water was.
-        float total = 0, under = 0;
+        float under = 0;
         Vec2 centre;
         for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
             if (f->IsSensor()) continue;
             std::vector<Vec2> outline = WorldOutline(f);
             if (outline.size() < 3) continue;
-            total += OutlineArea(outline);
             Vec2 c;
             float a = polygon::ClippedArea(outline, water, c);
             under += a;
             centre += c * a;
         }
-        if (under <= 0 || total <= 0) return;
+        if (under <= 0) return;
         centre = centre / under;
         float lift = density * under * g * body->GetGravityScale();
         body->ApplyForce(b2Vec2(0, lift), ToB2(centre), true);
-        float depth = std::clamp(under / total, 0.0f, 1.0f);
-        Damp(body, linearDrag * depth, angularDrag * depth, dt);
+        // Drag grows with the water pushed aside and tells less on heavy bodies: a body floating at rest
+        // (lift equal to weight) is damped at exactly the drag rates.
+        float mass = body->GetMass();
+        float share = mass > 0 ? density * under / mass : 0.0f;
+        if (std::isfinite(share)) Damp(body, linearDrag * share, angularDrag * share, dt);
     });
 }
 
