@@ -87,7 +87,7 @@ private:
     void Attach(PhysicsWorld::Impl& w, Rigidbody* rb);
     void Release(PhysicsWorld::Impl& w);
     void BuildFixtures(PhysicsWorld::Impl& w);
-    void DropFixtures();  // the body is going away and takes the fixtures with it
+    void DropFixtures(PhysicsWorld::Impl& w);  // the body is going away and takes the fixtures with it
     void ApplyMaterial();
     bool NeedsRebuild();
 
@@ -96,7 +96,9 @@ private:
     b2Body* m_body = nullptr;          // the body holding the fixtures
     b2Body* m_ownBody = nullptr;       // static body of a collider that stands alone
     std::vector<b2Fixture*> m_fixtures;
-    std::vector<int> m_layout;  // kind and vertex count of each fixture, to update shapes in place
+    Transform* m_transform = nullptr;  // the owner's, cached for the per-step walks
+    bool m_loose = false;              // standalone, or below its body: watched on its own each step
+    std::vector<int> m_layout;         // kind and vertex count of each fixture, to update shapes in place
     Vec3 m_builtScale;
     Vec2 m_builtOffset;  // of the object in the body's frame (colliders below their body)
     float m_builtAngle = 0;

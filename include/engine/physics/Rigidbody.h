@@ -116,6 +116,7 @@ private:
     bool allowSleep = true;
 
     b2Body* m_body = nullptr;
+    Transform* m_transform = nullptr;  // the owner's, cached for the per-step walks
     // Motion kept while there is no physics body.
     Vec2 m_velocity;
     float m_angularVelocity = 0;
@@ -128,6 +129,7 @@ private:
     // The transform pose last written or seen, to tell game moves from our own write-back.
     Vec3 m_syncedPosition;
     Quat m_syncedRotation;
+    Vec3 m_scaleSeen = Vec3::One();  // the scale its own colliders were last checked against
     int m_depth = 0;
     bool m_massDirty = false;
     bool m_wasAwake = true;

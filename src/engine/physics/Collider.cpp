@@ -73,6 +73,7 @@ void Collider::Reflect(Reflector& r) {
 void Collider::OnEnable() {
     PhysicsWorld::Impl& w = WorldOf(*this);
     w.AddCollider(this);
+    m_transform = &GetTransform();
     m_inWorld = true;
     w.QueueCollider(this);
 }
@@ -174,11 +175,14 @@ void Collider::Attach(PhysicsWorld::Impl& w, Rigidbody* rb) {
         def.type = b2_staticBody;
         def.position = IsFinite(p.XY()) ? ToB2(p.XY()) : b2Vec2(0, 0);
         def.angle = q.ZAngle() * kDeg2Rad;
+        if (!std::isfinite(def.angle)) def.angle = 0;
         m_ownBody = m_body = w.world.CreateBody(&def);
         m_syncedPosition = p;
         m_syncedRotation = q;
     }
     m_chainKey = AncestorKey(GetGameObject());
+    m_loose = !rb || rb->GetGameObject() != GetGameObject();
+    if (m_loose) w.looseColliders.push_back(this);
     m_layout.clear();
     BuildFixtures(w);
     if (rb) w.MassChanged(rb);
@@ -195,10 +199,12 @@ void Collider::Release(PhysicsWorld::Impl& w) {
         PhysicsWorld::Impl::Erase(m_rigidbody->m_colliders, this);
         w.MassChanged(m_rigidbody);
     }
-    DropFixtures();
+    DropFixtures(w);
 }
 
-void Collider::DropFixtures() {
+void Collider::DropFixtures(PhysicsWorld::Impl& w) {
+    if (m_loose) PhysicsWorld::Impl::Erase(w.looseColliders, this);
+    m_loose = false;
     m_fixtures.clear();
     m_layout.clear();
     m_rigidbody = nullptr;

@@ -69,7 +69,8 @@ void ContactDispatcher::BeginContact(b2Contact* contact) {
     bool trigger = IsTrigger(contact);
     if (!trigger) ApplySurfaceOverrides(contact, a, b);
 
-    Pair& pair = m_pairs[{a->InstanceId(), b->InstanceId()}];
+    Key key{a->InstanceId(), b->InstanceId()};
+    Pair& pair = trigger ? m_triggers[key] : m_contacts[key];
     if (pair.touching++ > 0) return;  // another shape of the same two colliders already touches
     pair.a = a;
     pair.b = b;
@@ -95,12 +96,18 @@ void ContactDispatcher::EndContact(b2Contact* contact) {
     Order(fa, fb);
     Collider* a = ColliderOf(fa);
     Collider* b = ColliderOf(fb);
-    auto it = m_pairs.find({a->InstanceId(), b->InstanceId()});
-    if (it == m_pairs.end()) return;
-    if (--it->second.touching > 0) return;
-    bool trigger = it->second.trigger;
-    m_pairs.erase(it);
-    m_events.push_back(Event{Kind::End, trigger, a, b, {}, 0, {}});
+    Key key{a->InstanceId(), b->InstanceId()};
+    bool trigger = IsTrigger(contact);
+    auto end = [&](auto& pairs) {
+        auto it = pairs.find(key);
+        if (it == pairs.end() || --it->second.touching > 0) return;
+        pairs.erase(it);
+        m_events.push_back(Event{Kind::End, trigger, a, b, {}, 0, {}});
+    };
+    if (trigger)
+        end(m_triggers);
+    else
+        end(m_contacts);
 }
 
 void ContactDispatcher::Dispatch() {
@@ -119,13 +126,13 @@ void ContactDispatcher::Dispatch() {
     drain();
 
     std::vector<Event> stays;
-    for (auto& [key, p] : m_pairs)
-        if (p.trigger && p.since < m_step) stays.push_back(Event{Kind::Stay, true, p.a, p.b, {}, 0, {}});
+    for (auto& [key, p] : m_triggers)
+        if (p.since < m_step) stays.push_back(Event{Kind::Stay, true, p.a, p.b, {}, 0, {}});
     for (auto& e : stays) {
         // A handler earlier in this pass may have ended the pair.
         Collider* a = e.a.Get();
         Collider* b = e.b.Get();
-        if (a && b && m_pairs.count({a->InstanceId(), b->InstanceId()})) Deliver(e);
+        if (a && b && m_triggers.count({a->InstanceId(), b->InstanceId()})) Deliver(e);
     }
     drain();
     if (delivered > kMaxEventsPerDispatch && !m_events.empty()) m_events.clear();

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <map>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -29,13 +30,7 @@ public:
     // already touching before this step. Records made by the handlers themselves are delivered too.
     void Dispatch();
     // Collider pairs touching now (contacts and triggers).
-    size_t TouchingPairs() const { return m_pairs.size(); }
-    // Calls fn(a, b) for every touching pair, in a stable order.
-    template <class F>
-    void ForEachPair(F&& fn) const {
-        for (auto& [key, p] : m_pairs)
-            fn(p.a.Get(), p.b.Get(), p.trigger);
-    }
+    size_t TouchingPairs() const { return m_triggers.size() + m_contacts.size(); }
 
 private:
     enum class Kind { Begin, End, Stay };
@@ -54,13 +49,20 @@ private:
         long since = 0;
     };
     using Key = std::pair<uint64_t, uint64_t>;
+    struct KeyHash {
+        size_t operator()(const Key& k) const {
+            return std::hash<uint64_t>()(k.first * 0x9e3779b97f4a7c15ull ^ k.second);
+        }
+    };
 
     void Deliver(const Event& e);
     void DeliverSide(const Event& e, Collider* own, Collider* other, bool ownIsA);
     static bool Order(b2Fixture*& fa, b2Fixture*& fb);
 
     std::vector<Event> m_events;
-    std::map<Key, Pair> m_pairs;
+    // Trigger pairs in a stable order for the stays; contact pairs only need counting.
+    std::map<Key, Pair> m_triggers;
+    std::unordered_map<Key, Pair, KeyHash> m_contacts;
     long m_step = 0;
     bool m_dispatching = false;
 };

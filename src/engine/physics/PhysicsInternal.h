@@ -43,6 +43,16 @@ inline bool IsFinite(Vec2 v) {
 inline Quat ZRotation(float radians) {
     return {0, 0, std::sin(radians * 0.5f), std::cos(radians * 0.5f)};
 }
+// The same from the sine and cosine Box2D keeps for each body, by the half-angle identities (no trig).
+inline Quat ZRotation(const b2Rot& r) {
+    if (r.c > -0.9f) {
+        float ch = std::sqrt(0.5f * (1 + r.c));
+        return {0, 0, r.s / (2 * ch), ch};
+    }
+    float sh = std::sqrt(0.5f * (1 - r.c));
+    sh = r.s < 0 ? -sh : sh;
+    return {0, 0, sh, r.s / (2 * sh)};
+}
 
 // Logs "<Type> on <object path>: <text>" through the engine log of the component's scene.
 void ReportProblem(const Component& c, LogLevel level, std::string_view text);
@@ -91,11 +101,14 @@ struct PhysicsWorld::Impl {
 
     std::vector<Rigidbody*> bodies;  // with a Box2D body; ancestors before descendants
     bool bodiesUnsorted = false;
-    std::vector<Collider*> colliders;  // enabled ones
+    std::vector<Collider*> colliders;       // enabled ones
+    std::vector<Collider*> looseColliders;  // attached, but not on their body's own object
     std::vector<Handle<Collider>> pendingColliders;
     std::vector<Joint*> joints;  // enabled ones
     bool jointsDirty = false;
     std::vector<Rigidbody*> massDirty;
+    std::vector<Rigidbody*> movers;  // with a move or turn waiting for the next step
+    void StopMoving(Rigidbody* rb);
     std::vector<AreaEffector*> areaEffectors;
     std::vector<SurfaceEffector*> surfaceEffectors;
     std::vector<WaterArea*> waters;

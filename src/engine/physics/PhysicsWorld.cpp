@@ -104,7 +104,7 @@ void PhysicsWorld::Impl::SortBodies() {
 
 void PhysicsWorld::Impl::SyncTransforms() {
     for (Rigidbody* rb : bodies) {
-        const Transform& t = rb->GetTransform();
+        const Transform& t = *rb->m_transform;
         Vec3 p = t.Position();
         Quat q = t.Rotation();
         if (p != rb->m_syncedPosition || q != rb->m_syncedRotation) {
@@ -112,26 +112,40 @@ void PhysicsWorld::Impl::SyncTransforms() {
             // so that hinge limits measured from it do not see a sudden turn.
             b2Body* b = rb->m_body;
             float angle = b->GetAngle();
-            if (q != rb->m_syncedRotation) angle += WrapDegrees(q.ZAngle() - angle * kRad2Deg) * kDeg2Rad;
+            if (q != rb->m_syncedRotation) {
+                float turn = WrapDegrees(q.ZAngle() - angle * kRad2Deg) * kDeg2Rad;
+                if (std::isfinite(turn)) angle += turn;
+            }
             b2Vec2 to = IsFinite(p.XY()) ? ToB2(p.XY()) : b->GetPosition();
             b->SetTransform(to, angle);
             b->SetAwake(true);
             rb->m_syncedPosition = p;
             rb->m_syncedRotation = q;
         }
-        int depth = DepthOf(rb->GetGameObject());
+        const GameObject* go = rb->GetGameObject();
+        int depth = go->Parent() ? DepthOf(go) : 0;
         if (depth != rb->m_depth) {
             rb->m_depth = depth;
             bodiesUnsorted = true;
         }
+        // Colliders on the body's own object share its transform: only their scale can change.
+        Vec3 scale = t.LossyScale();
+        if (scale == rb->m_scaleSeen) continue;
+        rb->m_scaleSeen = scale;
+        for (Collider* c : rb->m_colliders) {
+            if (c->m_loose || scale == c->m_builtScale) continue;
+            c->m_shapeDirty = true;
+            QueueCollider(c);
+        }
     }
-    for (Collider* c : colliders) {
+    for (Collider* c : looseColliders) {
         if (c->m_ownBody) {
-            const Transform& t = c->GetTransform();
+            const Transform& t = *c->m_transform;
             Vec3 p = t.Position();
             Quat q = t.Rotation();
-            if ((p != c->m_syncedPosition || q != c->m_syncedRotation) && IsFinite(p.XY())) {
-                c->m_ownBody->SetTransform(ToB2(p.XY()), q.ZAngle() * kDeg2Rad);
+            if (p != c->m_syncedPosition || q != c->m_syncedRotation) {
+                float angle = q.ZAngle() * kDeg2Rad;
+                if (IsFinite(p.XY()) && std::isfinite(angle)) c->m_ownBody->SetTransform(ToB2(p.XY()), angle);
                 c->m_syncedPosition = p;
                 c->m_syncedRotation = q;
             }
@@ -171,9 +185,14 @@ void PhysicsWorld::Impl::ResolvePending() {
     if (bodiesUnsorted) SortBodies();
 }
 
+void PhysicsWorld::Impl::StopMoving(Rigidbody* rb) {
+    if (!rb->m_moving && !rb->m_turning) return;
+    rb->m_moving = rb->m_turning = false;
+    Erase(movers, rb);
+}
+
 void PhysicsWorld::Impl::ApplyMoves(float dt) {
-    for (Rigidbody* rb : bodies) {
-        if (!rb->m_moving && !rb->m_turning) continue;
+    for (Rigidbody* rb : movers) {
         b2Body* b = rb->m_body;
         rb->m_keptVelocity = FromB2(b->GetLinearVelocity());
         rb->m_keptAngularVelocity = b->GetAngularVelocity();
@@ -184,8 +203,7 @@ void PhysicsWorld::Impl::ApplyMoves(float dt) {
 }
 
 void PhysicsWorld::Impl::FinishMoves() {
-    for (Rigidbody* rb : bodies) {
-        if (!rb->m_moving && !rb->m_turning) continue;
+    for (Rigidbody* rb : movers) {
         b2Body* b = rb->m_body;
         // Land exactly on the target whatever the solver made of it.
         b2Vec2 p = rb->m_moving ? ToB2(rb->m_moveTarget) : b->GetPosition();
@@ -196,6 +214,7 @@ void PhysicsWorld::Impl::FinishMoves() {
         rb->m_moving = rb->m_turning = false;
         rb->m_movedThisStep = true;
     }
+    movers.clear();
 }
 
 void PhysicsWorld::Impl::WriteBack() {
@@ -207,9 +226,9 @@ void PhysicsWorld::Impl::WriteBack() {
         rb->m_wasAwake = awake;
         rb->m_movedThisStep = false;
         if (!write) continue;
-        Transform& t = rb->GetTransform();
-        b2Vec2 p = b->GetPosition();
-        t.SetPositionAndRotation({p.x, p.y, rb->m_syncedPosition.z}, ZRotation(b->GetAngle()));
+        Transform& t = *rb->m_transform;
+        const b2Transform& xf = b->GetTransform();
+        t.SetPositionAndRotation({xf.p.x, xf.p.y, rb->m_syncedPosition.z}, ZRotation(xf.q));
         rb->m_syncedPosition = t.Position();
         rb->m_syncedRotation = t.Rotation();
     }

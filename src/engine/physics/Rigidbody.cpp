@@ -99,7 +99,9 @@ void Rigidbody::CreateBody() {
     def.linearVelocity = ww::ToB2(m_velocity);
     def.angularVelocity = m_angularVelocity * kDeg2Rad;
     def.userData.pointer = reinterpret_cast<uintptr_t>(this);
+    if (!std::isfinite(def.angle)) def.angle = 0;
     m_body = w.world.CreateBody(&def);
+    m_transform = &GetTransform();
     m_syncedPosition = p;
     m_syncedRotation = q;
     m_wasAwake = true;
@@ -122,10 +124,10 @@ void Rigidbody::DestroyBody() {
     // still whole.
     w.world.DestroyBody(m_body);
     m_body = nullptr;
-    m_moving = m_turning = false;
+    w.StopMoving(this);
     w.RemoveBody(this);
     for (Collider* c : colliders) {
-        c->DropFixtures();
+        c->DropFixtures(w);
         if (c->IsActiveAndEnabled()) w.QueueCollider(c);  // it may join a body further up, or stand alone
     }
 }
@@ -179,7 +181,7 @@ void Rigidbody::SetBodyType(BodyType type) {
     bodyType = type;
     if (!m_body) return;
     if (m_body->GetType() != ToB2(type)) m_body->SetType(ToB2(type));
-    if (type == BodyType::Static) m_moving = m_turning = false;
+    if (type == BodyType::Static) WorldOf(*this).StopMoving(this);
     ApplyMass();
 }
 
@@ -320,6 +322,7 @@ void Rigidbody::MovePosition(Vec2 target) {
         SetPosition(target);
         return;
     }
+    if (!m_moving && !m_turning) WorldOf(*this).movers.push_back(this);
     m_moving = true;
     m_moveTarget = target;
 }
@@ -333,6 +336,7 @@ void Rigidbody::MoveRotation(float degrees) {
         SetRotation(degrees);
         return;
     }
+    if (!m_moving && !m_turning) WorldOf(*this).movers.push_back(this);
     m_turning = true;
     m_turnTarget = degrees;
 }
