@@ -1,1 +1,99 @@
-int main() { return 0; }
+// wickwater-bot: the game headless, driven by a script; for tests and for checking behaviour by hand.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "Bot.h"
+#include "shell/GameApp.h"
+
+namespace {
+
+void PrintHelp(const ww::bot::Bot& bot) {
+    std::printf(
+        "usage: wickwater-bot [options] (--script FILE | --do \"cmd; cmd\")\n"
+        "Runs the game headless (dummy video, software renderer, frames of 1/60 s) and follows the script.\n"
+        "options:\n"
+        "  --data-dir DIR   user data folder (settings, logs); default: a fresh temporary folder, removed at exit\n"
+        "  --assets DIR     game content folder instead of the built package\n"
+        "  --seed N         random seed (default 1)\n"
+        "  --size WxH       screen size in pixels (default 540x960)\n"
+        "  --script FILE    commands from a file ('#' comments, one command a line or ';' between)\n"
+        "  --do \"...\"       commands given inline\n"
+        "commands:\n%s"
+        "A failing command stops the run with exit code 1 and a message naming the line.\n",
+        bot.HelpText().c_str());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    ww::AppOptions options;
+    std::string error;
+    if (!ww::ParseAppOptions(argc, argv, options, error)) {
+        std::fprintf(stderr, "wickwater-bot: %s\n", error.c_str());
+        return 2;
+    }
+    options.headless = true;
+    if (!options.seedSet) {
+        options.seed = 1;
+        options.seedSet = true;
+    }
+    std::string script;
+    bool haveScript = false, help = false;
+    for (size_t i = 0; i < options.rest.size(); ++i) {
+        const std::string& a = options.rest[i];
+        if (a == "--help" || a == "-h") {
+            help = true;
+        } else if ((a == "--script" || a == "--do") && i + 1 < options.rest.size()) {
+            std::string v = options.rest[++i];
+            if (a == "--do") {
+                script += v + "\n";
+            } else {
+                std::ifstream f(v, std::ios::binary);
+                if (!f) {
+                    std::fprintf(stderr, "wickwater-bot: cannot read script %s\n", v.c_str());
+                    return 2;
+                }
+                std::stringstream ss;
+                ss << f.rdbuf();
+                script += ss.str() + "\n";
+            }
+            haveScript = true;
+        } else {
+            std::fprintf(stderr, "wickwater-bot: unknown argument \"%s\" (see --help)\n", a.c_str());
+            return 2;
+        }
+    }
+    std::vector<ww::bot::Command> commands;
+    if (!ww::bot::ParseScript(script, commands, error)) {
+        std::fprintf(stderr, "wickwater-bot: script: %s\n", error.c_str());
+        return 2;
+    }
+    std::string tempDir;
+    if (options.dataDir.empty() && haveScript && !help) {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "wickwater-bot-XXXXXX").string();
+        if (char* d = mkdtemp(tmpl.data())) options.dataDir = tempDir = d;
+    }
+    int rc = 0;
+    {
+        ww::GameApp app(options);
+        ww::bot::Bot bot(app);
+        ww::bot::RegisterCoreCommands(bot);
+        if (help || !haveScript) {
+            PrintHelp(bot);
+            return help ? 0 : 2;
+        }
+        if (!app.Start()) {
+            rc = 1;
+        } else {
+            bot.Frame();  // the first frame: scenes start
+            rc = bot.Run(commands);
+        }
+    }
+    if (!tempDir.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(tempDir, ec);
+    }
+    return rc;
+}

@@ -1,6 +1,11 @@
 #include "EngineComponents.h"
 
+#include "engine/Camera.h"
 #include "engine/ComponentRegistry.h"
+#include "engine/LineRenderer.h"
+#include "engine/ParticleSystem.h"
+#include "engine/ParticleSystemRenderer.h"
+#include "engine/SpriteRenderer.h"
 #include "engine/physics/AreaEffector.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -18,6 +23,11 @@
 namespace ww {
 
 void RegisterEngineComponents(ComponentRegistry& registry) {
+    registry.Register<Camera>();
+    registry.Register<SpriteRenderer>();
+    registry.Register<LineRenderer>();
+    registry.Register<ParticleSystem>();
+    registry.Register<ParticleSystemRenderer>();
     registry.Register<Rigidbody>();
     registry.Register<BoxCollider>();
     registry.Register<CircleCollider>();

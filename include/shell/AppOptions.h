@@ -1,0 +1,24 @@
+// Command-line settings shared by the game and the bot.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace ww {
+
+struct AppOptions {
+    std::string dataDir;    // the user's data folder (settings, logs); empty: the platform's own
+    std::string assetRoot;  // empty: the package built beside the executable
+    uint64_t seed = 0;      // 0: from the clock (the game); the bot defaults to a fixed seed
+    bool seedSet = false;
+    int width = 540, height = 960;
+    bool headless = false;  // dummy video driver, software renderer on a surface, fixed frame step
+    std::vector<std::string> rest;  // arguments left for the program to read
+};
+
+// Parses the shared options from argv; unknown arguments stay in rest. Returns false with a message on
+// a malformed value.
+bool ParseAppOptions(int argc, char** argv, AppOptions& out, std::string& error);
+
+}  // namespace ww

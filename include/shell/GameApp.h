@@ -1,0 +1,63 @@
+// The program shell: SDL start-up, the window or headless surface, the engine, the main loop.
+#pragma once
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "shell/AppOptions.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Surface;
+
+namespace ww {
+
+class Engine;
+
+class GameApp {
+public:
+    explicit GameApp(AppOptions options);
+    ~GameApp();
+    GameApp(const GameApp&) = delete;
+    GameApp& operator=(const GameApp&) = delete;
+
+    // Starts SDL, the renderer and the engine, then loads the first scene. False (with the reason logged)
+    // when the platform could not start.
+    bool Start();
+    // Plays until the window closes (the game).
+    int Run();
+    // One frame: input already fed, then the engine frame, render and present. dt in seconds.
+    void Step(float dt);
+    bool QuitRequested() const { return m_quit; }
+    void RequestQuit() { m_quit = true; }
+
+    Engine& GetEngine() { return *m_engine; }
+    const AppOptions& Options() const { return m_options; }
+    const std::string& DataDir() const { return m_dataDir; }
+    const std::string& AssetRoot() const { return m_assetRoot; }
+    SDL_Renderer* Renderer() const { return m_renderer; }
+
+    // Pixels of the last rendered frame, RGBA, row-major from the top.
+    bool ReadPixels(std::vector<uint8_t>& rgba, int& w, int& h) const;
+    bool SaveScreenshot(const std::string& path, std::string& error) const;
+
+private:
+    void PumpEvents();
+    void LoadFirstScene();
+    void OpenLogFile();
+
+    AppOptions m_options;
+    std::string m_dataDir, m_assetRoot;
+    SDL_Window* m_window = nullptr;
+    SDL_Renderer* m_renderer = nullptr;
+    SDL_Surface* m_surface = nullptr;  // headless target
+    std::unique_ptr<Engine> m_engine;
+    std::FILE* m_logFile = nullptr;
+    bool m_sdlStarted = false;
+    bool m_quit = false;
+    bool m_paused = false;
+};
+
+}  // namespace ww

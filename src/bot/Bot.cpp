@@ -1,0 +1,77 @@
+#include "Bot.h"
+
+#include <charconv>
+#include <cstdio>
+
+#include "engine/Engine.h"
+#include "shell/GameApp.h"
+
+namespace ww::bot {
+
+Bot::Bot(GameApp& app) : m_app(app) {}
+
+void Bot::Frame() {
+    m_app.Step(kFrameStep);
+    m_app.GetEngine().GetInput().BeginFrame();
+}
+
+bool Bot::WaitUntil(const std::function<bool()>& pred, float seconds) {
+    int frames = static_cast<int>(seconds / kFrameStep + 0.5f);
+    for (int i = 0; i <= frames; ++i) {
+        if (pred()) return true;
+        if (i < frames) Frame();
+    }
+    return false;
+}
+
+void Bot::Press(Vec2 p) { m_app.GetEngine().GetInput().InjectPointer(p, true); }
+void Bot::Release(Vec2 p) { m_app.GetEngine().GetInput().InjectPointer(p, false); }
+void Bot::Move(Vec2 p) {
+    Input& in = m_app.GetEngine().GetInput();
+    in.InjectPointer(p, in.PointerHeld());
+}
+
+int Bot::Run(const std::vector<Command>& commands) {
+    for (const Command& c : commands) {
+        auto it = m_commands.find(c.name);
+        if (it == m_commands.end()) {
+            std::fprintf(stderr, "bot: line %d: unknown command \"%s\" (see --help)\n", c.line, c.name.c_str());
+            return 1;
+        }
+        const CommandInfo& info = it->second;
+        int n = static_cast<int>(c.args.size());
+        if (n < info.minArgs || n > info.maxArgs) {
+            std::fprintf(stderr, "bot: line %d: %s: expected: %s\n", c.line, c.Text().c_str(), info.usage.c_str());
+            return 1;
+        }
+        std::string err = info.run(*this, c.args);
+        if (!err.empty()) {
+            std::fprintf(stderr, "bot: line %d: %s: %s\n", c.line, c.Text().c_str(), err.c_str());
+            return 1;
+        }
+        if (m_app.QuitRequested()) break;
+    }
+    return 0;
+}
+
+std::string Bot::HelpText() const {
+    std::string t;
+    for (auto& [name, info] : m_commands) {
+        std::string u = info.usage;
+        if (u.size() < 34) u.resize(34, ' ');
+        t += "  " + u + " " + info.help + "\n";
+    }
+    return t;
+}
+
+bool ParseFloat(const std::string& s, float& out) {
+    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+bool ParseInt(const std::string& s, int& out) {
+    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+}  // namespace ww::bot

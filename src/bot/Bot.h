@@ -1,0 +1,67 @@
+// The scripted headless runner: the real game, driven frame by frame by script commands.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "BotScript.h"
+#include "engine/Math.h"
+
+namespace ww {
+class GameApp;
+}
+
+namespace ww::bot {
+
+class Bot;
+
+// A command returns an empty string on success, or what went wrong.
+using Handler = std::function<std::string(Bot&, const std::vector<std::string>& args)>;
+
+struct CommandInfo {
+    std::string usage;  // "tap X Y"
+    std::string help;
+    int minArgs = 0, maxArgs = 0;
+    Handler run;
+};
+
+class Bot {
+public:
+    explicit Bot(GameApp& app);
+
+    GameApp& App() { return m_app; }
+    // Runs one frame of 1/60 s with the pointer and keys queued so far.
+    void Frame();
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) Frame();
+    }
+    // Runs frames until pred is true or seconds of frames have passed; true when pred held.
+    bool WaitUntil(const std::function<bool()>& pred, float seconds);
+
+    void Press(Vec2 p);
+    void Release(Vec2 p);
+    void Move(Vec2 p);
+
+    void Add(const std::string& name, CommandInfo info) { m_commands[name] = std::move(info); }
+    const std::map<std::string, CommandInfo>& Commands() const { return m_commands; }
+    // Runs the commands in order; stops at the first failure. Returns the process exit code.
+    int Run(const std::vector<Command>& commands);
+    std::string HelpText() const;
+
+    static constexpr float kFrameStep = 1.0f / 60.0f;
+
+private:
+    GameApp& m_app;
+    std::map<std::string, CommandInfo> m_commands;
+    bool m_quit = false;
+    friend void RegisterCoreCommands(Bot&);
+};
+
+void RegisterCoreCommands(Bot& bot);
+// Parses a number argument; false when it is not one.
+bool ParseFloat(const std::string& s, float& out);
+bool ParseInt(const std::string& s, int& out);
+
+}  // namespace ww::bot

@@ -1,0 +1,148 @@
+// The bot's basic commands: frames, pointer, keys, screenshots, dumps.
+#include <cstdio>
+#include <fstream>
+#include <set>
+
+#include "Bot.h"
+#include "SceneDump.h"
+#include "engine/Engine.h"
+#include "engine/Scene.h"
+#include "shell/GameApp.h"
+
+namespace ww::bot {
+
+namespace {
+
+std::string Point(const std::vector<std::string>& a, Vec2& p) {
+    if (!ParseFloat(a[0], p.x) || !ParseFloat(a[1], p.y)) return "X and Y must be numbers (screen pixels)";
+    return {};
+}
+
+std::string WriteText(const std::string& path, const std::string& text) {
+    std::ofstream f(path, std::ios::binary);
+    if (!f) return "cannot write " + path;
+    f << text << '\n';
+    return f ? std::string{} : "cannot write " + path;
+}
+
+}  // namespace
+
+void RegisterCoreCommands(Bot& bot) {
+    bot.Add("wait", {"wait N", "run N frames (1/60 s each)", 1, 1, [](Bot& b, auto& a) -> std::string {
+                         int n = 0;
+                         if (!ParseInt(a[0], n) || n < 0) return "N must be a whole number of frames";
+                         b.Frames(n);
+                         return {};
+                     }});
+    bot.Add("wait-seconds", {"wait-seconds S", "run S seconds of frames", 1, 1, [](Bot& b, auto& a) -> std::string {
+                                 float s = 0;
+                                 if (!ParseFloat(a[0], s) || s < 0) return "S must be a number of seconds";
+                                 b.Frames(static_cast<int>(s / Bot::kFrameStep + 0.5f));
+                                 return {};
+                             }});
+    bot.Add("tap", {"tap X Y", "press and release at a screen point (pixels from the top left)", 2, 2,
+                    [](Bot& b, auto& a) {
+                        Vec2 p;
+                        std::string err = Point(a, p);
+                        if (!err.empty()) return err;
+                        b.Press(p);
+                        b.Frame();
+                        b.Release(p);
+                        b.Frame();
+                        return std::string{};
+                    }});
+    bot.Add("press", {"press X Y", "put the pointer down at a screen point and run a frame", 2, 2,
+                      [](Bot& b, auto& a) {
+                          Vec2 p;
+                          std::string err = Point(a, p);
+                          if (err.empty()) {
+                              b.Press(p);
+                              b.Frame();
+                          }
+                          return err;
+                      }});
+    bot.Add("move", {"move X Y", "move the pointer (held or not) and run a frame", 2, 2, [](Bot& b, auto& a) {
+                         Vec2 p;
+                         std::string err = Point(a, p);
+                         if (err.empty()) {
+                             b.Move(p);
+                             b.Frame();
+                         }
+                         return err;
+                     }});
+    bot.Add("release", {"release X Y", "lift the pointer at a screen point and run a frame", 2, 2,
+                        [](Bot& b, auto& a) {
+                            Vec2 p;
+                            std::string err = Point(a, p);
+                            if (err.empty()) {
+                                b.Release(p);
+                                b.Frame();
+                            }
+                            return err;
+                        }});
+    bot.Add("key", {"key back", "press a key for a frame (back)", 1, 1, [](Bot& b, auto& a) -> std::string {
+                        if (a[0] != "back") return "the only key is \"back\"";
+                        b.App().GetEngine().GetInput().InjectKey(Key::Back);
+                        b.Frame();
+                        return {};
+                    }});
+    bot.Add("screenshot", {"screenshot FILE.png", "save the current frame as PNG", 1, 1,
+                           [](Bot& b, auto& a) {
+                               std::string err;
+                               b.App().SaveScreenshot(a[0], err);
+                               return err;
+                           }});
+    bot.Add("dump", {"dump [FILE]", "write the game state as JSON (to stdout without FILE)", 0, 1,
+                     [](Bot& b, auto& a) -> std::string {
+                         std::string json = DumpJson(b.App());
+                         if (a.empty()) {
+                             std::printf("%s\n", json.c_str());
+                             std::fflush(stdout);
+                             return {};
+                         }
+                         return WriteText(a[0], json);
+                     }});
+    bot.Add("expect-not-blank", {"expect-not-blank", "fail unless the frame shows a picture (many colours)", 0, 0,
+                                 [](Bot& b, auto&) -> std::string {
+                                     std::vector<uint8_t> px;
+                                     int w = 0, h = 0;
+                                     if (!b.App().ReadPixels(px, w, h)) return "could not read the frame";
+                                     std::set<uint32_t> colours;
+                                     for (size_t i = 0; i + 3 < px.size() && colours.size() < 64; i += 4 * 7) {
+                                         colours.insert(px[i] | px[i + 1] << 8 | px[i + 2] << 16);
+                                     }
+                                     if (colours.size() < 16)
+                                         return "the frame is blank or nearly so (" +
+                                                std::to_string(colours.size()) + " colours)";
+                                     return {};
+                                 }});
+    bot.Add("expect-object", {"expect-object PATH [SECONDS]",
+                              "wait until a scene object exists and is active (\"Scene:Path\" or a path)", 1, 2,
+                              [](Bot& b, auto& a) -> std::string {
+                                  float secs = 0;
+                                  if (a.size() > 1 && !ParseFloat(a[1], secs)) return "SECONDS must be a number";
+                                  Engine& e = b.App().GetEngine();
+                                  std::string path = a[0];
+                                  auto found = [&] {
+                                      for (size_t i = 0; i < e.SceneCount(); ++i)
+                                          if (GameObject* g = e.SceneAt(i)->Find(path); g && g->ActiveInHierarchy())
+                                              return true;
+                                      return false;
+                                  };
+                                  if (!b.WaitUntil(found, secs)) return "no active object at \"" + path + "\"";
+                                  return {};
+                              }});
+    bot.Add("echo", {"echo TEXT...", "print the text", 0, 64, [](Bot&, auto& a) -> std::string {
+                         std::string t;
+                         for (auto& w : a) t += (t.empty() ? "" : " ") + w;
+                         std::printf("%s\n", t.c_str());
+                         std::fflush(stdout);
+                         return {};
+                     }});
+    bot.Add("quit", {"quit", "stop the game (the script ends)", 0, 0, [](Bot& b, auto&) -> std::string {
+                         b.App().RequestQuit();
+                         return {};
+                     }});
+}
+
+}  // namespace ww::bot

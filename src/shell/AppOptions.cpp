@@ -1,0 +1,56 @@
+#include "shell/AppOptions.h"
+
+#include <charconv>
+#include <cstring>
+
+namespace ww {
+
+namespace {
+bool ParseSize(const std::string& text, int& w, int& h) {
+    size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    auto a = std::from_chars(text.data(), text.data() + x, w);
+    auto b = std::from_chars(text.data() + x + 1, text.data() + text.size(), h);
+    return a.ec == std::errc() && b.ec == std::errc() && a.ptr == text.data() + x &&
+           b.ptr == text.data() + text.size() && w >= 16 && h >= 16 && w <= 8192 && h <= 8192;
+}
+}  // namespace
+
+bool ParseAppOptions(int argc, char** argv, AppOptions& out, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](std::string& v) {
+            if (i + 1 >= argc) {
+                error = a + " needs a value";
+                return false;
+            }
+            v = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--data-dir") {
+            if (!value(out.dataDir)) return false;
+        } else if (a == "--assets") {
+            if (!value(out.assetRoot)) return false;
+        } else if (a == "--seed") {
+            if (!value(v)) return false;
+            auto r = std::from_chars(v.data(), v.data() + v.size(), out.seed);
+            if (r.ec != std::errc() || r.ptr != v.data() + v.size()) {
+                error = "--seed wants a whole number, got \"" + v + "\"";
+                return false;
+            }
+            out.seedSet = true;
+        } else if (a == "--size") {
+            if (!value(v)) return false;
+            if (!ParseSize(v, out.width, out.height)) {
+                error = "--size wants WIDTHxHEIGHT (16 to 8192 each), got \"" + v + "\"";
+                return false;
+            }
+        } else {
+            out.rest.push_back(a);
+        }
+    }
+    return true;
+}
+
+}  // namespace ww

@@ -1,0 +1,186 @@
+#include "shell/GameApp.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <filesystem>
+
+#include "engine/Engine.h"
+#include "engine/Scene.h"
+#include "DemoScene.h"
+
+namespace ww {
+
+namespace fs = std::filesystem;
+
+GameApp::GameApp(AppOptions options) : m_options(std::move(options)) {}
+
+GameApp::~GameApp() {
+    if (m_engine) m_engine->BroadcastAppQuit();
+    m_engine.reset();
+    if (m_renderer) SDL_DestroyRenderer(m_renderer);
+    if (m_surface) SDL_FreeSurface(m_surface);
+    if (m_window) SDL_DestroyWindow(m_window);
+    if (m_sdlStarted) {
+        IMG_Quit();
+        SDL_Quit();
+    }
+    if (m_logFile) std::fclose(m_logFile);
+}
+
+static std::string DefaultAssetRoot() {
+    std::string base;
+    if (char* p = SDL_GetBasePath()) {
+        base = p;
+        SDL_free(p);
+    }
+    return base + WW_DEFAULT_ASSET_SUBDIR;
+}
+
+bool GameApp::Start() {
+    if (m_options.headless) {
+        SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
+        SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::fprintf(stderr, "[error] SDL could not start: %s\n", SDL_GetError());
+        return false;
+    }
+    m_sdlStarted = true;
+    IMG_Init(IMG_INIT_PNG);
+
+    m_dataDir = m_options.dataDir;
+    if (m_dataDir.empty()) {
+        if (char* p = SDL_GetPrefPath("Wickwater", "Wickwater")) {
+            m_dataDir = p;
+            SDL_free(p);
+        }
+    }
+    std::error_code ec;
+    if (!m_dataDir.empty()) fs::create_directories(m_dataDir, ec);
+    m_assetRoot = m_options.assetRoot.empty() ? DefaultAssetRoot() : m_options.assetRoot;
+
+    int w = m_options.width, h = m_options.height;
+    if (m_options.headless) {
+        m_surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+        if (m_surface) m_renderer = SDL_CreateSoftwareRenderer(m_surface);
+    } else {
+        m_window = SDL_CreateWindow("Wickwater", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (m_window) {
+            m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+            if (!m_renderer) m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
+        }
+    }
+    if (!m_renderer) {
+        std::fprintf(stderr, "[error] no renderer could be made: %s\n", SDL_GetError());
+        return false;
+    }
+    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+    SDL_GetRendererOutputSize(m_renderer, &w, &h);
+
+    EngineConfig config;
+    config.assetRoot = m_assetRoot;
+    config.renderer = m_renderer;
+    config.screenWidth = w;
+    config.screenHeight = h;
+    config.seed = m_options.seedSet ? m_options.seed : static_cast<uint64_t>(SDL_GetPerformanceCounter());
+    m_engine = std::make_unique<Engine>(config);
+    OpenLogFile();
+    m_engine->GetLog().Info("Wickwater starting; assets from " + m_assetRoot + ", data in " + m_dataDir);
+    if (!fs::is_directory(m_assetRoot, ec)) {
+        m_engine->GetLog().Error("asset folder not found: " + m_assetRoot);
+    }
+    LoadFirstScene();
+    return true;
+}
+
+void GameApp::OpenLogFile() {
+    if (m_dataDir.empty()) return;
+    fs::path log = fs::path(m_dataDir) / "wickwater.log";
+    std::error_code ec;
+    if (fs::exists(log, ec)) fs::rename(log, fs::path(m_dataDir) / "wickwater.prev.log", ec);
+    m_logFile = std::fopen(log.c_str(), "w");
+    if (!m_logFile) return;
+    m_engine->GetLog().AddSink([f = m_logFile](LogLevel level, std::string_view text) {
+        std::fprintf(f, "[%s] %.*s\n", Log::LevelName(level), static_cast<int>(text.size()), text.data());
+        std::fflush(f);
+    });
+}
+
+void GameApp::LoadFirstScene() { LoadDemoScene(*m_engine); }
+
+void GameApp::PumpEvents() {
+    Input& input = m_engine->GetInput();
+    input.BeginFrame();
+    int ww = 1, wh = 1, rw = 1, rh = 1;
+    if (m_window) {
+        SDL_GetWindowSize(m_window, &ww, &wh);
+        SDL_GetRendererOutputSize(m_renderer, &rw, &rh);
+    }
+    float pixelScale = ww > 0 ? static_cast<float>(rw) / ww : 1.0f;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) input.HandleEvent(e, pixelScale);
+}
+
+void GameApp::Step(float dt) {
+    Input& input = m_engine->GetInput();
+    if (input.QuitRequested()) m_quit = true;
+    if (input.ScreenResized() || m_window) {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(m_renderer, &w, &h);
+        if (w != m_engine->ScreenWidth() || h != m_engine->ScreenHeight()) m_engine->SetScreenSize(w, h);
+    }
+    if (input.PauseChanged() && input.Paused() != m_paused) {
+        m_paused = input.Paused();
+        m_engine->BroadcastAppPause(m_paused);
+    }
+    m_engine->Frame(dt);
+    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
+    SDL_RenderClear(m_renderer);
+    m_engine->Render();
+    SDL_RenderPresent(m_renderer);
+}
+
+int GameApp::Run() {
+    uint64_t last = SDL_GetPerformanceCounter();
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    while (!m_quit) {
+        PumpEvents();
+        uint64_t now = SDL_GetPerformanceCounter();
+        float dt = static_cast<float>((now - last) / freq);
+        last = now;
+        Step(dt);
+        if (m_paused) SDL_Delay(50);  // nothing to draw for while in the background
+    }
+    return 0;
+}
+
+bool GameApp::ReadPixels(std::vector<uint8_t>& rgba, int& w, int& h) const {
+    if (!m_renderer || SDL_GetRendererOutputSize(m_renderer, &w, &h) != 0) return false;
+    rgba.assign(static_cast<size_t>(w) * h * 4, 0);
+    return SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), w * 4) == 0;
+}
+
+bool GameApp::SaveScreenshot(const std::string& path, std::string& error) const {
+    std::vector<uint8_t> px;
+    int w = 0, h = 0;
+    if (!ReadPixels(px, w, h)) {
+        error = std::string("could not read the frame: ") + SDL_GetError();
+        return false;
+    }
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(px.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!s) {
+        error = SDL_GetError();
+        return false;
+    }
+    std::error_code ec;
+    fs::path parent = fs::path(path).parent_path();
+    if (!parent.empty()) fs::create_directories(parent, ec);
+    bool ok = IMG_SavePNG(s, path.c_str()) == 0;
+    if (!ok) error = std::string("could not write ") + path + ": " + IMG_GetError();
+    SDL_FreeSurface(s);
+    return ok;
+}
+
+}  // namespace ww
