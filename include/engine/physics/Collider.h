@@ -97,8 +97,9 @@ private:
     b2Body* m_ownBody = nullptr;       // static body of a collider that stands alone
     std::vector<b2Fixture*> m_fixtures;
     Transform* m_transform = nullptr;  // the owner's, cached for the per-step walks
-    bool m_loose = false;              // standalone, or below its body: watched on its own each step
-    std::vector<int> m_layout;         // kind and vertex count of each fixture, to update shapes in place
+    uint32_t m_changesSeen = 0;
+    bool m_loose = false;       // standalone, or below its body: watched on its own each step
+    std::vector<int> m_layout;  // kind and vertex count of each fixture, to update shapes in place
     Vec3 m_builtScale;
     Vec2 m_builtOffset;  // of the object in the body's frame (colliders below their body)
     float m_builtAngle = 0;

@@ -129,7 +129,9 @@ private:
     // The transform pose last written or seen, to tell game moves from our own write-back.
     Vec3 m_syncedPosition;
     Quat m_syncedRotation;
-    Vec3 m_scaleSeen = Vec3::One();  // the scale its own colliders were last checked against
+    Vec3 m_scaleSeen = Vec3::One();
+    uint32_t m_changesSeen = 0;  // the transform's change count when last read  // the scale its own
+                                 // colliders were last checked against
     int m_depth = 0;
     bool m_massDirty = false;
     bool m_wasAwake = true;

@@ -180,6 +180,7 @@ void Collider::Attach(PhysicsWorld::Impl& w, Rigidbody* rb) {
         m_syncedPosition = p;
         m_syncedRotation = q;
     }
+    m_changesSeen = GetTransform().ChangeCount();
     m_chainKey = AncestorKey(GetGameObject());
     m_loose = !rb || rb->GetGameObject() != GetGameObject();
     if (m_loose) w.looseColliders.push_back(this);

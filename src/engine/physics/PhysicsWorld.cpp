@@ -105,6 +105,8 @@ void PhysicsWorld::Impl::SortBodies() {
 void PhysicsWorld::Impl::SyncTransforms() {
     for (Rigidbody* rb : bodies) {
         const Transform& t = *rb->m_transform;
+        // Nothing can have moved, turned, scaled or re-parented a transform whose count stayed.
+        if (t.ChangeCount() == rb->m_changesSeen) continue;
         Vec3 p = t.Position();
         Quat q = t.Rotation();
         if (p != rb->m_syncedPosition || q != rb->m_syncedRotation) {
@@ -130,6 +132,7 @@ void PhysicsWorld::Impl::SyncTransforms() {
         }
         // Colliders on the body's own object share its transform: only their scale can change.
         Vec3 scale = t.LossyScale();
+        rb->m_changesSeen = t.ChangeCount();
         if (scale == rb->m_scaleSeen) continue;
         rb->m_scaleSeen = scale;
         for (Collider* c : rb->m_colliders) {
@@ -139,8 +142,10 @@ void PhysicsWorld::Impl::SyncTransforms() {
         }
     }
     for (Collider* c : looseColliders) {
+        const Transform& ct = *c->m_transform;
+        if (ct.ChangeCount() == c->m_changesSeen) continue;
         if (c->m_ownBody) {
-            const Transform& t = *c->m_transform;
+            const Transform& t = ct;
             Vec3 p = t.Position();
             Quat q = t.Rotation();
             if (p != c->m_syncedPosition || q != c->m_syncedRotation) {
@@ -151,6 +156,8 @@ void PhysicsWorld::Impl::SyncTransforms() {
             }
         }
         if (c->NeedsRebuild()) QueueCollider(c);
+        ct.Position();  // read, so that the next change moves the count on
+        c->m_changesSeen = ct.ChangeCount();
     }
 }
 
@@ -231,6 +238,7 @@ void PhysicsWorld::Impl::WriteBack() {
         t.SetPositionAndRotation({xf.p.x, xf.p.y, rb->m_syncedPosition.z}, ZRotation(xf.q));
         rb->m_syncedPosition = t.Position();
         rb->m_syncedRotation = t.Rotation();
+        rb->m_changesSeen = t.ChangeCount();
     }
 }
 

@@ -104,6 +104,7 @@ void Rigidbody::CreateBody() {
     m_transform = &GetTransform();
     m_syncedPosition = p;
     m_syncedRotation = q;
+    m_changesSeen = t.ChangeCount();
     m_wasAwake = true;
     ApplySettings();
 }

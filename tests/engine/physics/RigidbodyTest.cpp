@@ -178,6 +178,27 @@ TEST_F(RigidbodyTest, MovingTheTransformMovesTheBody) {
     EXPECT_NEAR(crb->Position().x, -9, 1e-5f);
 }
 
+TEST_F(RigidbodyTest, SleepingBodiesStillFollowTheirTransforms) {
+    Ground(0, 100);
+    GameObject* shelf = Object("Shelf", {0, 0});
+    GameObject* crateObject = Object("Crate", {0, 0.5f}, shelf);
+    crateObject->AddComponent<BoxCollider>();
+    auto* crate = crateObject->AddComponent<Rigidbody>();
+    Steps(150);
+    ASSERT_FALSE(crate->IsAwake()) << "settled and asleep";
+    // Two moves of the parent with no read in between, then one of the crate itself.
+    shelf->GetTransform().SetPosition({5, 0, 0});
+    shelf->GetTransform().SetPosition({10, 0, 0});
+    Steps(1);
+    EXPECT_NEAR(crate->Position().x, 10, 1e-4f);
+    Steps(150);
+    crateObject->GetTransform().SetLocalPosition({-2, 0.5f, 0});
+    crateObject->GetTransform().SetLocalEulerAngles({0, 0, 90});
+    Steps(1);
+    EXPECT_NEAR(crate->Position().x, 8, 1e-4f);
+    EXPECT_NEAR(WrapDegrees(crate->Rotation()), 90, 0.1f);
+}
+
 TEST_F(RigidbodyTest, ChildrenFollowTheirBodyAndNestedBodiesKeepTheirOwnPose) {
     Rigidbody* torso = Box("Torso", {0, 10});
     torso->SetGravityScale(0);
