@@ -7,6 +7,7 @@
 #include "SceneDump.h"
 #include "engine/Engine.h"
 #include "engine/Scene.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "shell/GameApp.h"
 
 namespace ww::bot {
@@ -86,6 +87,12 @@ void RegisterCoreCommands(Bot& bot) {
                         b.Frame();
                         return {};
                     }});
+    bot.Add("debug-draw", {"debug-draw on|off", "show or hide the physics outlines (shapes, joints, contacts)", 1, 1,
+                           [](Bot& b, auto& a) -> std::string {
+                               if (a[0] != "on" && a[0] != "off") return "say \"on\" or \"off\"";
+                               b.App().GetEngine().GetPhysics().SetDebugDraw(a[0] == "on");
+                               return {};
+                           }});
     bot.Add("screenshot", {"screenshot FILE.png", "save the current frame as PNG", 1, 1,
                            [](Bot& b, auto& a) {
                                std::string err;

@@ -6,6 +6,7 @@
 #include "engine/FieldDump.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
+#include "engine/physics/Rigidbody.h"
 #include "shell/GameApp.h"
 
 namespace ww::bot {
@@ -33,6 +34,8 @@ void DumpObject(const GameObject& g, json& out) {
         if (!c->Enabled()) cj["enabled"] = false;
         json fields = json::parse(DumpFields(*c), nullptr, false);
         if (fields.is_object() && !fields.empty()) cj["fields"] = std::move(fields);
+        // Where the simulation has the body now: type, position, rotation, velocity.
+        if (auto* rb = dynamic_cast<Rigidbody*>(c)) cj["state"] = json::parse(rb->StateJson(), nullptr, false);
         comps.push_back(std::move(cj));
     }
     o["components"] = std::move(comps);

@@ -16,6 +16,7 @@ namespace ww {
 
 class Engine;
 class Collider;
+class DebugDraw;
 
 // Bit i selects objects on layer i (GameObject::Layer()).
 constexpr uint32_t kAllLayers = 0xffffffffu;
@@ -54,9 +55,12 @@ public:
                        float maxDistance = std::numeric_limits<float>::infinity(), bool hitTriggers = true,
                        uint32_t layerMask = kAllLayers);
 
-    // Outlines of colliders, joints and contact points drawn over the world (off by default).
-    bool DebugDraw() const { return m_debugDraw; }
+    // Outlines of colliders, joints and contact points drawn over the world each frame while on (off by
+    // default; the debug-draw key switches it).
+    bool DebugDrawOn() const { return m_debugDraw; }
     void SetDebugDraw(bool on) { m_debugDraw = on; }
+    // Queues those outlines once; returns the number of shapes queued.
+    int QueueDebugShapes(ww::DebugDraw& draw);
 
     // Box2D bodies alive right now (rigid bodies, static collider bodies and the world anchor).
     size_t BodyCount() const;

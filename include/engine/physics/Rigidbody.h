@@ -3,6 +3,7 @@
 // velocities degrees per second, forces in mass units times units per second squared.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/Component.h"
@@ -88,6 +89,8 @@ public:
 
     // Writes type, position, rotation, velocity and angular velocity (for the bot's scene dump).
     void WriteState(Reflector& out) const;
+    // The same as a one-line JSON object.
+    std::string StateJson() const;
 
     // Bridge internals (the physics sources only).
     b2Body* PhysicsBody() const { return m_body; }

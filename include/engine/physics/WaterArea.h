@@ -1,6 +1,7 @@
 // A body of water on an object with a trigger collider: the collider's box is the water, its top the
 // surface. Bodies inside are lifted by the water they displace and slowed by how deep they are in it, so
-// that light things float and heavy ones sink. The surface ripples where things fall in.
+// that light things float and heavy ones sink. The surface ripples where things fall in; a LineRenderer
+// on the same object is kept on the moving surface, so the water is drawn with its waves.
 #pragma once
 
 #include <vector>
@@ -20,6 +21,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void OnPhysicsStep() override;
+    void OnLateFrame() override;
     void OnTriggerEnter(Collider* other) override;
 
     // Height of the water body (world units) and the world y of its still surface.
@@ -51,6 +53,7 @@ private:
     friend struct PhysicsWorld::Impl;
     void Apply(PhysicsWorld::Impl& w, float dt);
     Collider* Area();
+    float WaveAt(const Rect& bounds, float x) const;
     void ResizeWaves(float width);
 
     float density = 1;
@@ -63,6 +66,8 @@ private:
     float waveDamping = 3;
     float waveSpeed = 2;
     float splashScale = 0.15f;
+    // Height (world units) of the slow swell drawn on still water; it moves nothing.
+    float idleWave = 0.025f;
     Color color{0.2f, 0.55f, 0.9f, 0.55f};
     Color surfaceColor{0.85f, 0.95f, 1.0f, 0.9f};
 

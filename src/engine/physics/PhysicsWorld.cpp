@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <string>
 
+#include "PhysicsDebugDraw.h"
 #include "PhysicsInternal.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/RenderSystem.h"
 #include "engine/physics/AreaEffector.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Joint.h"
@@ -256,7 +258,20 @@ void PhysicsWorld::Impl::WakeAll() {
         rb->m_body->SetAwake(true);
 }
 
-PhysicsWorld::PhysicsWorld(Engine& engine) : m_impl(std::make_unique<Impl>(engine)) {}
+PhysicsWorld::PhysicsWorld(Engine& engine) : m_impl(std::make_unique<Impl>(engine)) {
+    // The hooks go with the engine, which outlives this world's use of them.
+    engine.AddStageHook(Stage::Update, [this] {
+        if (m_impl->engine.GetInput().KeyPressed(Key::DebugDraw)) m_debugDraw = !m_debugDraw;
+    });
+    // Last stage before drawing: the outlines show the world as this frame's steps left it.
+    engine.AddStageHook(Stage::AsyncLoads, [this] {
+        if (m_debugDraw) QueueDebugShapes(m_impl->engine.GetRender().Debug());
+    });
+}
+
+int PhysicsWorld::QueueDebugShapes(ww::DebugDraw& draw) {
+    return DrawPhysicsDebug(*m_impl, draw).shapes;
+}
 
 PhysicsWorld::~PhysicsWorld() = default;
 

@@ -6,6 +6,7 @@
 #include "PolygonTools.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/LineRenderer.h"
 #include "engine/Reflect.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -48,6 +49,7 @@ void WaterArea::Reflect(Reflector& r) {
     r.Field("waveDamping", waveDamping);
     r.Field("waveSpeed", waveSpeed);
     r.Field("splashScale", splashScale);
+    r.Field("idleWave", idleWave);
     r.Field("color", color);
     r.Field("surfaceColor", surfaceColor);
 }
@@ -87,7 +89,10 @@ float WaterArea::SurfaceY() {
 }
 
 float WaterArea::SurfaceYAt(float x) {
-    Rect b = Bounds();
+    return WaveAt(Bounds(), x);
+}
+
+float WaterArea::WaveAt(const Rect& b, float x) const {
     if (m_height.size() < 2 || b.width <= 0) return b.YMax();
     float u = std::clamp((x - b.x) / b.width, 0.0f, 1.0f) * static_cast<float>(m_height.size() - 1);
     size_t i = std::min(static_cast<size_t>(u), m_height.size() - 2);
@@ -147,6 +152,27 @@ void WaterArea::OnPhysicsStep() {
         if (!std::isfinite(m_height[i]) || !std::isfinite(m_speed[i])) m_height[i] = m_speed[i] = 0;
         m_height[i] = std::clamp(m_height[i], -kMaxWave, kMaxWave);
     }
+}
+
+void WaterArea::OnLateFrame() {
+    auto* line = GetGameObject()->GetComponent<LineRenderer>();
+    Collider* area = Area();
+    if (!line || !area) return;
+    Rect b = area->ShapeBounds();
+    if (b.width <= 0) return;
+    int points = std::clamp(static_cast<int>(m_height.size()), 2, 96);
+    float t = static_cast<float>(GetEngine().GetTime().GameTime());
+    float z = GetTransform().Position().z;
+    std::vector<Vec3> surface(static_cast<size_t>(points));
+    for (int i = 0; i < points; ++i) {
+        float x = b.x + b.width * static_cast<float>(i) / static_cast<float>(points - 1);
+        // Two slow swells running across each other, so that still water does not look frozen.
+        float swell =
+            idleWave * (0.6f * std::sin(4.2f * x - 1.7f * t) + 0.4f * std::sin(2.3f * x + 1.1f * t));
+        surface[static_cast<size_t>(i)] = {x, WaveAt(b, x) + swell, z};
+    }
+    line->useWorldSpace = true;
+    line->SetPositions(std::move(surface));
 }
 
 void WaterArea::Apply(PhysicsWorld::Impl& w, float dt) {
