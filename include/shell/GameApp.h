@@ -42,6 +42,9 @@ public:
     // Pixels of the last rendered frame, RGBA, row-major from the top.
     bool ReadPixels(std::vector<uint8_t>& rgba, int& w, int& h) const;
     bool SaveScreenshot(const std::string& path, std::string& error) const;
+    // Unloads every scene and opens a scene prefab file (asset path, e.g. "Scene/Demo.json") in their
+    // place, named after the file; false when it does not load (the log says why).
+    bool OpenScene(const std::string& file);
 
 private:
     void PumpEvents();

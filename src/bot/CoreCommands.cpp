@@ -35,12 +35,13 @@ void RegisterCoreCommands(Bot& bot) {
                          b.Frames(n);
                          return {};
                      }});
-    bot.Add("wait-seconds", {"wait-seconds S", "run S seconds of frames", 1, 1, [](Bot& b, auto& a) -> std::string {
-                                 float s = 0;
-                                 if (!ParseFloat(a[0], s) || s < 0) return "S must be a number of seconds";
-                                 b.Frames(static_cast<int>(s / Bot::kFrameStep + 0.5f));
-                                 return {};
-                             }});
+    bot.Add("wait-seconds",
+            {"wait-seconds S", "run S seconds of frames", 1, 1, [](Bot& b, auto& a) -> std::string {
+                 float s = 0;
+                 if (!ParseFloat(a[0], s) || s < 0) return "S must be a number of seconds";
+                 b.Frames(static_cast<int>(s / Bot::kFrameStep + 0.5f));
+                 return {};
+             }});
     bot.Add("tap", {"tap X Y", "press and release at a screen point (pixels from the top left)", 2, 2,
                     [](Bot& b, auto& a) {
                         Vec2 p;
@@ -71,30 +72,60 @@ void RegisterCoreCommands(Bot& bot) {
                          }
                          return err;
                      }});
-    bot.Add("release", {"release X Y", "lift the pointer at a screen point and run a frame", 2, 2,
-                        [](Bot& b, auto& a) {
-                            Vec2 p;
-                            std::string err = Point(a, p);
-                            if (err.empty()) {
-                                b.Release(p);
-                                b.Frame();
-                            }
-                            return err;
-                        }});
+    bot.Add("release",
+            {"release X Y", "lift the pointer at a screen point and run a frame", 2, 2, [](Bot& b, auto& a) {
+                 Vec2 p;
+                 std::string err = Point(a, p);
+                 if (err.empty()) {
+                     b.Release(p);
+                     b.Frame();
+                 }
+                 return err;
+             }});
     bot.Add("key", {"key back", "press a key for a frame (back)", 1, 1, [](Bot& b, auto& a) -> std::string {
                         if (a[0] != "back") return "the only key is \"back\"";
                         b.App().GetEngine().GetInput().InjectKey(Key::Back);
                         b.Frame();
                         return {};
                     }});
-    bot.Add("debug-draw", {"debug-draw on|off", "show or hide the physics outlines (shapes, joints, contacts)", 1, 1,
-                           [](Bot& b, auto& a) -> std::string {
-                               if (a[0] != "on" && a[0] != "off") return "say \"on\" or \"off\"";
-                               b.App().GetEngine().GetPhysics().SetDebugDraw(a[0] == "on");
+    bot.Add("debug-draw",
+            {"debug-draw on|off", "show or hide the physics outlines (shapes, joints, contacts)", 1, 1,
+             [](Bot& b, auto& a) -> std::string {
+                 if (a[0] != "on" && a[0] != "off") return "say \"on\" or \"off\"";
+                 b.App().GetEngine().GetPhysics().SetDebugDraw(a[0] == "on");
+                 return {};
+             }});
+    bot.Add("open-scene", {"open-scene FILE", "replace the scenes with a scene prefab (e.g. Scene/Demo.json)",
+                           1, 1, [](Bot& b, auto& a) -> std::string {
+                               if (!b.App().OpenScene(a[0]))
+                                   return "the scene " + a[0] + " did not load (see the log)";
                                return {};
                            }});
-    bot.Add("screenshot", {"screenshot FILE.png", "save the current frame as PNG", 1, 1,
-                           [](Bot& b, auto& a) {
+    bot.Add("expect-below", {"expect-below PATH Y [SECONDS]",
+                             "wait until a scene object's world y is below Y (\"Scene:Path\" or a path)", 2,
+                             3, [](Bot& b, auto& a) -> std::string {
+                                 float y = 0, secs = 0;
+                                 if (!ParseFloat(a[1], y)) return "Y must be a number (world units)";
+                                 if (a.size() > 2 && !ParseFloat(a[2], secs))
+                                     return "SECONDS must be a number";
+                                 Engine& e = b.App().GetEngine();
+                                 float last = 0;
+                                 bool seen = false;
+                                 auto below = [&] {
+                                     for (size_t i = 0; i < e.SceneCount(); ++i) {
+                                         if (GameObject* g = e.SceneAt(i)->Find(a[0])) {
+                                             seen = true;
+                                             last = g->GetTransform().Position().y;
+                                             return last < y;
+                                         }
+                                     }
+                                     return false;
+                                 };
+                                 if (b.WaitUntil(below, secs)) return {};
+                                 if (!seen) return "no object at \"" + a[0] + "\"";
+                                 return "\"" + a[0] + "\" stayed at y " + std::to_string(last);
+                             }});
+    bot.Add("screenshot", {"screenshot FILE.png", "save the current frame as PNG", 1, 1, [](Bot& b, auto& a) {
                                std::string err;
                                b.App().SaveScreenshot(a[0], err);
                                return err;
@@ -109,13 +140,14 @@ void RegisterCoreCommands(Bot& bot) {
                          }
                          return WriteText(a[0], json);
                      }});
-    bot.Add("expect-not-blank", {"expect-not-blank", "fail unless the frame shows a picture (many colours)", 0, 0,
-                                 [](Bot& b, auto&) -> std::string {
+    bot.Add("expect-not-blank", {"expect-not-blank", "fail unless the frame shows a picture (many colours)",
+                                 0, 0, [](Bot& b, auto&) -> std::string {
                                      std::vector<uint8_t> px;
                                      int w = 0, h = 0;
                                      if (!b.App().ReadPixels(px, w, h)) return "could not read the frame";
                                      std::set<uint32_t> colours;
-                                     for (size_t i = 0; i + 3 < px.size() && colours.size() < 64; i += 4 * 7) {
+                                     for (size_t i = 0; i + 3 < px.size() && colours.size() < 64;
+                                          i += 4 * 7) {
                                          colours.insert(px[i] | px[i + 1] << 8 | px[i + 2] << 16);
                                      }
                                      if (colours.size() < 16)
@@ -124,24 +156,28 @@ void RegisterCoreCommands(Bot& bot) {
                                      return {};
                                  }});
     bot.Add("expect-object", {"expect-object PATH [SECONDS]",
-                              "wait until a scene object exists and is active (\"Scene:Path\" or a path)", 1, 2,
-                              [](Bot& b, auto& a) -> std::string {
+                              "wait until a scene object exists and is active (\"Scene:Path\" or a path)", 1,
+                              2, [](Bot& b, auto& a) -> std::string {
                                   float secs = 0;
-                                  if (a.size() > 1 && !ParseFloat(a[1], secs)) return "SECONDS must be a number";
+                                  if (a.size() > 1 && !ParseFloat(a[1], secs))
+                                      return "SECONDS must be a number";
                                   Engine& e = b.App().GetEngine();
                                   std::string path = a[0];
                                   auto found = [&] {
                                       for (size_t i = 0; i < e.SceneCount(); ++i)
-                                          if (GameObject* g = e.SceneAt(i)->Find(path); g && g->ActiveInHierarchy())
+                                          if (GameObject* g = e.SceneAt(i)->Find(path);
+                                              g && g->ActiveInHierarchy())
                                               return true;
                                       return false;
                                   };
-                                  if (!b.WaitUntil(found, secs)) return "no active object at \"" + path + "\"";
+                                  if (!b.WaitUntil(found, secs))
+                                      return "no active object at \"" + path + "\"";
                                   return {};
                               }});
     bot.Add("echo", {"echo TEXT...", "print the text", 0, 64, [](Bot&, auto& a) -> std::string {
                          std::string t;
-                         for (auto& w : a) t += (t.empty() ? "" : " ") + w;
+                         for (auto& w : a)
+                             t += (t.empty() ? "" : " ") + w;
                          std::printf("%s\n", t.c_str());
                          std::fflush(stdout);
                          return {};

@@ -108,7 +108,15 @@ void GameApp::OpenLogFile() {
     });
 }
 
-void GameApp::LoadFirstScene() { LoadDemoScene(*m_engine); }
+void GameApp::LoadFirstScene() { LoadSandboxScene(*m_engine); }
+
+bool GameApp::OpenScene(const std::string& file) {
+    for (size_t i = 0; i < m_engine->SceneCount(); ++i) m_engine->UnloadScene(m_engine->SceneAt(i));
+    m_engine->Frame(0);  // the unloads happen at the end of a frame
+    std::string name = file.substr(file.find_last_of('/') + 1);
+    name = name.substr(0, name.find('.'));
+    return OpenScenePrefab(*m_engine, file, name);
+}
 
 void GameApp::PumpEvents() {
     Input& input = m_engine->GetInput();

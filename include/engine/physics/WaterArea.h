@@ -46,9 +46,6 @@ public:
     // Wave heights over the width, left to right (for drawing).
     const std::vector<float>& WaveHeights() const { return m_height; }
 
-    Color WaterColor() const { return color; }
-    Color SurfaceColor() const { return surfaceColor; }
-
 private:
     friend struct PhysicsWorld::Impl;
     void Apply(PhysicsWorld::Impl& w, float dt);
@@ -68,8 +65,6 @@ private:
     float splashScale = 0.15f;
     // Height (world units) of the slow swell drawn on still water; it moves nothing.
     float idleWave = 0.025f;
-    Color color{0.2f, 0.55f, 0.9f, 0.55f};
-    Color surfaceColor{0.85f, 0.95f, 1.0f, 0.9f};
 
     std::vector<float> m_height;
     std::vector<float> m_speed;

@@ -50,8 +50,6 @@ void WaterArea::Reflect(Reflector& r) {
     r.Field("waveSpeed", waveSpeed);
     r.Field("splashScale", splashScale);
     r.Field("idleWave", idleWave);
-    r.Field("color", color);
-    r.Field("surfaceColor", surfaceColor);
 }
 
 void WaterArea::OnEnable() {
