@@ -35,13 +35,12 @@ void RegisterCoreCommands(Bot& bot) {
                          b.Frames(n);
                          return {};
                      }});
-    bot.Add("wait-seconds",
-            {"wait-seconds S", "run S seconds of frames", 1, 1, [](Bot& b, auto& a) -> std::string {
-                 float s = 0;
-                 if (!ParseFloat(a[0], s) || s < 0) return "S must be a number of seconds";
-                 b.Frames(static_cast<int>(s / Bot::kFrameStep + 0.5f));
-                 return {};
-             }});
+    bot.Add("wait-seconds", {"wait-seconds S", "run S seconds of frames", 1, 1, [](Bot& b, auto& a) -> std::string {
+                                 float s = 0;
+                                 if (!ParseFloat(a[0], s) || s < 0) return "S must be a number of seconds";
+                                 b.Frames(static_cast<int>(s / Bot::kFrameStep + 0.5f));
+                                 return {};
+                             }});
     bot.Add("tap", {"tap X Y", "press and release at a screen point (pixels from the top left)", 2, 2,
                     [](Bot& b, auto& a) {
                         Vec2 p;
@@ -72,16 +71,16 @@ void RegisterCoreCommands(Bot& bot) {
                          }
                          return err;
                      }});
-    bot.Add("release",
-            {"release X Y", "lift the pointer at a screen point and run a frame", 2, 2, [](Bot& b, auto& a) {
-                 Vec2 p;
-                 std::string err = Point(a, p);
-                 if (err.empty()) {
-                     b.Release(p);
-                     b.Frame();
-                 }
-                 return err;
-             }});
+    bot.Add("release", {"release X Y", "lift the pointer at a screen point and run a frame", 2, 2,
+                        [](Bot& b, auto& a) {
+                            Vec2 p;
+                            std::string err = Point(a, p);
+                            if (err.empty()) {
+                                b.Release(p);
+                                b.Frame();
+                            }
+                            return err;
+                        }});
     bot.Add("key", {"key back", "press a key for a frame (back)", 1, 1, [](Bot& b, auto& a) -> std::string {
                         if (a[0] != "back") return "the only key is \"back\"";
                         b.App().GetEngine().GetInput().InjectKey(Key::Back);
@@ -125,7 +124,8 @@ void RegisterCoreCommands(Bot& bot) {
                                  if (!seen) return "no object at \"" + a[0] + "\"";
                                  return "\"" + a[0] + "\" stayed at y " + std::to_string(last);
                              }});
-    bot.Add("screenshot", {"screenshot FILE.png", "save the current frame as PNG", 1, 1, [](Bot& b, auto& a) {
+    bot.Add("screenshot", {"screenshot FILE.png", "save the current frame as PNG", 1, 1,
+                           [](Bot& b, auto& a) {
                                std::string err;
                                b.App().SaveScreenshot(a[0], err);
                                return err;
@@ -140,14 +140,13 @@ void RegisterCoreCommands(Bot& bot) {
                          }
                          return WriteText(a[0], json);
                      }});
-    bot.Add("expect-not-blank", {"expect-not-blank", "fail unless the frame shows a picture (many colours)",
-                                 0, 0, [](Bot& b, auto&) -> std::string {
+    bot.Add("expect-not-blank", {"expect-not-blank", "fail unless the frame shows a picture (many colours)", 0, 0,
+                                 [](Bot& b, auto&) -> std::string {
                                      std::vector<uint8_t> px;
                                      int w = 0, h = 0;
                                      if (!b.App().ReadPixels(px, w, h)) return "could not read the frame";
                                      std::set<uint32_t> colours;
-                                     for (size_t i = 0; i + 3 < px.size() && colours.size() < 64;
-                                          i += 4 * 7) {
+                                     for (size_t i = 0; i + 3 < px.size() && colours.size() < 64; i += 4 * 7) {
                                          colours.insert(px[i] | px[i + 1] << 8 | px[i + 2] << 16);
                                      }
                                      if (colours.size() < 16)
@@ -156,28 +155,24 @@ void RegisterCoreCommands(Bot& bot) {
                                      return {};
                                  }});
     bot.Add("expect-object", {"expect-object PATH [SECONDS]",
-                              "wait until a scene object exists and is active (\"Scene:Path\" or a path)", 1,
-                              2, [](Bot& b, auto& a) -> std::string {
+                              "wait until a scene object exists and is active (\"Scene:Path\" or a path)", 1, 2,
+                              [](Bot& b, auto& a) -> std::string {
                                   float secs = 0;
-                                  if (a.size() > 1 && !ParseFloat(a[1], secs))
-                                      return "SECONDS must be a number";
+                                  if (a.size() > 1 && !ParseFloat(a[1], secs)) return "SECONDS must be a number";
                                   Engine& e = b.App().GetEngine();
                                   std::string path = a[0];
                                   auto found = [&] {
                                       for (size_t i = 0; i < e.SceneCount(); ++i)
-                                          if (GameObject* g = e.SceneAt(i)->Find(path);
-                                              g && g->ActiveInHierarchy())
+                                          if (GameObject* g = e.SceneAt(i)->Find(path); g && g->ActiveInHierarchy())
                                               return true;
                                       return false;
                                   };
-                                  if (!b.WaitUntil(found, secs))
-                                      return "no active object at \"" + path + "\"";
+                                  if (!b.WaitUntil(found, secs)) return "no active object at \"" + path + "\"";
                                   return {};
                               }});
     bot.Add("echo", {"echo TEXT...", "print the text", 0, 64, [](Bot&, auto& a) -> std::string {
                          std::string t;
-                         for (auto& w : a)
-                             t += (t.empty() ? "" : " ") + w;
+                         for (auto& w : a) t += (t.empty() ? "" : " ") + w;
                          std::printf("%s\n", t.c_str());
                          std::fflush(stdout);
                          return {};
