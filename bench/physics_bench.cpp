@@ -1,6 +1,6 @@
 // Step cost of the reference scene (4 ragdolls and 60 boxes on a ground, 3,000 steps of 0.02 s) through
 // the engine's physics layer and through Box2D alone with the same bodies and settings. Prints the
-// ratio of the two at the end; the layer should stay within 1.15 of Box2D alone.
+// ratio of their fastest repetitions at the end; the layer should stay within 1.15 of Box2D alone.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
@@ -165,7 +165,7 @@ void BM_Box2DAlone(benchmark::State& state) {
     }
     state.counters["awake_at_end"] = awake;
 }
-BENCHMARK(BM_Box2DAlone)->Unit(benchmark::kMillisecond)->Iterations(8);
+BENCHMARK(BM_Box2DAlone)->Unit(benchmark::kMillisecond)->Iterations(4)->Repetitions(6);
 
 // --- Through the engine ---
 
@@ -240,16 +240,22 @@ void BM_EngineLayer(benchmark::State& state) {
     }
     state.counters["awake_at_end"] = awake;
 }
-BENCHMARK(BM_EngineLayer)->Unit(benchmark::kMillisecond)->Iterations(8);
+BENCHMARK(BM_EngineLayer)->Unit(benchmark::kMillisecond)->Iterations(4)->Repetitions(6);
 
-// Keeps the times of the runs so that the ratio can be printed after the table.
+// Keeps the fastest repetition of each benchmark (the one least disturbed by the rest of the machine), so
+// that the ratio can be printed after the table.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, double> msPerIteration;
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration) msPerIteration[r.benchmark_name()] = r.GetAdjustedRealTime();
+        for (const Run& r : runs) {
+            if (r.run_type != Run::RT_Iteration) continue;
+            std::string name = r.run_name.function_name;
+            double ms = r.GetAdjustedRealTime();
+            auto it = msPerIteration.find(name);
+            if (it == msPerIteration.end() || ms < it->second) msPerIteration[name] = ms;
+        }
     }
 };
 
@@ -259,11 +265,12 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto raw = reporter.msPerIteration.find("BM_Box2DAlone/iterations:8");
-    auto ours = reporter.msPerIteration.find("BM_EngineLayer/iterations:8");
+    auto raw = reporter.msPerIteration.find("BM_Box2DAlone");
+    auto ours = reporter.msPerIteration.find("BM_EngineLayer");
     if (raw != reporter.msPerIteration.end() && ours != reporter.msPerIteration.end() && raw->second > 0) {
         std::printf(
-            "Box2D alone %.1f ms, engine layer %.1f ms for %d steps: ratio %.3f (goal at most 1.15)\n",
+            "fastest runs: Box2D alone %.1f ms, engine layer %.1f ms for %d steps: ratio %.3f (goal at most "
+            "1.15)\n",
             raw->second, ours->second, kSteps, ours->second / raw->second);
     }
     benchmark::Shutdown();
