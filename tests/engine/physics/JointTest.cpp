@@ -215,6 +215,31 @@ TEST_F(JointTest, JointsWaitForInactiveBodies) {
     EXPECT_TRUE(j->IsConnected());
 }
 
+TEST_F(JointTest, MisplacedJointsAreReportedAndDoNothing) {
+    std::vector<std::string> problems;
+    engine.GetLog().AddSink([&](LogLevel l, std::string_view t) {
+        if (l >= LogLevel::Warning) problems.emplace_back(t);
+    });
+    GameObject* bare = Object("Bare", {0, 0});
+    auto* lonely = bare->AddComponent<HingeJoint>();
+    Rigidbody* self = Box("Self", {5, 0});
+    auto* toSelf = self->GetGameObject()->AddComponent<DistanceJoint>();
+    toSelf->SetConnectedBody(self);
+    Rigidbody* knee = Box("Knee", {10, 0});
+    auto* swapped = knee->GetGameObject()->AddComponent<HingeJoint>();
+    swapped->SetUseLimits(true);
+    swapped->SetLimits(30, -30);  // given the wrong way round
+    Steps(3);
+    EXPECT_FALSE(lonely->IsConnected());
+    EXPECT_FALSE(toSelf->IsConnected());
+    EXPECT_TRUE(swapped->IsConnected());
+    EXPECT_EQ(swapped->LowerAngle(), -30);
+    ASSERT_EQ(problems.size(), 2u);
+    EXPECT_NE(problems[0].find("HingeJoint on Bare: needs a Rigidbody"), std::string::npos) << problems[0];
+    EXPECT_NE(problems[1].find("DistanceJoint on Self: is connected to its own body"), std::string::npos)
+        << problems[1];
+}
+
 TEST_F(JointTest, CollisionBetweenConnectedBodiesIsAChoice) {
     world.SetGravity({0, 0});
     for (bool collide : {false, true}) {
