@@ -7,6 +7,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Scene.h"
+#include "uikit/UiComponents.h"
 #include "DemoScene.h"
 
 namespace ww {
@@ -86,6 +87,7 @@ bool GameApp::Start() {
     config.screenHeight = h;
     config.seed = m_options.seedSet ? m_options.seed : static_cast<uint64_t>(SDL_GetPerformanceCounter());
     m_engine = std::make_unique<Engine>(config);
+    RegisterUiComponents(m_engine->GetRegistry());
     OpenLogFile();
     m_engine->GetLog().Info("Wickwater starting; assets from " + m_assetRoot + ", data in " + m_dataDir);
     if (!fs::is_directory(m_assetRoot, ec)) {
