@@ -1,0 +1,142 @@
+// Opens UI forms (prefabs whose root carries a UIFormLogic) into UI groups and owns their lifetime and
+// stacking. Opening is asynchronous and returns a serial id at once; OpenUIFormSuccessEventArgs or
+// OpenUIFormFailureEventArgs reports the result. Within a group the newest form is on top; a form opened
+// with pauseCoveredUIForm pauses every form below it (paused forms get no OnUpdate), and every form that
+// is not on top is covered.
+#pragma once
+
+#include <any>
+#include <functional>
+#include <list>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/GameObject.h"
+#include "framework/UIFormLogic.h"
+
+namespace ww {
+
+class Engine;
+class EventService;
+class ResourceService;
+class UIGroup;
+
+class UIForm {
+public:
+    int SerialId() const { return m_serialId; }
+    const std::string& AssetName() const { return m_assetName; }
+    UIGroup* Group() const { return m_group; }
+    bool PauseCoveredUIForm() const { return m_pauseCovered; }
+    bool Paused() const { return m_paused; }
+    bool Covered() const { return m_covered; }
+    // 1 is the bottom of its group.
+    int DepthInUIGroup() const { return m_depth; }
+    GameObject* GetGameObject() const { return m_object.Get(); }
+    UIFormLogic* Logic() const { return m_logic.Get(); }
+
+private:
+    friend class UIService;
+    friend class UIGroup;
+    int m_serialId = 0;
+    std::string m_assetName;
+    UIGroup* m_group = nullptr;
+    bool m_pauseCovered = false, m_paused = true, m_covered = true;
+    int m_depth = 0;
+    Handle<GameObject> m_object;
+    Handle<UIFormLogic> m_logic;
+};
+
+class UIGroup {
+public:
+    const std::string& Name() const { return m_name; }
+    int Depth() const { return m_depth; }
+    void SetDepth(int depth);
+    // A paused group pauses all its forms.
+    bool Paused() const { return m_pause; }
+    void SetPaused(bool pause);
+    size_t FormCount() const { return m_forms.size(); }
+    // Top first.
+    const std::list<UIForm*>& Forms() const { return m_forms; }
+    UIForm* CurrentUIForm() const { return m_forms.empty() ? nullptr : m_forms.front(); }
+    GameObject* GetGameObject() const { return m_object.Get(); }
+
+private:
+    friend class UIService;
+    void Add(UIForm* form);
+    void Remove(UIForm* form);
+    void Refocus(UIForm* form);
+    // Recomputes depth, pause and cover from the top down and calls the hooks that changed.
+    void Refresh();
+
+    std::string m_name;
+    int m_depth = 0;
+    bool m_pause = false;
+    std::list<UIForm*> m_forms;
+    Handle<GameObject> m_object;
+    std::function<void(UIGroup&)> m_onDepth;
+};
+
+class UIService {
+public:
+    UIService(Engine& engine, ResourceService& resources, EventService& events);
+    ~UIService();
+
+    // parent: the UI root under which group objects are made (it must be in a scene).
+    void SetRoot(GameObject* parent) { m_root = parent; }
+    GameObject* Root() const { return m_root; }
+    // Called with each group object when it is made and when its depth changes (sorting layers).
+    void SetGroupHelper(std::function<void(UIGroup&)> helper) { m_groupHelper = std::move(helper); }
+    // Groups with a higher depth are drawn above.
+    bool AddUIGroup(const std::string& name, int depth);
+    bool HasUIGroup(const std::string& name) const { return m_groups.count(name) > 0; }
+    UIGroup* GetUIGroup(const std::string& name) const;
+    // Deepest first.
+    std::vector<UIGroup*> GetAllUIGroups() const;
+
+    int OpenUIForm(const std::string& assetName, const std::string& groupName,
+                   bool pauseCoveredUIForm = false, std::any userData = {});
+    bool IsLoadingUIForm(int serialId) const { return m_loading.count(serialId) > 0; }
+    bool IsLoadingUIForm(const std::string& assetName) const;
+    bool HasUIForm(int serialId) const { return GetUIForm(serialId) != nullptr; }
+    bool HasUIForm(const std::string& assetName) const { return GetUIForm(assetName) != nullptr; }
+    UIForm* GetUIForm(int serialId) const;
+    // The newest open form of that asset.
+    UIForm* GetUIForm(const std::string& assetName) const;
+    // Every open form, in opening order.
+    std::vector<UIForm*> GetAllLoadedUIForms() const;
+
+    // Closes an open form, or stops one still loading; false when the id is neither.
+    bool CloseUIForm(int serialId, std::any userData = {});
+    bool CloseUIForm(UIForm* form, std::any userData = {});
+    void CloseAllLoadedUIForms(std::any userData = {});
+    void CloseAllLoadingUIForms();
+    // Moves an open form to the top of its group.
+    void RefocusUIForm(UIForm* form, std::any userData = {});
+
+    void Update(float elapse, float realElapse);
+    void Shutdown();
+
+private:
+    struct Loading {
+        uint64_t loadId = 0;
+        std::string assetName, groupName;
+        bool pauseCovered = false;
+    };
+    void Complete(int serialId, std::unique_ptr<GameObject> tree, float duration, const std::any& userData);
+    void Fail(int serialId, const Loading& l, const std::string& error, const std::any& userData);
+    void Close(UIForm* form, bool isShutdown, const std::any& userData);
+
+    Engine& m_engine;
+    ResourceService& m_resources;
+    EventService& m_events;
+    GameObject* m_root = nullptr;
+    std::function<void(UIGroup&)> m_groupHelper;
+    std::map<std::string, std::unique_ptr<UIGroup>> m_groups;
+    std::map<int, Loading> m_loading;
+    std::map<int, std::unique_ptr<UIForm>> m_forms;
+    int m_nextSerial = 0;
+};
+
+}  // namespace ww
