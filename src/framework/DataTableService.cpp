@@ -92,8 +92,14 @@ void DataTableService::FireFailure(const std::string& rowType, const std::string
 
 bool DataTableService::LoadDataTable(const std::string& rowType, const std::string& tableName,
                                      const std::string& assetName, std::any userData) {
-    bool known = HasRowType(rowType);
-    // An unknown type still completes on a later frame, like every load, so callers see one contract.
+    if (!HasRowType(rowType)) {
+        // Still reported on a later frame, like every load, so callers see one contract.
+        m_resources.Defer([this, rowType, tableName, assetName, ud = std::move(userData)] {
+            FireFailure(rowType, tableName, assetName,
+                        "Can not get data row type with class name '" + rowType + "'.", ud);
+        });
+        return false;
+    }
     m_resources.LoadText(
         assetName,
         [this, rowType, tableName](const std::string& asset, std::string text, float duration,
@@ -113,7 +119,7 @@ bool DataTableService::LoadDataTable(const std::string& rowType, const std::stri
         [this, rowType, tableName](const std::string& asset, LoadStatus, const std::string& error,
                                    const std::any& ud) { FireFailure(rowType, tableName, asset, error, ud); },
         std::move(userData));
-    return known;
+    return true;
 }
 
 }  // namespace ww

@@ -73,16 +73,18 @@ TEST_F(ConfigLoadTest, ReadConfigParsesOnALaterFrameAndPassesUserData) {
             std::vector<std::string> cols;
             std::stringstream ls(line);
             std::string col;
-            while (std::getline(ls, col, '\t')) cols.push_back(col);
+            while (std::getline(ls, col, '\t'))
+                cols.push_back(col);
             if (cols.size() != 4 || !c.AddConfig(cols[1], cols[3])) return false;
         }
         return true;
     });
     int owner = 0;
     std::vector<std::string> got;
-    fw->GetEvent().Subscribe<LoadConfigSuccessEventArgs>([&](const void*, const LoadConfigSuccessEventArgs& e) {
-        got.push_back("ok " + e.assetName + (std::any_cast<int*>(e.userData) == &owner ? " mine" : ""));
-    });
+    fw->GetEvent().Subscribe<LoadConfigSuccessEventArgs>(
+        [&](const void*, const LoadConfigSuccessEventArgs& e) {
+            got.push_back("ok " + e.assetName + (std::any_cast<int*>(e.userData) == &owner ? " mine" : ""));
+        });
     fw->GetEvent().Subscribe<LoadConfigFailureEventArgs>(
         [&](const void*, const LoadConfigFailureEventArgs& e) { got.push_back("fail " + e.errorMessage); });
     config.ReadConfig("Assets/MainGame/Config/GameConfig.txt", &owner);
@@ -91,7 +93,8 @@ TEST_F(ConfigLoadTest, ReadConfigParsesOnALaterFrameAndPassesUserData) {
     Frame();
     ASSERT_EQ(got.size(), 2u);
     EXPECT_EQ(got[0], "ok Assets/MainGame/Config/GameConfig.txt mine");
-    EXPECT_NE(got[1].find("Config/Missing.txt"), std::string::npos) << "the failure names the path: " << got[1];
+    EXPECT_NE(got[1].find("Config/Missing.txt"), std::string::npos)
+        << "the failure names the path: " << got[1];
     EXPECT_EQ(config.GetInt("Default.Skin"), 3);
 }
 

@@ -32,7 +32,8 @@ protected:
 };
 
 TEST_F(EventServiceTest, QueuedEventsArriveAtTheNextDispatchInTheOrderQueued) {
-    events.Subscribe<NumberArgs>([&](const void*, const NumberArgs& e) { seen.push_back("n" + std::to_string(e.value)); });
+    events.Subscribe<NumberArgs>(
+        [&](const void*, const NumberArgs& e) { seen.push_back("n" + std::to_string(e.value)); });
     events.Subscribe<WordArgs>([&](const void*, const WordArgs& e) { seen.push_back(e.word); });
     events.Fire(nullptr, Number(1));
     auto* w = events.Acquire<WordArgs>();

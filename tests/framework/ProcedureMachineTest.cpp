@@ -17,7 +17,8 @@ public:
     void OnInit(ProcedureOwner&) override { Note("init"); }
     void OnEnter(ProcedureOwner&) override { Note("enter"); }
     void OnUpdate(ProcedureOwner&, float e, float r) override {
-        Note("update " + std::to_string(static_cast<int>(e * 100)) + " " + std::to_string(static_cast<int>(r * 100)));
+        Note("update " + std::to_string(static_cast<int>(e * 100)) + " " +
+             std::to_string(static_cast<int>(r * 100)));
     }
     void OnLeave(ProcedureOwner&, bool shutdown) override { Note(shutdown ? "leave shutdown" : "leave"); }
     void OnDestroy(ProcedureOwner&) override { Note("destroy"); }
@@ -69,11 +70,12 @@ TEST_F(ProcedureMachineTest, HooksRunInOrderAndAChangeFromUpdateLeavesThenEnters
     machine.Update(0.5f, 0.25f);
     machine.Update(0.1f, 0.1f);
     machine.Shutdown();
-    EXPECT_EQ(trace, (std::vector<std::string>{
-                         "LaunchProcedure init", "MenuProcedure init", "LaunchProcedure enter",
-                         "LaunchProcedure update 50 25", "LaunchProcedure leave", "MenuProcedure enter",
-                         "MenuProcedure sees Level 7", "MenuProcedure update 10 10", "MenuProcedure leave shutdown",
-                         "LaunchProcedure destroy", "MenuProcedure destroy"}));
+    EXPECT_EQ(trace,
+              (std::vector<std::string>{"LaunchProcedure init", "MenuProcedure init", "LaunchProcedure enter",
+                                        "LaunchProcedure update 50 25", "LaunchProcedure leave",
+                                        "MenuProcedure enter", "MenuProcedure sees Level 7",
+                                        "MenuProcedure update 10 10", "MenuProcedure leave shutdown",
+                                        "LaunchProcedure destroy", "MenuProcedure destroy"}));
 }
 
 TEST_F(ProcedureMachineTest, CurrentProcedureAndTimeFollowChanges) {

@@ -124,7 +124,8 @@ TEST_F(SettingsStoreTest, AKillInTheMiddleOfASaveLeavesTheOldOrTheNewState) {
             quiet.SetStderr(false);
             SettingsStore s(quiet, File());
             for (int gen = 1;; ++gen) {
-                for (int k = 0; k < kKeys; ++k) s.SetInt("key" + std::to_string(k), gen);
+                for (int k = 0; k < kKeys; ++k)
+                    s.SetInt("key" + std::to_string(k), gen);
                 s.SetString("padding", std::string(static_cast<size_t>(gen % 7) * 1000, 'x'));
                 s.SetInt("generation", gen);
                 s.Save();
@@ -141,7 +142,8 @@ TEST_F(SettingsStoreTest, AKillInTheMiddleOfASaveLeavesTheOldOrTheNewState) {
         if (!s.Has("generation")) continue;  // killed before the first save finished
         int gen = s.GetInt("generation");
         if (gen > 1) ++sawLater;
-        for (int k = 0; k < kKeys; ++k) ASSERT_EQ(s.GetInt("key" + std::to_string(k)), gen) << "round " << round;
+        for (int k = 0; k < kKeys; ++k)
+            ASSERT_EQ(s.GetInt("key" + std::to_string(k)), gen) << "round " << round;
         ASSERT_EQ(s.GetString("padding").size(), static_cast<size_t>(gen % 7) * 1000);
     }
     EXPECT_TRUE(errors.empty());

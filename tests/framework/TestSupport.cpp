@@ -76,10 +76,11 @@ void FrameworkTest::Remake() {
     fw = std::make_unique<Framework>(*engine, config);
     auto p = prefabs;
     auto install = [p](Framework& f) {
-        f.GetResource().SetPrefabBuilder([p](std::string_view text, const std::string& asset, std::string& error) {
-            ++p->builds;
-            return p->Build(text, asset, error);
-        });
+        f.GetResource().SetPrefabBuilder(
+            [p](std::string_view text, const std::string& asset, std::string& error) {
+                ++p->builds;
+                return p->Build(text, asset, error);
+            });
     };
     install(*fw);
     fw->SetLaunch(install);

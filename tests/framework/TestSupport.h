@@ -41,7 +41,8 @@ public:
     void Add(const std::string& name) {
         m_make[name] = [](GameObject& g) -> Component* { return g.AddComponent<T>(); };
     }
-    std::unique_ptr<GameObject> Build(std::string_view text, const std::string& asset, std::string& error) const;
+    std::unique_ptr<GameObject> Build(std::string_view text, const std::string& asset,
+                                      std::string& error) const;
     int builds = 0;
 
 private:
@@ -57,7 +58,8 @@ protected:
     void Remake();
     void Frame(float dt = 1.0f / 60.0f) { engine->Frame(dt); }
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) Frame();
+        for (int i = 0; i < n; ++i)
+            Frame();
     }
     // Runs frames until pred holds or the limit passes; true when it held.
     bool FramesUntil(const std::function<bool()>& pred, int limit = 600);
