@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include <cstdlib>
 #include <random>
 #include <sstream>
 
@@ -7,6 +8,15 @@
 #include "framework/ResourceService.h"
 
 namespace ww::test {
+
+namespace {
+// Headless runs use SDL's dummy drivers; set before any test starts SDL, unless the caller chose others.
+const bool g_dummyDrivers = [] {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    return true;
+}();
+}  // namespace
 
 TempDir::TempDir() {
     std::random_device rd;
