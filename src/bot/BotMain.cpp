@@ -80,6 +80,7 @@ int main(int argc, char** argv) {
         ww::GameApp app(options);
         ww::bot::Bot bot(app);
         ww::bot::RegisterCoreCommands(bot);
+        ww::bot::RegisterFrameworkCommands(bot);
         if (help || !haveScript) {
             PrintHelp(bot);
             return help ? 0 : 2;
