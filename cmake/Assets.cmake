@@ -1,3 +1,120 @@
-# Builds assets/ into the package folder the game reads at run time.
+# Builds assets/ into the package folder the game reads at run time (docs/assets.md):
+#   assets/art/<path>.svg          -> GameRes/Textures/<path>.png   (rsvg-convert, at the SVG's pixel size)
+#   assets/art/<path>.sprite.json  -> GameRes/Textures/<path>.sprite.json (checked, then copied)
+#   assets/sounds/<name>.recipe    -> GameRes/AudioClip/<name>.wav  (sox, see cmake/SoundRecipe.cmake)
+#   the CJK font of fonts-wqy-microhei -> GameRes/Fonts/
+#   any other file under assets/   -> the same path in the package (tables, config, prefabs)
+# Every output is its own build rule, so an incremental build redoes only what changed.
 set(WW_PACKAGE_DIR ${CMAKE_BINARY_DIR}/package/Assets/MainGame)
-add_custom_target(ww_assets ALL COMMAND ${CMAKE_COMMAND} -E make_directory ${WW_PACKAGE_DIR})
+set(WW_ASSET_SOURCE_DIR ${CMAKE_SOURCE_DIR}/assets)
+set(WW_ASSET_WORK_DIR ${CMAKE_BINARY_DIR}/asset-work)
+
+function(ww_require_program var program package why)
+  find_program(${var} ${program})
+  if(NOT ${var})
+    message(FATAL_ERROR "'${program}' was not found; ${why}. "
+      "Install the Debian package ${package} (scripts/install-deps.sh does).")
+  endif()
+endfunction()
+
+ww_require_program(WW_RSVG_CONVERT rsvg-convert librsvg2-bin "the art in assets/art is rasterised with it")
+ww_require_program(WW_SOX sox sox "the sounds in assets/sounds are synthesised with it")
+
+find_file(WW_CJK_FONT wqy-microhei.ttc PATHS /usr/share/fonts PATH_SUFFIXES truetype/wqy truetype NO_DEFAULT_PATH)
+if(NOT WW_CJK_FONT)
+  message(FATAL_ERROR "wqy-microhei.ttc was not found under /usr/share/fonts; the game's text (English and "
+    "Simplified Chinese) is drawn with it. Install the Debian package fonts-wqy-microhei (scripts/install-deps.sh does).")
+endif()
+find_file(WW_CJK_FONT_LICENCE copyright PATHS /usr/share/doc/fonts-wqy-microhei NO_DEFAULT_PATH)
+
+set(ww_asset_outputs)
+
+# Art.
+set(art_dir ${WW_ASSET_SOURCE_DIR}/art)
+file(GLOB_RECURSE ww_svgs CONFIGURE_DEPENDS RELATIVE ${art_dir} ${art_dir}/*.svg)
+foreach(rel IN LISTS ww_svgs)
+  string(REGEX REPLACE "\\.svg$" ".png" out_rel ${rel})
+  set(out ${WW_PACKAGE_DIR}/GameRes/Textures/${out_rel})
+  get_filename_component(out_dir ${out} DIRECTORY)
+  # Written beside and renamed, so a failed run never leaves a file that looks up to date.
+  add_custom_command(OUTPUT ${out}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${out_dir}
+    COMMAND ${WW_RSVG_CONVERT} --format=png --output=${out}.part ${art_dir}/${rel}
+    COMMAND ${CMAKE_COMMAND} -E rename ${out}.part ${out}
+    DEPENDS ${art_dir}/${rel}
+    COMMENT "Art ${rel}"
+    VERBATIM)
+  list(APPEND ww_asset_outputs ${out})
+endforeach()
+
+file(GLOB_RECURSE ww_sidecars CONFIGURE_DEPENDS RELATIVE ${art_dir} ${art_dir}/*.sprite.json)
+foreach(rel IN LISTS ww_sidecars)
+  set(out ${WW_PACKAGE_DIR}/GameRes/Textures/${rel})
+  add_custom_command(OUTPUT ${out}
+    COMMAND ${CMAKE_COMMAND} -DINPUT=${art_dir}/${rel} -DOUTPUT=${out} -P ${CMAKE_SOURCE_DIR}/cmake/SpriteSidecar.cmake
+    DEPENDS ${art_dir}/${rel} ${CMAKE_SOURCE_DIR}/cmake/SpriteSidecar.cmake
+    COMMENT "Sprite sidecar ${rel}"
+    VERBATIM)
+  list(APPEND ww_asset_outputs ${out})
+endforeach()
+
+# Sounds.
+set(sound_dir ${WW_ASSET_SOURCE_DIR}/sounds)
+file(GLOB_RECURSE ww_recipes CONFIGURE_DEPENDS RELATIVE ${sound_dir} ${sound_dir}/*.recipe)
+foreach(rel IN LISTS ww_recipes)
+  string(REGEX REPLACE "\\.recipe$" "" stem ${rel})
+  set(out ${WW_PACKAGE_DIR}/GameRes/AudioClip/${stem}.wav)
+  add_custom_command(OUTPUT ${out}
+    COMMAND ${CMAKE_COMMAND} -DSOX=${WW_SOX} -DRECIPE=${sound_dir}/${rel} -DOUTPUT=${out}
+            -DWORK_DIR=${WW_ASSET_WORK_DIR}/sounds/${stem} -P ${CMAKE_SOURCE_DIR}/cmake/SoundRecipe.cmake
+    DEPENDS ${sound_dir}/${rel} ${CMAKE_SOURCE_DIR}/cmake/SoundRecipe.cmake
+    COMMENT "Sound ${rel}"
+    VERBATIM)
+  list(APPEND ww_asset_outputs ${out})
+endforeach()
+
+# Font, with its licence beside it.
+get_filename_component(font_name ${WW_CJK_FONT} NAME)
+set(font_out ${WW_PACKAGE_DIR}/GameRes/Fonts/${font_name})
+add_custom_command(OUTPUT ${font_out}
+  COMMAND ${CMAKE_COMMAND} -E copy ${WW_CJK_FONT} ${font_out}
+  DEPENDS ${WW_CJK_FONT}
+  COMMENT "Font ${font_name}"
+  VERBATIM)
+list(APPEND ww_asset_outputs ${font_out})
+if(WW_CJK_FONT_LICENCE)
+  set(licence_out ${WW_PACKAGE_DIR}/GameRes/Fonts/wqy-microhei-copyright.txt)
+  add_custom_command(OUTPUT ${licence_out}
+    COMMAND ${CMAKE_COMMAND} -E copy ${WW_CJK_FONT_LICENCE} ${licence_out}
+    DEPENDS ${WW_CJK_FONT_LICENCE}
+    VERBATIM)
+  list(APPEND ww_asset_outputs ${licence_out})
+endif()
+
+# Everything else is already in its run-time form.
+file(GLOB_RECURSE ww_plain_assets CONFIGURE_DEPENDS RELATIVE ${WW_ASSET_SOURCE_DIR} ${WW_ASSET_SOURCE_DIR}/*)
+list(FILTER ww_plain_assets EXCLUDE REGEX "^(art|sounds)/")
+foreach(rel IN LISTS ww_plain_assets)
+  set(out ${WW_PACKAGE_DIR}/${rel})
+  add_custom_command(OUTPUT ${out}
+    COMMAND ${CMAKE_COMMAND} -E copy ${WW_ASSET_SOURCE_DIR}/${rel} ${out}
+    DEPENDS ${WW_ASSET_SOURCE_DIR}/${rel}
+    COMMENT "Asset ${rel}"
+    VERBATIM)
+  list(APPEND ww_asset_outputs ${out})
+endforeach()
+
+# A deleted or renamed source must not leave its old output behind in the folders built from assets/
+# (the package is read by listing it). Deleting a source reruns this configure step, so it runs then.
+foreach(owned GameRes/Textures GameRes/AudioClip GameRes/Fonts)
+  file(GLOB_RECURSE present ${WW_PACKAGE_DIR}/${owned}/*)
+  foreach(file IN LISTS present)
+    if(NOT file IN_LIST ww_asset_outputs)
+      file(REMOVE ${file})
+    endif()
+  endforeach()
+endforeach()
+
+add_custom_target(ww_assets ALL
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${WW_PACKAGE_DIR}
+  DEPENDS ${ww_asset_outputs})

@@ -24,6 +24,7 @@ class Component;
 class TweenManager;
 class RenderSystem;
 class AssetCache;
+class PrefabLibrary;
 
 // Points in the frame where upper layers hook in (see docs/architecture.md, frame order).
 enum class Stage {
@@ -59,6 +60,7 @@ public:
     TweenManager& GetTweens() { return *m_tweens; }
     RenderSystem& GetRender() { return *m_render; }
     AssetCache& GetAssets() { return *m_assets; }
+    PrefabLibrary& GetPrefabs() { return *m_prefabs; }
     const std::string& AssetRoot() const { return m_config.assetRoot; }
 
     // Renderer pixels.
@@ -79,6 +81,9 @@ public:
     void Destroy(Object* object);
     // At once. Not to be used on an object whose hook is running further up the stack.
     void DestroyImmediate(Object* object);
+    // A copy of a live tree under parent (null: a root of the original's scene), fields copied and
+    // references inside the tree sent to the copies; its hooks run now. Null when original is null.
+    GameObject* Instantiate(GameObject* original, GameObject* parent = nullptr);
 
     // One whole frame (all stages but pumping input) with the given wall-time delta in seconds.
     void Frame(float unscaledDelta);
@@ -119,6 +124,7 @@ private:
     std::unique_ptr<AssetCache> m_assets;
     std::unique_ptr<TweenManager> m_tweens;
     std::unique_ptr<RenderSystem> m_render;
+    std::unique_ptr<PrefabLibrary> m_prefabs;
     int m_screenW, m_screenH;
 
     std::vector<std::unique_ptr<Scene>> m_scenes;

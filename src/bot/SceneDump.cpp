@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Engine.h"
+#include "engine/FieldDump.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "shell/GameApp.h"
@@ -32,6 +33,8 @@ void DumpObject(const GameObject& g, json& out) {
         json cj;
         cj["type"] = std::string(c->TypeName());
         if (!c->Enabled()) cj["enabled"] = false;
+        json fields = json::parse(DumpFields(*c), nullptr, false);
+        if (fields.is_object() && !fields.empty()) cj["fields"] = std::move(fields);
         comps.push_back(std::move(cj));
     }
     o["components"] = std::move(comps);

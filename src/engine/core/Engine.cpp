@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/AssetCache.h"
+#include "engine/PrefabLibrary.h"
 #include "engine/RenderSystem.h"
 #include "engine/Scene.h"
 #include "engine/TweenManager.h"
@@ -24,6 +25,7 @@ Engine::Engine(EngineConfig config)
     m_assets = std::make_unique<AssetCache>(*this, m_config.renderer);
     m_tweens = std::make_unique<TweenManager>(*this);
     m_render = std::make_unique<RenderSystem>(*this, m_config.renderer);
+    m_prefabs = std::make_unique<PrefabLibrary>(*this);
     RegisterEngineComponents(m_registry);
 }
 
@@ -162,6 +164,10 @@ void Engine::Destroy(Object* object) {
 }
 
 void Engine::DestroyImmediate(Object* object) { DestroyNow(object); }
+
+GameObject* Engine::Instantiate(GameObject* original, GameObject* parent) {
+    return original ? m_prefabs->Instantiate(*original, parent) : nullptr;
+}
 
 void Engine::DestroyNow(Object* object) {
     if (!object) return;

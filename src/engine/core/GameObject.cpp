@@ -112,10 +112,10 @@ void GameObject::SetSiblingIndex(int index) {
 std::unique_ptr<GameObject> GameObject::Detach() {
     if (m_parent) {
         auto& list = m_parent->m_children;
-        for (auto it = list.begin(); it != list.end(); ++it) {
-            if (it->get() == this) {
-                auto self = std::move(*it);
-                list.erase(it);
+        for (size_t i = list.size(); i-- > 0;) {  // from the back, as tear-down goes
+            if (list[i].get() == this) {
+                auto self = std::move(list[i]);
+                list.erase(list.begin() + static_cast<long>(i));
                 m_parent = nullptr;
                 return self;
             }

@@ -26,10 +26,11 @@ GameObject* Scene::AddRoot(std::unique_ptr<GameObject> root) {
 }
 
 std::unique_ptr<GameObject> Scene::DetachRoot(GameObject* root) {
-    for (auto it = m_roots.begin(); it != m_roots.end(); ++it) {
-        if (it->get() == root) {
-            auto r = std::move(*it);
-            m_roots.erase(it);
+    // From the back: tear-down removes the last roots first.
+    for (size_t i = m_roots.size(); i-- > 0;) {
+        if (m_roots[i].get() == root) {
+            auto r = std::move(m_roots[i]);
+            m_roots.erase(m_roots.begin() + static_cast<long>(i));
             return r;
         }
     }

@@ -1,0 +1,45 @@
+#include "MeshBatch.h"
+
+#include "engine/Texture.h"
+
+namespace ww {
+
+SDL_BlendMode ToSdlBlend(BlendMode mode) {
+    switch (mode) {
+        case BlendMode::Additive:
+            return SDL_BLENDMODE_ADD;
+        case BlendMode::Multiply:
+            return SDL_BLENDMODE_MOD;
+        case BlendMode::Alpha:
+            break;
+    }
+    return SDL_BLENDMODE_BLEND;
+}
+
+void MeshBatch::SetState(const Texture* texture, BlendMode blend) {
+    if (texture == m_texture && blend == m_blend) return;
+    Flush();
+    m_texture = texture;
+    m_blend = blend;
+}
+
+void MeshBatch::Flush() {
+    if (m_indices.empty() || !m_renderer) {
+        m_vertices.clear();
+        m_indices.clear();
+        return;
+    }
+    SDL_Texture* tex = m_texture ? m_texture->Handle() : nullptr;
+    if (tex)
+        SDL_SetTextureBlendMode(tex, ToSdlBlend(m_blend));
+    else
+        SDL_SetRenderDrawBlendMode(m_renderer, ToSdlBlend(m_blend));
+    SDL_RenderGeometry(m_renderer, tex, m_vertices.data(), static_cast<int>(m_vertices.size()),
+                       m_indices.data(), static_cast<int>(m_indices.size()));
+    ++m_drawCalls;
+    m_verticesSent += static_cast<int>(m_vertices.size());
+    m_vertices.clear();
+    m_indices.clear();
+}
+
+}  // namespace ww
