@@ -18,6 +18,7 @@ namespace ww {
 class Engine;
 class GameObject;
 class AsyncFileReader;
+class Texture;
 
 enum class ResourceMode { Unspecified, Package, Updatable };
 enum class LoadStatus { Ok, NotExist, NotReady, AssetError, Cancelled };
@@ -52,7 +53,11 @@ public:
                       std::any userData = {});
     uint64_t LoadBytes(const std::string& assetName, Success<std::vector<uint8_t>> onSuccess,
                        Failure onFailure, std::any userData = {});
-    // A fresh tree on every call.
+    // A picture decoded on the main thread into a texture of the engine's asset cache (cached there under
+    // its path below the asset root). A missing or undecodable file fails, naming the path.
+    uint64_t LoadTexture(const std::string& assetName, Success<std::shared_ptr<Texture>> onSuccess,
+                         Failure onFailure, std::any userData = {});
+    // A fresh tree on every call. Built by the engine's prefab reader unless another builder is set.
     uint64_t LoadPrefab(const std::string& assetName, Success<std::unique_ptr<GameObject>> onSuccess,
                         Failure onFailure, std::any userData = {});
     // Runs fn in the delivery of a later frame, in order with the loads: for outcomes that need no file
@@ -69,8 +74,11 @@ public:
     // Drops every pending load without callbacks.
     void Shutdown();
 
-    void SetPrefabBuilder(PrefabBuilder builder) { m_prefabBuilder = std::move(builder); }
+    // Replaces the engine's prefab reader (tools, tests); null goes back to it.
+    void SetPrefabBuilder(PrefabBuilder builder);
 
+    // "Assets/MainGame/DataTable/A.txt" -> "DataTable/A.txt": the name below the asset root.
+    std::string RelativeName(const std::string& assetName) const;
     // "Assets/MainGame/DataTable/A.txt" or "DataTable/A.txt" -> the file to read.
     std::string ResolvePath(const std::string& assetName) const;
     bool HasAsset(const std::string& assetName) const;

@@ -1,12 +1,15 @@
 #include "framework/ResourceService.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <filesystem>
 
 #include "AsyncFileReader.h"
+#include "engine/AssetCache.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/PrefabLibrary.h"
 
 namespace ww {
 
@@ -49,13 +52,28 @@ struct ResourceService::Pending {
 };
 
 ResourceService::ResourceService(Engine& engine, Config config)
-    : m_engine(engine), m_config(std::move(config)), m_reader(std::make_unique<AsyncFileReader>()) {}
+    : m_engine(engine), m_config(std::move(config)), m_reader(std::make_unique<AsyncFileReader>()) {
+    SetPrefabBuilder(nullptr);
+}
+
+void ResourceService::SetPrefabBuilder(PrefabBuilder builder) {
+    if (builder) {
+        m_prefabBuilder = std::move(builder);
+        return;
+    }
+    m_prefabBuilder = [this](std::string_view text, const std::string& assetName, std::string& error) {
+        PrefabTree tree = m_engine.GetPrefabs().BuildFromText(text, RelativeName(assetName));
+        for (auto& e : tree.errors)
+            error += (error.empty() ? "" : "; ") + e;
+        return std::move(tree.root);
+    };
+}
 
 ResourceService::~ResourceService() {
     Shutdown();
 }
 
-std::string ResourceService::ResolvePath(const std::string& assetName) const {
+std::string ResourceService::RelativeName(const std::string& assetName) const {
     std::string name = assetName;
     for (char& c : name)
         if (c == '\\') c = '/';
@@ -63,8 +81,12 @@ std::string ResourceService::ResolvePath(const std::string& assetName) const {
     if (!vr.empty() && name.size() > vr.size() && name.compare(0, vr.size(), vr) == 0 &&
         name[vr.size()] == '/')
         name = name.substr(vr.size() + 1);
-    else if (fs::path(name).is_absolute())
-        return name;
+    return name;
+}
+
+std::string ResourceService::ResolvePath(const std::string& assetName) const {
+    std::string name = RelativeName(assetName);
+    if (fs::path(name).is_absolute()) return name;
     if (!m_config.readWritePath.empty()) {
         fs::path updated = fs::path(m_config.readWritePath) / name;
         std::error_code ec;
@@ -135,6 +157,30 @@ uint64_t ResourceService::LoadBytes(const std::string& assetName, Success<std::v
             std::string err;
             if (!ReadOk(p.read.get(), p.assetName, st, err)) return p.Fail(st, err);
             if (onSuccess) onSuccess(p.assetName, std::move(p.read->bytes), p.Duration(), p.userData);
+        },
+        std::move(onFailure), std::move(userData));
+}
+
+uint64_t ResourceService::LoadTexture(const std::string& assetName,
+                                      Success<std::shared_ptr<Texture>> onSuccess, Failure onFailure,
+                                      std::any userData) {
+    return Enqueue(
+        assetName,
+        [this, onSuccess = std::move(onSuccess)](Pending& p) {
+            LoadStatus st;
+            std::string err;
+            if (!ReadOk(p.read.get(), p.assetName, st, err)) return p.Fail(st, err);
+            SDL_RWops* rw = SDL_RWFromConstMem(p.read->bytes.data(), static_cast<int>(p.read->bytes.size()));
+            SDL_Surface* surface = rw ? IMG_Load_RW(rw, 1) : nullptr;
+            if (!surface) {
+                return p.Fail(LoadStatus::AssetError, "cannot decode picture " + p.assetName + " (" +
+                                                          p.read->path + "): " + IMG_GetError());
+            }
+            std::shared_ptr<Texture> tex =
+                m_engine.GetAssets().AddTexture(RelativeName(p.assetName), surface);
+            SDL_FreeSurface(surface);
+            if (!tex) return p.Fail(LoadStatus::AssetError, "cannot make a texture from " + p.assetName);
+            if (onSuccess) onSuccess(p.assetName, std::move(tex), p.Duration(), p.userData);
         },
         std::move(onFailure), std::move(userData));
 }
