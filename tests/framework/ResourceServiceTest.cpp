@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "TestSupport.h"
 #include "framework/ResourceService.h"
 #include "framework/ResourceVersionList.h"
@@ -139,6 +141,30 @@ TEST_F(ResourceServiceTest, VersionListRoundTripsAndDrivesTheVersionCheck) {
     EXPECT_FALSE(
         bad.FromJson(R"({"InternalResourceVersion":1,"Resources":[{"Name":"x"}]})", "list.json", error));
     EXPECT_NE(error.find("list.json: Resources[0]"), std::string::npos) << error;
+}
+
+}  // namespace
+}  // namespace ww
+
+namespace ww {
+namespace {
+
+// The build writes the list after the assets; a stale or partial list would make updates fetch wrongly.
+TEST(PackageVersionListTest, TheBuiltListMatchesThePackage) {
+    std::string root = WW_PACKAGE_DIR;
+    std::ifstream in(root + "/" + ResourceVersionList::kFileName, std::ios::binary);
+    if (!in) GTEST_SKIP() << "no package built at " << root;
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ResourceVersionList built;
+    std::string error;
+    ASSERT_TRUE(built.FromJson(text, "GameResourceVersion.json", error)) << error;
+    ResourceVersionList now = ResourceVersionList::Scan(root, built.internalResourceVersion, error);
+    ASSERT_EQ(built.resources.size(), now.resources.size());
+    for (size_t i = 0; i < now.resources.size(); ++i) {
+        EXPECT_EQ(built.resources[i].name, now.resources[i].name);
+        EXPECT_EQ(built.resources[i].length, now.resources[i].length) << now.resources[i].name;
+        EXPECT_EQ(built.resources[i].hashCode, now.resources[i].hashCode) << now.resources[i].name;
+    }
 }
 
 }  // namespace
