@@ -14,7 +14,6 @@ class Entity;
 class UIForm;
 
 // A load of a named asset finished: the asset name, the seconds it took and the requester's user data.
-template <class Self>
 struct AssetSuccessArgs : GameEventArgs {
     std::string assetName;
     float duration = 0;
@@ -26,7 +25,6 @@ struct AssetSuccessArgs : GameEventArgs {
     }
 };
 
-template <class Self>
 struct AssetFailureArgs : GameEventArgs {
     std::string assetName;
     std::string errorMessage;
@@ -38,20 +36,20 @@ struct AssetFailureArgs : GameEventArgs {
     }
 };
 
-struct LoadConfigSuccessEventArgs : AssetSuccessArgs<LoadConfigSuccessEventArgs> {
+struct LoadConfigSuccessEventArgs : AssetSuccessArgs {
     WW_EVENT_ARGS(LoadConfigSuccessEventArgs)
 };
-struct LoadConfigFailureEventArgs : AssetFailureArgs<LoadConfigFailureEventArgs> {
+struct LoadConfigFailureEventArgs : AssetFailureArgs {
     WW_EVENT_ARGS(LoadConfigFailureEventArgs)
 };
-struct LoadDictionarySuccessEventArgs : AssetSuccessArgs<LoadDictionarySuccessEventArgs> {
+struct LoadDictionarySuccessEventArgs : AssetSuccessArgs {
     WW_EVENT_ARGS(LoadDictionarySuccessEventArgs)
 };
-struct LoadDictionaryFailureEventArgs : AssetFailureArgs<LoadDictionaryFailureEventArgs> {
+struct LoadDictionaryFailureEventArgs : AssetFailureArgs {
     WW_EVENT_ARGS(LoadDictionaryFailureEventArgs)
 };
 
-struct LoadDataTableSuccessEventArgs : AssetSuccessArgs<LoadDataTableSuccessEventArgs> {
+struct LoadDataTableSuccessEventArgs : AssetSuccessArgs {
     WW_EVENT_ARGS(LoadDataTableSuccessEventArgs)
     std::string rowType;    // "GameLevelTable"
     std::string tableName;  // the part after "_", empty for the single table of a row type
@@ -61,7 +59,7 @@ struct LoadDataTableSuccessEventArgs : AssetSuccessArgs<LoadDataTableSuccessEven
         tableName.clear();
     }
 };
-struct LoadDataTableFailureEventArgs : AssetFailureArgs<LoadDataTableFailureEventArgs> {
+struct LoadDataTableFailureEventArgs : AssetFailureArgs {
     WW_EVENT_ARGS(LoadDataTableFailureEventArgs)
     std::string rowType, tableName;
     void Clear() override {
@@ -71,10 +69,10 @@ struct LoadDataTableFailureEventArgs : AssetFailureArgs<LoadDataTableFailureEven
     }
 };
 
-struct LoadSceneSuccessEventArgs : AssetSuccessArgs<LoadSceneSuccessEventArgs> {
+struct LoadSceneSuccessEventArgs : AssetSuccessArgs {
     WW_EVENT_ARGS(LoadSceneSuccessEventArgs)
 };
-struct LoadSceneFailureEventArgs : AssetFailureArgs<LoadSceneFailureEventArgs> {
+struct LoadSceneFailureEventArgs : AssetFailureArgs {
     WW_EVENT_ARGS(LoadSceneFailureEventArgs)
 };
 struct LoadSceneUpdateEventArgs : GameEventArgs {
