@@ -42,7 +42,7 @@ struct FrameworkConfig {
 
     struct SoundGroup {
         std::string name;
-        int agents = 1;
+        int channels = 1;
         bool avoidSamePriority = false;
     };
     struct UIGroup {

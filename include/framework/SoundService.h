@@ -1,4 +1,4 @@
-// Sounds on SDL2_mixer: named groups, each with a number of agents (mixer channels), a mute flag and a
+// Sounds on SDL2_mixer: named groups, each with a number of mixer channels, a mute flag and a
 // volume. Playing is asynchronous: the clip is read on a later frame (then cached), and
 // PlaySoundSuccessEventArgs or PlaySoundFailureEventArgs reports the result.
 #pragma once
@@ -42,8 +42,8 @@ public:
     // False when the mixer could not start (then every play fails with a reason).
     bool AudioAvailable() const { return m_audioOpen; }
 
-    // avoidBeingReplacedBySamePriority: a new sound of equal priority does not take a busy agent.
-    bool AddSoundGroup(const std::string& name, int agentCount = 1,
+    // avoidBeingReplacedBySamePriority: a new sound of equal priority does not take a busy channel.
+    bool AddSoundGroup(const std::string& name, int channelCount = 1,
                        bool avoidBeingReplacedBySamePriority = false, bool mute = false, float volume = 1);
     bool HasSoundGroup(const std::string& name) const { return m_groups.count(name) > 0; }
     std::vector<std::string> GroupNames() const;
@@ -64,12 +64,12 @@ public:
     std::vector<PlayingSound> GetPlayingSounds() const;
     size_t CachedClipCount() const { return m_clips.size(); }
 
-    // Frees agents whose sound has ended.
+    // Frees channels whose sound has ended.
     void Update();
     void Shutdown();
 
 private:
-    struct Agent {
+    struct Channel {
         int channel = 0;
         int serialId = 0;  // 0: free
         PlayingSound info;
@@ -79,7 +79,7 @@ private:
         std::string name;
         bool avoidSamePriority = false, mute = false;
         float volume = 1;
-        std::vector<Agent> agents;
+        std::vector<Channel> channels;
     };
     struct Loading {
         uint64_t loadId = 0;
@@ -88,7 +88,7 @@ private:
     };
     void Start(int serialId, std::shared_ptr<Mix_Chunk> clip, float duration, const std::any& userData);
     void Fail(int serialId, const Loading& l, const std::string& error, const std::any& userData);
-    void ApplyVolume(const Group& g, const Agent& a) const;
+    void ApplyVolume(const Group& g, const Channel& a) const;
 
     Log& m_log;
     ResourceService& m_resources;

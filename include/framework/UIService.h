@@ -32,7 +32,7 @@ public:
     void SetRoot(GameObject* parent) { m_root = parent; }
     GameObject* Root() const { return m_root; }
     // Called with each group object when it is made and when its depth changes (sorting layers).
-    void SetGroupHelper(std::function<void(UIGroup&)> helper) { m_groupHelper = std::move(helper); }
+    void SetGroupSetup(std::function<void(UIGroup&)> setup) { m_groupSetup = std::move(setup); }
     // Groups with a higher depth are drawn above.
     bool AddUIGroup(const std::string& name, int depth);
     bool HasUIGroup(const std::string& name) const { return m_groups.count(name) > 0; }
@@ -77,7 +77,7 @@ private:
     ResourceService& m_resources;
     EventService& m_events;
     GameObject* m_root = nullptr;
-    std::function<void(UIGroup&)> m_groupHelper;
+    std::function<void(UIGroup&)> m_groupSetup;
     std::map<std::string, std::unique_ptr<UIGroup>> m_groups;
     std::map<int, Loading> m_loading;
     std::map<int, std::unique_ptr<UIForm>> m_forms;

@@ -87,7 +87,7 @@ void Framework::MakeServices() {
     for (auto& g : m_config.entityGroups)
         s.entity.AddEntityGroup(g);
     for (auto& g : m_config.soundGroups)
-        s.sound.AddSoundGroup(g.name, g.agents, g.avoidSamePriority);
+        s.sound.AddSoundGroup(g.name, g.channels, g.avoidSamePriority);
     for (auto& g : m_config.uiGroups)
         s.ui.AddUIGroup(g.name, g.depth);
 }

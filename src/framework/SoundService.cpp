@@ -38,18 +38,18 @@ SoundService::~SoundService() {
     if (m_startedAudio) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-bool SoundService::AddSoundGroup(const std::string& name, int agentCount,
+bool SoundService::AddSoundGroup(const std::string& name, int channelCount,
                                  bool avoidBeingReplacedBySamePriority, bool mute, float volume) {
-    if (name.empty() || HasSoundGroup(name) || agentCount < 1) return false;
+    if (name.empty() || HasSoundGroup(name) || channelCount < 1) return false;
     Group g;
     g.name = name;
     g.avoidSamePriority = avoidBeingReplacedBySamePriority;
     g.mute = mute;
     g.volume = std::clamp(volume, 0.0f, 1.0f);
-    for (int i = 0; i < agentCount; ++i) {
-        Agent a;
+    for (int i = 0; i < channelCount; ++i) {
+        Channel a;
         a.channel = m_channelCount++;
-        g.agents.push_back(std::move(a));
+        g.channels.push_back(std::move(a));
     }
     if (m_audioOpen) Mix_AllocateChannels(m_channelCount);
     m_groups[name] = std::move(g);
@@ -63,7 +63,7 @@ std::vector<std::string> SoundService::GroupNames() const {
     return out;
 }
 
-void SoundService::ApplyVolume(const Group& g, const Agent& a) const {
+void SoundService::ApplyVolume(const Group& g, const Channel& a) const {
     if (!m_audioOpen || a.serialId == 0) return;
     auto v = m_volumes.find(a.serialId);
     float own = v == m_volumes.end() ? 1.0f : v->second;
@@ -75,7 +75,7 @@ bool SoundService::SetGroupMute(const std::string& name, bool mute) {
     auto it = m_groups.find(name);
     if (it == m_groups.end()) return false;
     it->second.mute = mute;
-    for (auto& a : it->second.agents)
+    for (auto& a : it->second.channels)
         ApplyVolume(it->second, a);
     return true;
 }
@@ -89,7 +89,7 @@ bool SoundService::SetGroupVolume(const std::string& name, float volume) {
     auto it = m_groups.find(name);
     if (it == m_groups.end()) return false;
     it->second.volume = std::clamp(volume, 0.0f, 1.0f);
-    for (auto& a : it->second.agents)
+    for (auto& a : it->second.channels)
         ApplyVolume(it->second, a);
     return true;
 }
@@ -172,39 +172,39 @@ void SoundService::Start(int serialId, std::shared_ptr<Mix_Chunk> clip, float du
     auto g = m_groups.find(l.groupName);
     if (g == m_groups.end()) return Fail(serialId, l, "no sound group \"" + l.groupName + "\"", userData);
     Group& group = g->second;
-    Agent* agent = nullptr;
-    for (auto& a : group.agents) {
+    Channel* channel = nullptr;
+    for (auto& a : group.channels) {
         if (a.serialId == 0 || !Mix_Playing(a.channel)) {
-            agent = &a;
+            channel = &a;
             break;
         }
     }
-    if (!agent) {
-        // Every agent is busy: take the one with the lowest priority if the new sound outranks it.
-        for (auto& a : group.agents) {
+    if (!channel) {
+        // Every channel is busy: take the one with the lowest priority if the new sound outranks it.
+        for (auto& a : group.channels) {
             bool outranks = l.params.priority > a.info.priority ||
                             (l.params.priority == a.info.priority && !group.avoidSamePriority);
-            if (outranks && (!agent || a.info.priority < agent->info.priority)) agent = &a;
+            if (outranks && (!channel || a.info.priority < channel->info.priority)) channel = &a;
         }
-        if (!agent)
-            return Fail(serialId, l, "every agent of group \"" + l.groupName + "\" is busy", userData);
-        Mix_HaltChannel(agent->channel);
-        m_volumes.erase(agent->serialId);
+        if (!channel)
+            return Fail(serialId, l, "every channel of group \"" + l.groupName + "\" is busy", userData);
+        Mix_HaltChannel(channel->channel);
+        m_volumes.erase(channel->serialId);
     }
-    agent->serialId = serialId;
-    agent->info = {serialId, l.assetName, l.groupName, l.params.loop, l.params.priority};
-    agent->clip = clip;
+    channel->serialId = serialId;
+    channel->info = {serialId, l.assetName, l.groupName, l.params.loop, l.params.priority};
+    channel->clip = clip;
     m_volumes[serialId] =
         l.params.muteInSoundGroup ? 0.0f : std::clamp(l.params.volumeInSoundGroup, 0.0f, 1.0f);
-    ApplyVolume(group, *agent);
+    ApplyVolume(group, *channel);
     int loops = l.params.loop ? -1 : 0;
     int played = l.params.fadeInSeconds > 0
-                     ? Mix_FadeInChannel(agent->channel, clip.get(), loops,
+                     ? Mix_FadeInChannel(channel->channel, clip.get(), loops,
                                          static_cast<int>(l.params.fadeInSeconds * 1000))
-                     : Mix_PlayChannel(agent->channel, clip.get(), loops);
+                     : Mix_PlayChannel(channel->channel, clip.get(), loops);
     if (played < 0) {
-        agent->serialId = 0;
-        agent->clip.reset();
+        channel->serialId = 0;
+        channel->clip.reset();
         m_volumes.erase(serialId);
         return Fail(serialId, l, std::string("the mixer refused to play: ") + Mix_GetError(), userData);
     }
@@ -224,7 +224,7 @@ bool SoundService::StopSound(int serialId, float fadeOutSeconds) {
         return true;
     }
     for (auto& [n, g] : m_groups) {
-        for (auto& a : g.agents) {
+        for (auto& a : g.channels) {
             if (a.serialId != serialId) continue;
             if (fadeOutSeconds > 0)
                 Mix_FadeOutChannel(a.channel, static_cast<int>(fadeOutSeconds * 1000));
@@ -252,7 +252,7 @@ void SoundService::StopAllLoadedSounds(float fadeOutSeconds) {
 
 bool SoundService::IsPlaying(int serialId) const {
     for (auto& [n, g] : m_groups)
-        for (auto& a : g.agents)
+        for (auto& a : g.channels)
             if (a.serialId == serialId) return true;
     return false;
 }
@@ -260,7 +260,7 @@ bool SoundService::IsPlaying(int serialId) const {
 std::vector<PlayingSound> SoundService::GetPlayingSounds() const {
     std::vector<PlayingSound> out;
     for (auto& [n, g] : m_groups)
-        for (auto& a : g.agents)
+        for (auto& a : g.channels)
             if (a.serialId != 0) out.push_back(a.info);
     std::sort(out.begin(), out.end(), [](auto& a, auto& b) { return a.serialId < b.serialId; });
     return out;
@@ -269,7 +269,7 @@ std::vector<PlayingSound> SoundService::GetPlayingSounds() const {
 void SoundService::Update() {
     if (!m_audioOpen) return;
     for (auto& [n, g] : m_groups) {
-        for (auto& a : g.agents) {
+        for (auto& a : g.channels) {
             if (a.serialId != 0 && !Mix_Playing(a.channel)) {
                 m_volumes.erase(a.serialId);
                 a.serialId = 0;
@@ -283,7 +283,7 @@ void SoundService::Shutdown() {
     StopAllLoadingSounds();
     if (m_audioOpen) Mix_HaltChannel(-1);
     for (auto& [n, g] : m_groups)
-        for (auto& a : g.agents) {
+        for (auto& a : g.channels) {
             a.serialId = 0;
             a.clip.reset();
         }

@@ -26,7 +26,7 @@ bool UIService::AddUIGroup(const std::string& name, int depth) {
     g->m_name = name;
     g->m_depth = depth;
     g->m_object = Handle<GameObject>(m_root->GetScene()->CreateObject("UI Group - " + name, m_root));
-    g->m_onDepth = m_groupHelper;
+    g->m_onDepth = m_groupSetup;
     if (g->m_onDepth) g->m_onDepth(*g);
     // Deeper groups come later among the root's children, so they draw above.
     GameObject* obj = g->m_object.Get();

@@ -116,13 +116,13 @@ TEST_F(SoundServiceTest, StopEndsPlayingAndLoadingSounds) {
 }
 
 TEST_F(SoundServiceTest, AFullGroupReplacesOnlyALowerPriority) {
-    // Music has one agent.
+    // Music has one channel.
     int first = Play("bg_gameplay.wav", "Music", true, 5);
     Frame();
     int lower = Play("bg_gameplay.wav", "Music", true, 1);
     Frame();
     EXPECT_TRUE(sound().IsPlaying(first));
-    EXPECT_NE(got.back().find("fail " + std::to_string(lower) + " | every agent"), std::string::npos)
+    EXPECT_NE(got.back().find("fail " + std::to_string(lower) + " | every channel"), std::string::npos)
         << got.back();
     int higher = Play("bg_gameplay.wav", "Music", true, 9);
     Frame();
