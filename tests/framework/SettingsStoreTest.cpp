@@ -131,7 +131,7 @@ TEST_F(SettingsStoreTest, AKillInTheMiddleOfASaveLeavesTheOldOrTheNewState) {
                 s.Save();
             }
         }
-        std::this_thread::sleep_for(std::chrono::microseconds(2000 + rng() % 30000));
+        std::this_thread::sleep_for(std::chrono::microseconds(2000 + rng() % 60000));
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
