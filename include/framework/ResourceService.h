@@ -19,6 +19,7 @@ class Engine;
 class GameObject;
 class AsyncFileReader;
 class Texture;
+class AudioClip;
 
 enum class ResourceMode { Unspecified, Package, Updatable };
 enum class LoadStatus { Ok, NotExist, NotReady, AssetError, Cancelled };
@@ -57,6 +58,9 @@ public:
     // its path below the asset root). A missing or undecodable file fails, naming the path.
     uint64_t LoadTexture(const std::string& assetName, Success<std::shared_ptr<Texture>> onSuccess,
                          Failure onFailure, std::any userData = {});
+    // A sound decoded for the mixer on the main thread; fails when the mixer is not open.
+    uint64_t LoadAudioClip(const std::string& assetName, Success<std::shared_ptr<AudioClip>> onSuccess,
+                           Failure onFailure, std::any userData = {});
     // A fresh tree on every call. Built by the engine's prefab reader unless another builder is set.
     uint64_t LoadPrefab(const std::string& assetName, Success<std::unique_ptr<GameObject>> onSuccess,
                         Failure onFailure, std::any userData = {});

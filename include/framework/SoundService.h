@@ -9,13 +9,12 @@
 #include <string>
 #include <vector>
 
-struct Mix_Chunk;
-
 namespace ww {
 
 class Log;
 class EventService;
 class ResourceService;
+class AudioClip;
 
 struct PlaySoundParams {
     bool loop = false;
@@ -73,7 +72,7 @@ private:
         int channel = 0;
         int serialId = 0;  // 0: free
         PlayingSound info;
-        std::shared_ptr<Mix_Chunk> clip;
+        std::shared_ptr<AudioClip> clip;
     };
     struct Group {
         std::string name;
@@ -86,7 +85,7 @@ private:
         std::string assetName, groupName;
         PlaySoundParams params;
     };
-    void Start(int serialId, std::shared_ptr<Mix_Chunk> clip, float duration, const std::any& userData);
+    void Start(int serialId, std::shared_ptr<AudioClip> clip, float duration, const std::any& userData);
     void Fail(int serialId, const Loading& l, const std::string& error, const std::any& userData);
     void ApplyVolume(const Group& g, const Channel& a) const;
 
@@ -100,7 +99,7 @@ private:
     std::map<std::string, Group> m_groups;
     std::map<int, Loading> m_loading;
     std::map<int, float> m_volumes;  // per playing serial id
-    std::map<std::string, std::shared_ptr<Mix_Chunk>> m_clips;
+    std::map<std::string, std::shared_ptr<AudioClip>> m_clips;
     int m_nextSerial = 0;
 };
 

@@ -10,6 +10,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/PrefabLibrary.h"
+#include "framework/AudioClip.h"
 
 namespace ww {
 
@@ -181,6 +182,22 @@ uint64_t ResourceService::LoadTexture(const std::string& assetName,
             SDL_FreeSurface(surface);
             if (!tex) return p.Fail(LoadStatus::AssetError, "cannot make a texture from " + p.assetName);
             if (onSuccess) onSuccess(p.assetName, std::move(tex), p.Duration(), p.userData);
+        },
+        std::move(onFailure), std::move(userData));
+}
+
+uint64_t ResourceService::LoadAudioClip(const std::string& assetName,
+                                        Success<std::shared_ptr<AudioClip>> onSuccess, Failure onFailure,
+                                        std::any userData) {
+    return Enqueue(
+        assetName,
+        [onSuccess = std::move(onSuccess)](Pending& p) {
+            LoadStatus st;
+            std::string err;
+            if (!ReadOk(p.read.get(), p.assetName, st, err)) return p.Fail(st, err);
+            std::shared_ptr<AudioClip> clip = AudioClip::Decode(p.read->bytes, p.assetName, err);
+            if (!clip) return p.Fail(LoadStatus::AssetError, err);
+            if (onSuccess) onSuccess(p.assetName, std::move(clip), p.Duration(), p.userData);
         },
         std::move(onFailure), std::move(userData));
 }

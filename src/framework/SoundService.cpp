@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "engine/Log.h"
+#include "framework/AudioClip.h"
 #include "framework/FrameworkEvents.h"
 #include "framework/ResourceService.h"
 
@@ -131,30 +132,20 @@ int SoundService::PlaySound(const std::string& assetName, const std::string& gro
         refusal = "no sound group \"" + groupName + "\"";
     auto cached = m_clips.find(assetName);
     if (!refusal.empty() || cached != m_clips.end()) {
-        std::shared_ptr<Mix_Chunk> clip = cached != m_clips.end() ? cached->second : nullptr;
+        std::shared_ptr<AudioClip> clip = cached != m_clips.end() ? cached->second : nullptr;
         l.loadId = m_resources.Defer([this, fail, refusal, clip, serialId, ud = std::move(userData)] {
             if (!refusal.empty()) return fail(refusal, ud);
             Start(serialId, clip, 0, ud);
         });
         return serialId;
     }
-    l.loadId = m_resources.LoadBytes(
+    l.loadId = m_resources.LoadAudioClip(
         assetName,
-        [this, fail, serialId](const std::string& asset, std::vector<uint8_t> bytes, float duration,
-                               const std::any& ud) {
-            if (!m_loading.count(serialId)) return;
-            auto cachedNow = m_clips.find(asset);  // another play of the same clip may have decoded it
-            std::shared_ptr<Mix_Chunk> clip;
-            if (cachedNow != m_clips.end()) {
-                clip = cachedNow->second;
-            } else {
-                SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-                Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
-                if (!chunk) return fail(std::string("cannot decode ") + asset + ": " + Mix_GetError(), ud);
-                clip = std::shared_ptr<Mix_Chunk>(chunk, Mix_FreeChunk);
-                m_clips[asset] = clip;
-            }
-            Start(serialId, clip, duration, ud);
+        [this, serialId](const std::string& asset, std::shared_ptr<AudioClip> clip, float duration,
+                         const std::any& ud) {
+            // Another play of the same file may have cached it meanwhile; keep one copy.
+            auto [it, added] = m_clips.emplace(asset, clip);
+            Start(serialId, it->second, duration, ud);
         },
         [fail](const std::string&, LoadStatus, const std::string& error, const std::any& ud) {
             fail(error, ud);
@@ -163,7 +154,7 @@ int SoundService::PlaySound(const std::string& assetName, const std::string& gro
     return serialId;
 }
 
-void SoundService::Start(int serialId, std::shared_ptr<Mix_Chunk> clip, float duration,
+void SoundService::Start(int serialId, std::shared_ptr<AudioClip> clip, float duration,
                          const std::any& userData) {
     auto it = m_loading.find(serialId);
     if (it == m_loading.end()) return;  // stopped while loading
@@ -199,9 +190,9 @@ void SoundService::Start(int serialId, std::shared_ptr<Mix_Chunk> clip, float du
     ApplyVolume(group, *channel);
     int loops = l.params.loop ? -1 : 0;
     int played = l.params.fadeInSeconds > 0
-                     ? Mix_FadeInChannel(channel->channel, clip.get(), loops,
+                     ? Mix_FadeInChannel(channel->channel, clip->Chunk(), loops,
                                          static_cast<int>(l.params.fadeInSeconds * 1000))
-                     : Mix_PlayChannel(channel->channel, clip.get(), loops);
+                     : Mix_PlayChannel(channel->channel, clip->Chunk(), loops);
     if (played < 0) {
         channel->serialId = 0;
         channel->clip.reset();

@@ -6,11 +6,15 @@
 #include <thread>
 
 #include "TestSupport.h"
+#include "framework/AudioClip.h"
 #include "framework/FrameworkEvents.h"
+#include "framework/ResourceService.h"
 #include "framework/SoundService.h"
 
 namespace ww {
 namespace {
+
+namespace fs = std::filesystem;
 
 // A mono 16-bit PCM WAV file of a sine tone.
 std::string ToneWav(float seconds, int rate = 22050) {
@@ -152,6 +156,33 @@ TEST_F(SoundServiceTest, BadPlaysFailWithAReason) {
     EXPECT_NE(got[0].find("GameRes/AudioClip/missing.wav"), std::string::npos) << got[0];
     EXPECT_NE(got[1].find("cannot decode"), std::string::npos) << got[1];
     EXPECT_NE(got[2].find("no sound group \"NoGroup\""), std::string::npos) << got[2];
+}
+
+TEST_F(SoundServiceTest, ClipsLoadThroughTheResourcesWithTheirLength) {
+    std::shared_ptr<AudioClip> clip;
+    std::string error;
+    fw->GetResource().LoadAudioClip(
+        "GameRes/AudioClip/bg_gameplay.wav",
+        [&](const std::string&, std::shared_ptr<AudioClip> c, float, const std::any&) {
+            clip = std::move(c);
+        },
+        [&](const std::string&, LoadStatus, const std::string& e, const std::any&) { error = e; });
+    Frame();
+    ASSERT_NE(clip, nullptr) << error;
+    EXPECT_NEAR(clip->Length(), 0.5f, 0.01f);
+}
+
+// The sounds the build makes from its recipes are ones the mixer can play.
+TEST_F(SoundServiceTest, PackagedSoundsPlay) {
+    std::string package = WW_PACKAGE_DIR;
+    if (!fs::exists(package + "/GameRes/AudioClip/button.wav")) GTEST_SKIP() << "no package built";
+    for (const char* name : {"button.wav", "bg_gameplay.wav"}) {
+        sound().PlaySound(package + "/GameRes/AudioClip/" + name, "Sound", {}, std::string(name));
+    }
+    Frame();
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].rfind("ok", 0), 0u) << got[0];
+    EXPECT_EQ(got[1].rfind("ok", 0), 0u) << got[1];
 }
 
 }  // namespace
