@@ -5,6 +5,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/Clock.h"
@@ -99,6 +102,20 @@ public:
     // Objects and components alive right now (for tests and dumps).
     size_t LiveComponentCount() const;
 
+    // Per-engine services of upper layers (the UI system), one per type, made on first use with T(Engine&).
+    // They go after the scenes, so components can still reach them while they are torn down.
+    template <class T>
+    T& Extension() {
+        auto& slot = m_extensions[std::type_index(typeid(T))];
+        if (!slot) slot = std::make_shared<T>(*this);
+        return *static_cast<T*>(slot.get());
+    }
+    template <class T>
+    T* FindExtension() const {
+        auto it = m_extensions.find(std::type_index(typeid(T)));
+        return it == m_extensions.end() ? nullptr : static_cast<T*>(it->second.get());
+    }
+
 private:
     friend class GameObject;
     friend class Component;
@@ -139,6 +156,7 @@ private:
     struct StageHook { int id; std::function<void()> fn; };
     std::vector<StageHook> m_stageHooks[static_cast<int>(Stage::Count)];
     int m_nextHookId = 1;
+    std::unordered_map<std::type_index, std::shared_ptr<void>> m_extensions;  // last: destroyed first
 };
 
 }  // namespace ww

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Math.h"
 #include "framework/FrameworkLog.h"
 #include "framework/ResourceService.h"
 
@@ -52,6 +53,7 @@ struct FrameworkConfig {
     std::vector<std::string> entityGroups = {"Level", "Effect"};
     std::vector<SoundGroup> soundGroups = {{"Sound", 8, false}, {"Music", 1, false}};
     std::vector<UIGroup> uiGroups = {{"UIForm", 0}, {"Dialog", 1}};
+    Vec2 uiReferenceResolution{1080, 1920};  // UI canvas units of a portrait screen
 };
 
 class Framework {

@@ -41,6 +41,8 @@ private:
 // A stack of forms; the newest on top. Its depth orders it among the groups.
 class UIGroup {
 public:
+    // Sort orders of one group's canvas lie this far apart from the next group's.
+    static constexpr int kDepthFactor = 10000;
     const std::string& Name() const { return m_name; }
     int Depth() const { return m_depth; }
     void SetDepth(int depth);

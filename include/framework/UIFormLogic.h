@@ -30,9 +30,9 @@ public:
     // The group's depth and this form's place in it (1 is the bottom) changed.
     virtual void OnDepthChanged(int uiGroupDepth, int depthInUIGroup);
 
-    // Draw order: higher is drawn above. By default the group's depth and the place in it; forms that set
-    // their own order on their canvas override it.
-    virtual int SortOrder() const { return m_groupDepth * 10000 + m_depthInGroup * 100; }
+    // Draw order, higher above: the order of the nearest canvas at or above the form (a form that sorts
+    // itself sets its own canvas), else the group's depth and the place in it.
+    virtual int SortOrder() const;
 
 private:
     friend class UIService;

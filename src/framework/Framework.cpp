@@ -18,6 +18,10 @@
 #include "framework/SoundService.h"
 #include "framework/UIService.h"
 #include "framework/WebRequestService.h"
+#include "uikit/Canvas.h"
+#include "uikit/CanvasScaler.h"
+#include "uikit/GraphicRaycaster.h"
+#include "uikit/RectTransform.h"
 
 namespace ww {
 
@@ -83,7 +87,26 @@ void Framework::MakeServices() {
     Scene& scene = m_engine.CreateScene("Framework");
     s.frameworkScene = &scene;
     s.entity.SetRoot(scene.CreateObject("Entities"));
-    s.ui.SetRoot(scene.CreateObject("UI"));
+    // The UI root: a screen canvas scaled from the portrait reference resolution; each group is a
+    // canvas of its own, sorted by depth, so a deeper group's forms draw and take taps above the others.
+    GameObject* uiRoot = scene.CreateObject("UI");
+    uiRoot->AddComponent<RectTransform>();
+    uiRoot->AddComponent<Canvas>();
+    uiRoot->AddComponent<CanvasScaler>()->referenceResolution = m_config.uiReferenceResolution;
+    uiRoot->AddComponent<GraphicRaycaster>();
+    s.ui.SetRoot(uiRoot);
+    s.ui.SetGroupSetup([](UIGroup& group) {
+        GameObject* g = group.GetGameObject();
+        if (!g) return;
+        if (!g->GetComponent<RectTransform>()) g->AddComponent<RectTransform>()->StretchToParent();
+        Canvas* canvas = g->GetComponent<Canvas>();
+        if (!canvas) {
+            canvas = g->AddComponent<Canvas>();
+            g->AddComponent<GraphicRaycaster>();
+        }
+        canvas->overrideSorting = true;
+        canvas->sortOrder = group.Depth() * UIGroup::kDepthFactor;
+    });
     for (auto& g : m_config.entityGroups)
         s.entity.AddEntityGroup(g);
     for (auto& g : m_config.soundGroups)

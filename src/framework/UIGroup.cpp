@@ -1,8 +1,15 @@
 #include <algorithm>
 
 #include "framework/UIService.h"
+#include "uikit/Canvas.h"
 
 namespace ww {
+
+int UIFormLogic::SortOrder() const {
+    if (GameObject* g = GetGameObject())
+        if (Canvas* c = g->GetComponentInParent<Canvas>()) return c->EffectiveSortOrder();
+    return m_groupDepth * UIGroup::kDepthFactor + m_depthInGroup * 100;
+}
 
 void UIFormLogic::OnDepthChanged(int uiGroupDepth, int depthInUIGroup) {
     m_groupDepth = uiGroupDepth;

@@ -8,6 +8,7 @@
 #include "engine/Engine.h"
 #include "engine/Scene.h"
 #include "framework/Framework.h"
+#include "uikit/UiComponents.h"
 #include "DemoScene.h"
 
 namespace ww {
@@ -88,6 +89,7 @@ bool GameApp::Start() {
     config.screenHeight = h;
     config.seed = m_options.seedSet ? m_options.seed : static_cast<uint64_t>(SDL_GetPerformanceCounter());
     m_engine = std::make_unique<Engine>(config);
+    RegisterUiComponents(m_engine->GetRegistry());
     FrameworkConfig fwConfig;
     fwConfig.dataDir = m_dataDir;  // settings and the log file
     m_framework = std::make_unique<Framework>(*m_engine, fwConfig);

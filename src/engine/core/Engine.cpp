@@ -36,6 +36,7 @@ Engine::~Engine() {
         while (s->RootCount() > 0) DestroyObjectNow(s->Root(s->RootCount() - 1));
         m_scenes.pop_back();
     }
+    m_extensions.clear();
 }
 
 void Engine::SetScreenSize(int w, int h) {

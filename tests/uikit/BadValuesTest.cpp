@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+
+#include "UiFixture.h"
+#include "UiRenderFixture.h"
+#include "engine/PrefabLibrary.h"
+#include "uikit/CanvasGroup.h"
+#include "uikit/GridLayoutGroup.h"
+#include "uikit/RichText.h"
+#include "uikit/ScrollRect.h"
+#include "uikit/Slider.h"
+#include "uikit/UiComponents.h"
+#include "uikit/VerticalLayoutGroup.h"
+
+namespace ww::test {
+namespace {
+
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kInf = std::numeric_limits<float>::infinity();
+
+// A small screen of each kind of element, drawn for real, that every broken setting is thrown at.
+class BadValuesTest : public ::testing::Test {
+protected:
+    BadValuesTest() : target(270, 480), engine(Config()) {
+        engine.GetLog().SetStderr(false);
+        RegisterUiComponents(engine.GetRegistry());
+        root = scene.CreateObject("Canvas");
+        root->AddComponent<RectTransform>();
+        scaler = root->AddComponent<CanvasScaler>();
+        canvas = root->AddComponent<Canvas>();
+        root->AddComponent<GraphicRaycaster>();
+        GameObject* g = Make("List", root);
+        grid = g->AddComponent<GridLayoutGroup>();
+        image = Make("Image", g)->AddComponent<Image>();
+        image->sprite = "GameRes/Textures/UI/panel.png";
+        text = Make("Text", g)->AddComponent<RichText>();
+        text->text = "<sprite=1>1,250 金币";
+        GameObject* s = Make("Slider", root);
+        s->AddComponent<Image>();
+        slider = s->AddComponent<Slider>();
+        slider->fillRect = RT(Make("Fill", s));
+        GameObject* v = Make("View", root);
+        scroll = v->AddComponent<ScrollRect>();
+        GameObject* c = Make("Content", v);
+        c->AddComponent<VerticalLayoutGroup>();
+        scroll->content = RT(c);
+    }
+    EngineConfig Config() {
+        EngineConfig c = PortraitConfig(270, 480);
+        c.renderer = target.renderer;
+        return c;
+    }
+    GameObject* Make(const char* name, GameObject* parent) {
+        GameObject* g = scene.CreateObject(name, parent);
+        g->AddComponent<RectTransform>()->sizeDelta = {300, 200};
+        return g;
+    }
+    static RectTransform* RT(GameObject* g) { return g->GetComponent<RectTransform>(); }
+    void Exercise() {
+        for (Vec2 p : {Vec2{135, 240}, Vec2{0, 0}, Vec2{kNaN, 5}, Vec2{-1e9f, 1e9f}}) {
+            engine.GetInput().BeginFrame();
+            engine.GetInput().InjectPointer(p, true);
+            engine.Frame(1.0f / 60);
+            engine.Render();
+            UiSystem::Of(engine).IsPointerOverUi(p);
+        }
+        engine.GetInput().BeginFrame();
+        engine.GetInput().InjectPointer({135, 240}, false);
+        engine.Frame(1.0f / 60);
+        engine.Render();
+    }
+
+    SoftwareTarget target;
+    Engine engine;
+    Scene& scene = engine.CreateScene("UI");
+    GameObject* root = nullptr;
+    CanvasScaler* scaler = nullptr;
+    Canvas* canvas = nullptr;
+    GridLayoutGroup* grid = nullptr;
+    Image* image = nullptr;
+    RichText* text = nullptr;
+    Slider* slider = nullptr;
+    ScrollRect* scroll = nullptr;
+};
+
+TEST_F(BadValuesTest, BrokenSettingsDrawSomethingOrNothingButNeverCrash) {
+    struct Case {
+        const char* name;
+        std::function<void()> apply;
+    } cases[] = {
+        {"NaN match factor", [&] { scaler->matchWidthOrHeight = kNaN; }},
+        {"zero reference resolution",
+         [&] {
+             scaler->referenceResolution = {0, -5};
+         }},
+        {"infinite size",
+         [&] {
+             RT(image->GetGameObject())->sizeDelta = {kInf, kNaN};
+         }},
+        {"inverted anchors",
+         [&] {
+             RT(text->GetGameObject())->anchorMin = {1, 1};
+         }},
+        {"NaN fill",
+         [&] {
+             image->type = ImageType::Filled;
+             image->fillMethod = FillMethod::Radial360;
+             image->fillAmount = kNaN;
+         }},
+        {"bad fill origin",
+         [&] {
+             image->fillOrigin = 99;
+             image->fillAmount = 0.3f;
+         }},
+        {"sliced without borders",
+         [&] {
+             image->type = ImageType::Sliced;
+             image->sprite = "GameRes/Textures/UI/icons.png";
+         }},
+        {"missing sprite", [&] { image->sprite = "GameRes/Textures/UI/nothing_here.png"; }},
+        {"huge font", [&] { text->fontSize = 1e7f; }},
+        {"negative font", [&] { text->fontSize = -3; }},
+        {"NaN font", [&] { text->fontSize = kNaN; }},
+        {"missing font", [&] { text->font = "GameRes/Fonts/none.ttf"; }},
+        {"missing sprite sheet", [&] { text->spriteSheet = "GameRes/Textures/UI/none.png"; }},
+        {"sprite past the sheet", [&] { text->text = "<sprite=999><sprite=5>"; }},
+        {"zero line spacing",
+         [&] {
+             text->lineSpacing = 0;
+             text->text = "a\nb\nc";
+         }},
+        {"one-unit wide wrapped text",
+         [&] {
+             RT(text->GetGameObject())->sizeDelta = {1, 1};
+             text->overflow = VerticalOverflow::Ellipsis;
+         }},
+        {"grid without cells",
+         [&] {
+             grid->cellSize = {0, 0};
+             grid->constraint = GridConstraint::FixedRowCount;
+             grid->constraintCount = -4;
+         }},
+        {"slider bounds reversed",
+         [&] {
+             slider->minValue = 5;
+             slider->maxValue = -5;
+             slider->SetValue(kNaN);
+         }},
+        {"slider without parts",
+         [&] {
+             slider->fillRect = nullptr;
+             slider->handleRect = nullptr;
+             slider->SetValue(3);
+         }},
+        {"scroll view without content",
+         [&] {
+             scroll->content = nullptr;
+             scroll->SetNormalizedPosition({0.5f, kNaN});
+         }},
+        {"scroll to a page far away",
+         [&] {
+             scroll->content = RT(root->Find("View/Content"));
+             scroll->SetPage(-1000000, Axis::Vertical);
+         }},
+        {"group with NaN alpha", [&] { root->AddComponent<CanvasGroup>()->alpha = kNaN; }},
+        {"scale zero",
+         [&] {
+             root->Find("List")->GetTransform().SetLocalScale({0, 0, 1});
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.apply();
+        EXPECT_NO_FATAL_FAILURE(Exercise());
+    }
+}
+
+TEST_F(BadValuesTest, WrongFieldsInAUiPrefabAreReportedByName) {
+    PrefabTree t = engine.GetPrefabs().BuildFromText(R"({"name": "Form", "components": [
+        {"type": "RectTransform", "fields": {"anchorMin": "left"}},
+        {"type": "Image", "fields": {"type": "Wobbly"}},
+        {"type": "Slider", "fields": {"fillRect": "Nowhere/Fill"}}]})",
+                                                     "Prefabs/UI/Broken.json");
+    EXPECT_FALSE(t);
+    std::string all;
+    for (auto& e : t.errors)
+        all += e + "\n";
+    EXPECT_NE(all.find("\"anchorMin\""), std::string::npos) << all;
+    EXPECT_NE(all.find("Wobbly"), std::string::npos) << all;
+    EXPECT_NE(all.find("Nowhere/Fill"), std::string::npos) << all;
+}
+
+}  // namespace
+}  // namespace ww::test
