@@ -15,6 +15,7 @@ struct SDL_Surface;
 namespace ww {
 
 class Engine;
+class Framework;
 
 class GameApp {
 public:
@@ -34,6 +35,8 @@ public:
     void RequestQuit() { m_quit = true; }
 
     Engine& GetEngine() { return *m_engine; }
+    // The application framework's services; made right after the engine.
+    Framework& GetFramework() { return *m_framework; }
     const AppOptions& Options() const { return m_options; }
     const std::string& DataDir() const { return m_dataDir; }
     const std::string& AssetRoot() const { return m_assetRoot; }
@@ -49,7 +52,6 @@ public:
 private:
     void PumpEvents();
     void LoadFirstScene();
-    void OpenLogFile();
 
     AppOptions m_options;
     std::string m_dataDir, m_assetRoot;
@@ -57,7 +59,7 @@ private:
     SDL_Renderer* m_renderer = nullptr;
     SDL_Surface* m_surface = nullptr;  // headless target
     std::unique_ptr<Engine> m_engine;
-    std::FILE* m_logFile = nullptr;
+    std::unique_ptr<Framework> m_framework;
     bool m_sdlStarted = false;
     bool m_quit = false;
     bool m_paused = false;

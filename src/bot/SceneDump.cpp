@@ -1,5 +1,7 @@
 #include "SceneDump.h"
 
+#include "FrameworkDump.h"
+
 #include <nlohmann/json.hpp>
 
 #include "engine/Engine.h"
@@ -63,6 +65,7 @@ std::string DumpJson(GameApp& app) {
         scenes.push_back(std::move(sj));
     }
     d["scenes"] = std::move(scenes);
+    d["framework"] = DumpFramework(app.GetFramework());
     return d.dump(2);
 }
 
