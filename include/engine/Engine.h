@@ -28,6 +28,7 @@ class TweenManager;
 class RenderSystem;
 class AssetCache;
 class PrefabLibrary;
+class PhysicsWorld;
 
 // Points in the frame where upper layers hook in (see docs/architecture.md, frame order).
 enum class Stage {
@@ -64,6 +65,7 @@ public:
     RenderSystem& GetRender() { return *m_render; }
     AssetCache& GetAssets() { return *m_assets; }
     PrefabLibrary& GetPrefabs() { return *m_prefabs; }
+    PhysicsWorld& GetPhysics() { return *m_physics; }
     const std::string& AssetRoot() const { return m_config.assetRoot; }
 
     // Renderer pixels.
@@ -142,6 +144,7 @@ private:
     std::unique_ptr<TweenManager> m_tweens;
     std::unique_ptr<RenderSystem> m_render;
     std::unique_ptr<PrefabLibrary> m_prefabs;
+    std::unique_ptr<PhysicsWorld> m_physics;
     int m_screenW, m_screenH;
 
     std::vector<std::unique_ptr<Scene>> m_scenes;

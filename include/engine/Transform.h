@@ -2,6 +2,8 @@
 // recomputed lazily after a change anywhere above.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/Math.h"
 
 namespace ww {
@@ -33,6 +35,9 @@ public:
     void SetEulerAngles(Vec3 degrees) { SetRotation(Quat::Euler(degrees)); }
     // Product of the scales down the hierarchy; ignores skew from rotated non-uniform parents.
     Vec3 LossyScale() const;
+    // Moves on with the first change to the world pose after each read of it (Position, Rotation, ...):
+    // a system that mirrors transforms notes it when it reads the pose and skips those that kept it.
+    uint32_t ChangeCount() const { return m_changes; }
 
     // Sets world position and rotation together (one dirty pass), as the physics write-back does.
     void SetPositionAndRotation(Vec3 p, Quat q);
@@ -57,6 +62,7 @@ private:
     mutable Quat m_worldRotation;
     mutable Vec3 m_worldScale = Vec3::One();
     mutable bool m_dirty = true;
+    uint32_t m_changes = 0;
 };
 
 }  // namespace ww

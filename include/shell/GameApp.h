@@ -15,6 +15,7 @@ struct SDL_Surface;
 namespace ww {
 
 class Engine;
+class Framework;
 
 class GameApp {
 public:
@@ -34,6 +35,8 @@ public:
     void RequestQuit() { m_quit = true; }
 
     Engine& GetEngine() { return *m_engine; }
+    // The application framework's services; made right after the engine.
+    Framework& GetFramework() { return *m_framework; }
     const AppOptions& Options() const { return m_options; }
     const std::string& DataDir() const { return m_dataDir; }
     const std::string& AssetRoot() const { return m_assetRoot; }
@@ -42,11 +45,13 @@ public:
     // Pixels of the last rendered frame, RGBA, row-major from the top.
     bool ReadPixels(std::vector<uint8_t>& rgba, int& w, int& h) const;
     bool SaveScreenshot(const std::string& path, std::string& error) const;
+    // Unloads every scene and opens a scene prefab file (asset path, e.g. "Scene/Demo.json") in their
+    // place, named after the file; false when it does not load (the log says why).
+    bool OpenScene(const std::string& file);
 
 private:
     void PumpEvents();
     void LoadFirstScene();
-    void OpenLogFile();
 
     AppOptions m_options;
     std::string m_dataDir, m_assetRoot;
@@ -54,7 +59,7 @@ private:
     SDL_Renderer* m_renderer = nullptr;
     SDL_Surface* m_surface = nullptr;  // headless target
     std::unique_ptr<Engine> m_engine;
-    std::FILE* m_logFile = nullptr;
+    std::unique_ptr<Framework> m_framework;
     bool m_sdlStarted = false;
     bool m_quit = false;
     bool m_paused = false;

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/Engine.h"
+#include "engine/Scene.h"
 #include "shell/GameApp.h"
 
 namespace ww::bot {
@@ -29,6 +30,20 @@ void Bot::Release(Vec2 p) { m_app.GetEngine().GetInput().InjectPointer(p, false)
 void Bot::Move(Vec2 p) {
     Input& in = m_app.GetEngine().GetInput();
     in.InjectPointer(p, in.PointerHeld());
+}
+
+void Bot::Tap(Vec2 p) {
+    Press(p);
+    Frame();
+    Release(p);
+    Frame();
+}
+
+GameObject* Bot::FindObject(const std::string& path) const {
+    Engine& e = m_app.GetEngine();
+    for (size_t i = 0; i < e.SceneCount(); ++i)
+        if (GameObject* g = e.SceneAt(i)->Find(path)) return g;
+    return nullptr;
 }
 
 int Bot::Run(const std::vector<Command>& commands) {

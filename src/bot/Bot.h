@@ -11,6 +11,7 @@
 
 namespace ww {
 class GameApp;
+class GameObject;
 }
 
 namespace ww::bot {
@@ -43,6 +44,10 @@ public:
     void Press(Vec2 p);
     void Release(Vec2 p);
     void Move(Vec2 p);
+    // Press, a frame, release, a frame.
+    void Tap(Vec2 p);
+    // The first object at this path ("Root/Child/...") in any loaded scene, in load order; null if none.
+    GameObject* FindObject(const std::string& path) const;
 
     void Add(const std::string& name, CommandInfo info) { m_commands[name] = std::move(info); }
     const std::map<std::string, CommandInfo>& Commands() const { return m_commands; }
@@ -60,6 +65,7 @@ private:
 };
 
 void RegisterCoreCommands(Bot& bot);
+void RegisterFrameworkCommands(Bot& bot);
 void RegisterUiCommands(Bot& bot);
 // Parses a number argument; false when it is not one.
 bool ParseFloat(const std::string& s, float& out);

@@ -80,6 +80,7 @@ int main(int argc, char** argv) {
         ww::GameApp app(options);
         ww::bot::Bot bot(app);
         ww::bot::RegisterCoreCommands(bot);
+        ww::bot::RegisterFrameworkCommands(bot);
         ww::bot::RegisterUiCommands(bot);
         if (help || !haveScript) {
             PrintHelp(bot);

@@ -5,8 +5,11 @@
 
 #include "Bot.h"
 #include "SceneDump.h"
+#include "engine/Camera.h"
 #include "engine/Engine.h"
+#include "engine/RenderSystem.h"
 #include "engine/Scene.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "shell/GameApp.h"
 
 namespace ww::bot {
@@ -45,12 +48,19 @@ void RegisterCoreCommands(Bot& bot) {
                         Vec2 p;
                         std::string err = Point(a, p);
                         if (!err.empty()) return err;
-                        b.Press(p);
-                        b.Frame();
-                        b.Release(p);
-                        b.Frame();
+                        b.Tap(p);
                         return std::string{};
                     }});
+    bot.Add("tap-node", {"tap-node PATH", "tap the screen point where the main camera shows a scene object", 1, 1,
+                         [](Bot& b, auto& a) -> std::string {
+                             GameObject* g = b.FindObject(a[0]);
+                             if (!g) return "no object at \"" + a[0] + "\"";
+                             Camera* cam = b.App().GetEngine().GetRender().MainCamera();
+                             if (!cam) return "no camera shows the scene";
+                             Vec3 s = cam->WorldToScreenPoint(g->GetTransform().Position());
+                             b.Tap({s.x, s.y});
+                             return {};
+                         }});
     bot.Add("press", {"press X Y", "put the pointer down at a screen point and run a frame", 2, 2,
                       [](Bot& b, auto& a) {
                           Vec2 p;
@@ -86,6 +96,39 @@ void RegisterCoreCommands(Bot& bot) {
                         b.Frame();
                         return {};
                     }});
+    bot.Add("debug-draw",
+            {"debug-draw on|off", "show or hide the physics outlines (shapes, joints, contacts)", 1, 1,
+             [](Bot& b, auto& a) -> std::string {
+                 if (a[0] != "on" && a[0] != "off") return "say \"on\" or \"off\"";
+                 b.App().GetEngine().GetPhysics().SetDebugDraw(a[0] == "on");
+                 return {};
+             }});
+    bot.Add("open-scene", {"open-scene FILE", "replace the scenes with a scene prefab (e.g. Scene/Demo.json)",
+                           1, 1, [](Bot& b, auto& a) -> std::string {
+                               if (!b.App().OpenScene(a[0]))
+                                   return "the scene " + a[0] + " did not load (see the log)";
+                               return {};
+                           }});
+    bot.Add("expect-below", {"expect-below PATH Y [SECONDS]",
+                             "wait until a scene object's world y is below Y", 2,
+                             3, [](Bot& b, auto& a) -> std::string {
+                                 float y = 0, secs = 0;
+                                 if (!ParseFloat(a[1], y)) return "Y must be a number (world units)";
+                                 if (a.size() > 2 && !ParseFloat(a[2], secs))
+                                     return "SECONDS must be a number";
+                                 float last = 0;
+                                 bool seen = false;
+                                 auto below = [&] {
+                                     GameObject* g = b.FindObject(a[0]);
+                                     if (!g) return false;
+                                     seen = true;
+                                     last = g->GetTransform().Position().y;
+                                     return last < y;
+                                 };
+                                 if (b.WaitUntil(below, secs)) return {};
+                                 if (!seen) return "no object at \"" + a[0] + "\"";
+                                 return "\"" + a[0] + "\" stayed at y " + std::to_string(last);
+                             }});
     bot.Add("screenshot", {"screenshot FILE.png", "save the current frame as PNG", 1, 1,
                            [](Bot& b, auto& a) {
                                std::string err;
@@ -117,17 +160,14 @@ void RegisterCoreCommands(Bot& bot) {
                                      return {};
                                  }});
     bot.Add("expect-object", {"expect-object PATH [SECONDS]",
-                              "wait until a scene object exists and is active (\"Scene:Path\" or a path)", 1, 2,
+                              "wait until a scene object exists and is active", 1, 2,
                               [](Bot& b, auto& a) -> std::string {
                                   float secs = 0;
                                   if (a.size() > 1 && !ParseFloat(a[1], secs)) return "SECONDS must be a number";
-                                  Engine& e = b.App().GetEngine();
-                                  std::string path = a[0];
+                                  const std::string& path = a[0];
                                   auto found = [&] {
-                                      for (size_t i = 0; i < e.SceneCount(); ++i)
-                                          if (GameObject* g = e.SceneAt(i)->Find(path); g && g->ActiveInHierarchy())
-                                              return true;
-                                      return false;
+                                      GameObject* g = b.FindObject(path);
+                                      return g && g->ActiveInHierarchy();
                                   };
                                   if (!b.WaitUntil(found, secs)) return "no active object at \"" + path + "\"";
                                   return {};

@@ -1,11 +1,14 @@
 #include "SceneDump.h"
 
+#include "FrameworkDump.h"
+
 #include <nlohmann/json.hpp>
 
 #include "engine/Engine.h"
 #include "engine/FieldDump.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
+#include "engine/physics/Rigidbody.h"
 #include "shell/GameApp.h"
 
 namespace ww::bot {
@@ -33,6 +36,8 @@ void DumpObject(const GameObject& g, json& out) {
         if (!c->Enabled()) cj["enabled"] = false;
         json fields = json::parse(DumpFields(*c), nullptr, false);
         if (fields.is_object() && !fields.empty()) cj["fields"] = std::move(fields);
+        // Where the simulation has the body now: type, position, rotation, velocity.
+        if (auto* rb = dynamic_cast<Rigidbody*>(c)) cj["state"] = json::parse(rb->StateJson(), nullptr, false);
         comps.push_back(std::move(cj));
     }
     o["components"] = std::move(comps);
@@ -60,6 +65,7 @@ std::string DumpJson(GameApp& app) {
         scenes.push_back(std::move(sj));
     }
     d["scenes"] = std::move(scenes);
+    d["framework"] = DumpFramework(app.GetFramework());
     return d.dump(2);
 }
 

@@ -41,10 +41,7 @@ void RegisterUiCommands(Bot& bot) {
                              std::string text = Joined(a), why;
                              Vec2 p;
                              if (!UiSystem::Of(b.App().GetEngine()).FindTextTarget(text, p, why)) return why;
-                             b.Press(p);
-                             b.Frame();
-                             b.Release(p);
-                             b.Frame();
+                             b.Tap(p);
                              return {};
                          }});
     bot.Add("expect-text",

@@ -6,6 +6,19 @@
 #include "engine/ParticleSystem.h"
 #include "engine/ParticleSystemRenderer.h"
 #include "engine/SpriteRenderer.h"
+#include "engine/physics/AreaEffector.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/CircleCollider.h"
+#include "engine/physics/DistanceJoint.h"
+#include "engine/physics/EdgeCollider.h"
+#include "engine/physics/FixedJoint.h"
+#include "engine/physics/HingeJoint.h"
+#include "engine/physics/PolygonCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SpringJoint.h"
+#include "engine/physics/SurfaceEffector.h"
+#include "engine/physics/WaterArea.h"
 
 namespace ww {
 
@@ -15,6 +28,19 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
     registry.Register<LineRenderer>();
     registry.Register<ParticleSystem>();
     registry.Register<ParticleSystemRenderer>();
+    registry.Register<Rigidbody>();
+    registry.Register<BoxCollider>();
+    registry.Register<CircleCollider>();
+    registry.Register<CapsuleCollider>();
+    registry.Register<PolygonCollider>();
+    registry.Register<EdgeCollider>();
+    registry.Register<DistanceJoint>();
+    registry.Register<SpringJoint>();
+    registry.Register<FixedJoint>();
+    registry.Register<HingeJoint>();
+    registry.Register<AreaEffector>();
+    registry.Register<SurfaceEffector>();
+    registry.Register<WaterArea>();
 }
 
 }  // namespace ww

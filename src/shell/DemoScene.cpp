@@ -14,4 +14,14 @@ void LoadDemoScene(Engine& engine) {
     engine.GetPrefabs().Instantiate("Scene/Demo.json", scene);
 }
 
+void LoadSandboxScene(Engine& engine) {
+    OpenScenePrefab(engine, "Scene/Sandbox.json", "Sandbox");
+}
+
+bool OpenScenePrefab(Engine& engine, const std::string& file, const std::string& sceneName) {
+    if (!engine.GetRegistry().Find(DemoMotion::StaticTypeName())) engine.GetRegistry().Register<DemoMotion>();
+    Scene& scene = engine.CreateScene(sceneName);
+    return static_cast<bool>(engine.GetPrefabs().Instantiate(file, scene));
+}
+
 }  // namespace ww

@@ -1,8 +1,15 @@
 // The engine showcase scene the game opens until its own start-up exists.
 #pragma once
 
+#include <string>
+
 namespace ww {
 class Engine;
 // Loads the demo prefab into a new scene "Demo"; logs and leaves an empty scene when it does not load.
 void LoadDemoScene(Engine& engine);
+// The physics sandbox: a ragdoll falling over planks onto a conveyor, past a fan, into water. The game
+// opens it first until its own start-up exists.
+void LoadSandboxScene(Engine& engine);
+// Builds a scene prefab file (asset path) into a new scene; false (and logged) when it does not load.
+bool OpenScenePrefab(Engine& engine, const std::string& file, const std::string& sceneName);
 }  // namespace ww

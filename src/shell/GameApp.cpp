@@ -7,6 +7,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Scene.h"
+#include "framework/Framework.h"
 #include "uikit/UiComponents.h"
 #include "DemoScene.h"
 
@@ -18,6 +19,8 @@ GameApp::GameApp(AppOptions options) : m_options(std::move(options)) {}
 
 GameApp::~GameApp() {
     if (m_engine) m_engine->BroadcastAppQuit();
+    // The framework's services hold engine objects; they go first.
+    m_framework.reset();
     m_engine.reset();
     if (m_renderer) SDL_DestroyRenderer(m_renderer);
     if (m_surface) SDL_FreeSurface(m_surface);
@@ -26,7 +29,6 @@ GameApp::~GameApp() {
         IMG_Quit();
         SDL_Quit();
     }
-    if (m_logFile) std::fclose(m_logFile);
 }
 
 static std::string DefaultAssetRoot() {
@@ -88,7 +90,9 @@ bool GameApp::Start() {
     config.seed = m_options.seedSet ? m_options.seed : static_cast<uint64_t>(SDL_GetPerformanceCounter());
     m_engine = std::make_unique<Engine>(config);
     RegisterUiComponents(m_engine->GetRegistry());
-    OpenLogFile();
+    FrameworkConfig fwConfig;
+    fwConfig.dataDir = m_dataDir;  // settings and the log file
+    m_framework = std::make_unique<Framework>(*m_engine, fwConfig);
     m_engine->GetLog().Info("Wickwater starting; assets from " + m_assetRoot + ", data in " + m_dataDir);
     if (!fs::is_directory(m_assetRoot, ec)) {
         m_engine->GetLog().Error("asset folder not found: " + m_assetRoot);
@@ -97,20 +101,15 @@ bool GameApp::Start() {
     return true;
 }
 
-void GameApp::OpenLogFile() {
-    if (m_dataDir.empty()) return;
-    fs::path log = fs::path(m_dataDir) / "wickwater.log";
-    std::error_code ec;
-    if (fs::exists(log, ec)) fs::rename(log, fs::path(m_dataDir) / "wickwater.prev.log", ec);
-    m_logFile = std::fopen(log.c_str(), "w");
-    if (!m_logFile) return;
-    m_engine->GetLog().AddSink([f = m_logFile](LogLevel level, std::string_view text) {
-        std::fprintf(f, "[%s] %.*s\n", Log::LevelName(level), static_cast<int>(text.size()), text.data());
-        std::fflush(f);
-    });
-}
+void GameApp::LoadFirstScene() { LoadSandboxScene(*m_engine); }
 
-void GameApp::LoadFirstScene() { LoadDemoScene(*m_engine); }
+bool GameApp::OpenScene(const std::string& file) {
+    for (size_t i = 0; i < m_engine->SceneCount(); ++i) m_engine->UnloadScene(m_engine->SceneAt(i));
+    m_engine->Frame(0);  // the unloads happen at the end of a frame
+    std::string name = file.substr(file.find_last_of('/') + 1);
+    name = name.substr(0, name.find('.'));
+    return OpenScenePrefab(*m_engine, file, name);
+}
 
 void GameApp::PumpEvents() {
     Input& input = m_engine->GetInput();

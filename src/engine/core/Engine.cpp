@@ -7,6 +7,7 @@
 #include "engine/RenderSystem.h"
 #include "engine/Scene.h"
 #include "engine/TweenManager.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "EngineComponents.h"
 
 namespace ww {
@@ -26,6 +27,9 @@ Engine::Engine(EngineConfig config)
     m_tweens = std::make_unique<TweenManager>(*this);
     m_render = std::make_unique<RenderSystem>(*this, m_config.renderer);
     m_prefabs = std::make_unique<PrefabLibrary>(*this);
+    m_physics = std::make_unique<PhysicsWorld>(*this);
+    // First of the physics-step stage hooks: the solver and its notifications come before the rest.
+    AddStageHook(Stage::PhysicsStep, [this] { m_physics->Step(m_time.FixedDeltaTime()); });
     RegisterEngineComponents(m_registry);
 }
 

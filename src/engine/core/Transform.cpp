@@ -14,6 +14,7 @@ void Transform::MarkDirty() {
     // has only dirty descendants and the walk can stop here.
     if (m_dirty) return;
     m_dirty = true;
+    ++m_changes;
     for (size_t i = 0, n = m_owner->ChildCount(); i < n; ++i) {
         Transform& t = m_owner->Child(i)->GetTransform();
         t.MarkDirty();

@@ -1,0 +1,41 @@
+// The records handed to contact handlers and returned by ray casts.
+#pragma once
+
+#include "engine/Math.h"
+
+namespace ww {
+
+class Collider;
+class GameObject;
+class Rigidbody;
+
+struct ContactPoint {
+    Vec2 point;            // world position
+    Vec2 normal;           // unit, pointing from the other collider towards the receiver's
+    float separation = 0;  // negative while the shapes overlap
+};
+
+// One contact begin or end as seen by the receiving side. Valid only during the handler call.
+struct Collision {
+    Collider* collider = nullptr;       // the other party
+    Collider* ownCollider = nullptr;    // the receiver's own collider of the pair
+    Rigidbody* rigidbody = nullptr;     // the other party's body; null for a collider without one
+    Rigidbody* ownRigidbody = nullptr;  // the receiver's body; null for a collider without one
+    Vec2 relativeVelocity;              // other minus own, at the time the contact began (units/s)
+    int contactCount = 0;               // 0 in contact-end records
+    ContactPoint contacts[2];
+
+    GameObject* OtherObject() const;
+};
+
+struct RaycastHit {
+    Collider* collider = nullptr;  // null when nothing was hit
+    Vec2 point;
+    Vec2 normal;
+    float distance = 0;  // from the ray's origin, world units
+    float fraction = 0;  // of the cast length
+
+    explicit operator bool() const { return collider != nullptr; }
+};
+
+}  // namespace ww

@@ -1,0 +1,106 @@
+// Sounds on SDL2_mixer: named groups, each with a number of mixer channels, a mute flag and a
+// volume. Playing is asynchronous: the clip is read on a later frame (then cached), and
+// PlaySoundSuccessEventArgs or PlaySoundFailureEventArgs reports the result.
+#pragma once
+
+#include <any>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ww {
+
+class Log;
+class EventService;
+class ResourceService;
+class AudioClip;
+
+struct PlaySoundParams {
+    bool loop = false;
+    int priority = 0;              // a busy group replaces its lowest-priority sound for a higher one
+    float volumeInSoundGroup = 1;  // 0 to 1, times the group's volume
+    bool muteInSoundGroup = false;
+    float fadeInSeconds = 0;
+};
+
+struct PlayingSound {
+    int serialId = 0;
+    std::string assetName, groupName;
+    bool loop = false;
+    int priority = 0;
+};
+
+class SoundService {
+public:
+    SoundService(Log& log, ResourceService& resources, EventService& events);
+    ~SoundService();
+    SoundService(const SoundService&) = delete;
+    SoundService& operator=(const SoundService&) = delete;
+
+    // False when the mixer could not start (then every play fails with a reason).
+    bool AudioAvailable() const { return m_audioOpen; }
+
+    // avoidBeingReplacedBySamePriority: a new sound of equal priority does not take a busy channel.
+    bool AddSoundGroup(const std::string& name, int channelCount = 1,
+                       bool avoidBeingReplacedBySamePriority = false, bool mute = false, float volume = 1);
+    bool HasSoundGroup(const std::string& name) const { return m_groups.count(name) > 0; }
+    std::vector<std::string> GroupNames() const;
+    bool SetGroupMute(const std::string& name, bool mute);
+    bool GroupMute(const std::string& name) const;
+    bool SetGroupVolume(const std::string& name, float volume);
+    float GroupVolume(const std::string& name) const;
+
+    // Returns the serial id at once (1, 2, 3 ...).
+    int PlaySound(const std::string& assetName, const std::string& groupName, PlaySoundParams params = {},
+                  std::any userData = {});
+    // Stops a playing sound or one still loading; false when the id is neither.
+    bool StopSound(int serialId, float fadeOutSeconds = 0);
+    void StopAllLoadingSounds();
+    void StopAllLoadedSounds(float fadeOutSeconds = 0);
+    bool IsLoadingSound(int serialId) const { return m_loading.count(serialId) > 0; }
+    bool IsPlaying(int serialId) const;
+    std::vector<PlayingSound> GetPlayingSounds() const;
+    size_t CachedClipCount() const { return m_clips.size(); }
+
+    // Frees channels whose sound has ended.
+    void Update();
+    void Shutdown();
+
+private:
+    struct Channel {
+        int channel = 0;
+        int serialId = 0;  // 0: free
+        PlayingSound info;
+        std::shared_ptr<AudioClip> clip;
+    };
+    struct Group {
+        std::string name;
+        bool avoidSamePriority = false, mute = false;
+        float volume = 1;
+        std::vector<Channel> channels;
+    };
+    struct Loading {
+        uint64_t loadId = 0;
+        std::string assetName, groupName;
+        PlaySoundParams params;
+    };
+    void Start(int serialId, std::shared_ptr<AudioClip> clip, float duration, const std::any& userData);
+    void Fail(int serialId, const Loading& l, const std::string& error, const std::any& userData);
+    void ApplyVolume(const Group& g, const Channel& a) const;
+
+    Log& m_log;
+    ResourceService& m_resources;
+    EventService& m_events;
+    bool m_audioOpen = false;
+    bool m_startedAudio = false;
+    std::string m_audioError;
+    int m_channelCount = 0;
+    std::map<std::string, Group> m_groups;
+    std::map<int, Loading> m_loading;
+    std::map<int, float> m_volumes;  // per playing serial id
+    std::map<std::string, std::shared_ptr<AudioClip>> m_clips;
+    int m_nextSerial = 0;
+};
+
+}  // namespace ww

@@ -1,0 +1,78 @@
+#include "AsyncFileReader.h"
+
+#include <sys/stat.h>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace ww {
+
+AsyncFileReader::AsyncFileReader() : m_thread([this] { Run(); }) {}
+
+AsyncFileReader::~AsyncFileReader() {
+    {
+        std::lock_guard lock(m_mutex);
+        m_stop = true;
+    }
+    m_wake.notify_all();
+    m_thread.join();
+}
+
+std::shared_ptr<FileRead> AsyncFileReader::Read(std::string path) {
+    auto r = std::make_shared<FileRead>();
+    r->path = std::move(path);
+    {
+        std::lock_guard lock(m_mutex);
+        m_queue.push_back(r);
+    }
+    m_wake.notify_one();
+    return r;
+}
+
+void AsyncFileReader::Wait(FileRead& read) {
+    std::unique_lock lock(m_mutex);
+    m_finished.wait(lock, [&] { return read.done; });
+}
+
+void AsyncFileReader::ReadNow(FileRead& read) {
+    struct stat st {};
+    if (::stat(read.path.c_str(), &st) != 0) {
+        read.missing = errno == ENOENT || errno == ENOTDIR;
+        read.error = std::strerror(errno);
+        return;
+    }
+    if (S_ISDIR(st.st_mode)) {
+        read.error = "is a folder, not a file";
+        return;
+    }
+    std::FILE* f = std::fopen(read.path.c_str(), "rb");
+    if (!f) {
+        read.error = std::strerror(errno);
+        return;
+    }
+    read.bytes.resize(static_cast<size_t>(st.st_size));
+    size_t n = read.bytes.empty() ? 0 : std::fread(read.bytes.data(), 1, read.bytes.size(), f);
+    if (n != read.bytes.size()) read.error = "read stopped after " + std::to_string(n) + " bytes";
+    std::fclose(f);
+}
+
+void AsyncFileReader::Run() {
+    for (;;) {
+        std::shared_ptr<FileRead> r;
+        {
+            std::unique_lock lock(m_mutex);
+            m_wake.wait(lock, [&] { return m_stop || !m_queue.empty(); });
+            if (m_queue.empty()) return;  // stopping with nothing left
+            r = std::move(m_queue.front());
+            m_queue.pop_front();
+        }
+        ReadNow(*r);
+        {
+            std::lock_guard lock(m_mutex);
+            r->done = true;
+        }
+        m_finished.notify_all();
+    }
+}
+
+}  // namespace ww

@@ -1,0 +1,41 @@
+// Reads whole files on one background thread. A read is a shared record the main thread waits on.
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace ww {
+
+struct FileRead {
+    std::string path;
+    std::vector<uint8_t> bytes;
+    std::string error;  // empty when the read succeeded
+    bool missing = false;
+    bool done = false;
+};
+
+class AsyncFileReader {
+public:
+    AsyncFileReader();
+    ~AsyncFileReader();
+    std::shared_ptr<FileRead> Read(std::string path);
+    // Blocks until the read has finished.
+    void Wait(FileRead& read);
+
+private:
+    void Run();
+    static void ReadNow(FileRead& read);
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake, m_finished;
+    std::deque<std::shared_ptr<FileRead>> m_queue;
+    bool m_stop = false;
+    std::thread m_thread;
+};
+
+}  // namespace ww

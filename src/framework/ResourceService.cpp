@@ -1,0 +1,302 @@
+#include "framework/ResourceService.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <filesystem>
+
+#include "AsyncFileReader.h"
+#include "engine/AssetCache.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/PrefabLibrary.h"
+#include "framework/AudioClip.h"
+
+namespace ww {
+
+namespace fs = std::filesystem;
+
+const char* LoadStatusName(LoadStatus status) {
+    switch (status) {
+        case LoadStatus::Ok:
+            return "Ok";
+        case LoadStatus::NotExist:
+            return "NotExist";
+        case LoadStatus::NotReady:
+            return "NotReady";
+        case LoadStatus::AssetError:
+            return "AssetError";
+        case LoadStatus::Cancelled:
+            return "Cancelled";
+    }
+    return "?";
+}
+
+struct ResourceService::Pending {
+    uint64_t id = 0;
+    std::string assetName;
+    long frame = 0;
+    uint64_t startTicks = 0;
+    std::shared_ptr<FileRead> read;
+    std::function<void(Pending&)> complete;
+    Failure onFailure;
+    std::any userData;
+    bool cancelled = false;
+
+    float Duration() const {
+        return static_cast<float>(SDL_GetPerformanceCounter() - startTicks) /
+               static_cast<float>(SDL_GetPerformanceFrequency());
+    }
+    void Fail(LoadStatus status, const std::string& error) {
+        if (onFailure) onFailure(assetName, status, error, userData);
+    }
+};
+
+ResourceService::ResourceService(Engine& engine, Config config)
+    : m_engine(engine), m_config(std::move(config)), m_reader(std::make_unique<AsyncFileReader>()) {
+    SetPrefabBuilder(nullptr);
+}
+
+void ResourceService::SetPrefabBuilder(PrefabBuilder builder) {
+    if (builder) {
+        m_prefabBuilder = std::move(builder);
+        return;
+    }
+    m_prefabBuilder = [this](std::string_view text, const std::string& assetName, std::string& error) {
+        PrefabTree tree = m_engine.GetPrefabs().BuildFromText(text, RelativeName(assetName));
+        for (auto& e : tree.errors)
+            error += (error.empty() ? "" : "; ") + e;
+        return std::move(tree.root);
+    };
+}
+
+ResourceService::~ResourceService() {
+    Shutdown();
+}
+
+std::string ResourceService::RelativeName(const std::string& assetName) const {
+    std::string name = assetName;
+    for (char& c : name)
+        if (c == '\\') c = '/';
+    const std::string& vr = m_config.virtualRoot;
+    if (!vr.empty() && name.size() > vr.size() && name.compare(0, vr.size(), vr) == 0 &&
+        name[vr.size()] == '/')
+        name = name.substr(vr.size() + 1);
+    return name;
+}
+
+std::string ResourceService::ResolvePath(const std::string& assetName) const {
+    std::string name = RelativeName(assetName);
+    if (fs::path(name).is_absolute()) return name;
+    if (!m_config.readWritePath.empty()) {
+        fs::path updated = fs::path(m_config.readWritePath) / name;
+        std::error_code ec;
+        if (fs::is_regular_file(updated, ec)) return updated.string();
+    }
+    return (fs::path(m_engine.AssetRoot()) / name).string();
+}
+
+bool ResourceService::HasAsset(const std::string& assetName) const {
+    std::error_code ec;
+    return fs::is_regular_file(ResolvePath(assetName), ec);
+}
+
+uint64_t ResourceService::Enqueue(const std::string& assetName, std::function<void(Pending&)> complete,
+                                  Failure onFailure, std::any userData) {
+    auto p = std::make_unique<Pending>();
+    p->id = m_nextId++;
+    p->assetName = assetName;
+    p->frame = m_engine.GetTime().FrameCount();
+    p->startTicks = SDL_GetPerformanceCounter();
+    p->complete = std::move(complete);
+    p->onFailure = std::move(onFailure);
+    p->userData = std::move(userData);
+    if (!assetName.empty()) p->read = m_reader->Read(ResolvePath(assetName));
+    uint64_t id = p->id;
+    m_pending.push_back(std::move(p));
+    return id;
+}
+
+namespace {
+// Turns the file read into a status; true when the bytes are there.
+bool ReadOk(const FileRead* r, const std::string& assetName, LoadStatus& status, std::string& error) {
+    if (!r) {
+        status = LoadStatus::NotExist;
+        error = "empty asset name";
+        return false;
+    }
+    if (r->error.empty()) return true;
+    status = r->missing ? LoadStatus::NotExist : LoadStatus::AssetError;
+    error = (r->missing ? "asset not found: " : "cannot read asset: ") + assetName + " (" + r->path + ": " +
+            r->error + ")";
+    return false;
+}
+}  // namespace
+
+uint64_t ResourceService::LoadText(const std::string& assetName, Success<std::string> onSuccess,
+                                   Failure onFailure, std::any userData) {
+    return Enqueue(
+        assetName,
+        [onSuccess = std::move(onSuccess)](Pending& p) {
+            LoadStatus st;
+            std::string err;
+            if (!ReadOk(p.read.get(), p.assetName, st, err)) return p.Fail(st, err);
+            std::string text(p.read->bytes.begin(), p.read->bytes.end());
+            // Editors on some systems start UTF-8 files with a byte-order mark; it is not part of the text.
+            if (text.size() >= 3 && text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
+            if (onSuccess) onSuccess(p.assetName, std::move(text), p.Duration(), p.userData);
+        },
+        std::move(onFailure), std::move(userData));
+}
+
+uint64_t ResourceService::LoadBytes(const std::string& assetName, Success<std::vector<uint8_t>> onSuccess,
+                                    Failure onFailure, std::any userData) {
+    return Enqueue(
+        assetName,
+        [onSuccess = std::move(onSuccess)](Pending& p) {
+            LoadStatus st;
+            std::string err;
+            if (!ReadOk(p.read.get(), p.assetName, st, err)) return p.Fail(st, err);
+            if (onSuccess) onSuccess(p.assetName, std::move(p.read->bytes), p.Duration(), p.userData);
+        },
+        std::move(onFailure), std::move(userData));
+}
+
+uint64_t ResourceService::LoadTexture(const std::string& assetName,
+                                      Success<std::shared_ptr<Texture>> onSuccess, Failure onFailure,
+                                      std::any userData) {
+    return Enqueue(
+        assetName,
+        [this, onSuccess = std::move(onSuccess)](Pending& p) {
+            LoadStatus st;
+            std::string err;
+            if (!ReadOk(p.read.get(), p.assetName, st, err)) return p.Fail(st, err);
+            SDL_RWops* rw = SDL_RWFromConstMem(p.read->bytes.data(), static_cast<int>(p.read->bytes.size()));
+            SDL_Surface* surface = rw ? IMG_Load_RW(rw, 1) : nullptr;
+            if (!surface) {
+                return p.Fail(LoadStatus::AssetError, "cannot decode picture " + p.assetName + " (" +
+                                                          p.read->path + "): " + IMG_GetError());
+            }
+            std::shared_ptr<Texture> tex =
+                m_engine.GetAssets().AddTexture(RelativeName(p.assetName), surface);
+            SDL_FreeSurface(surface);
+            if (!tex) return p.Fail(LoadStatus::AssetError, "cannot make a texture from " + p.assetName);
+            if (onSuccess) onSuccess(p.assetName, std::move(tex), p.Duration(), p.userData);
+        },
+        std::move(onFailure), std::move(userData));
+}
+
+uint64_t ResourceService::LoadAudioClip(const std::string& assetName,
+                                        Success<std::shared_ptr<AudioClip>> onSuccess, Failure onFailure,
+                                        std::any userData) {
+    return Enqueue(
+        assetName,
+        [onSuccess = std::move(onSuccess)](Pending& p) {
+            LoadStatus st;
+            std::string err;
+            if (!ReadOk(p.read.get(), p.assetName, st, err)) return p.Fail(st, err);
+            std::shared_ptr<AudioClip> clip = AudioClip::Decode(p.read->bytes, p.assetName, err);
+            if (!clip) return p.Fail(LoadStatus::AssetError, err);
+            if (onSuccess) onSuccess(p.assetName, std::move(clip), p.Duration(), p.userData);
+        },
+        std::move(onFailure), std::move(userData));
+}
+
+uint64_t ResourceService::LoadPrefab(const std::string& assetName,
+                                     Success<std::unique_ptr<GameObject>> onSuccess, Failure onFailure,
+                                     std::any userData) {
+    return Enqueue(
+        assetName,
+        [this, onSuccess = std::move(onSuccess)](Pending& p) {
+            LoadStatus st;
+            std::string err;
+            if (!ReadOk(p.read.get(), p.assetName, st, err)) return p.Fail(st, err);
+            if (!m_prefabBuilder) return p.Fail(LoadStatus::NotReady, "no prefab reader for " + p.assetName);
+            std::string_view text(reinterpret_cast<const char*>(p.read->bytes.data()), p.read->bytes.size());
+            std::unique_ptr<GameObject> tree = m_prefabBuilder(text, p.assetName, err);
+            if (!tree) {
+                return p.Fail(LoadStatus::AssetError,
+                              err.empty() ? "prefab " + p.assetName + " could not be built" : err);
+            }
+            if (onSuccess) onSuccess(p.assetName, std::move(tree), p.Duration(), p.userData);
+        },
+        std::move(onFailure), std::move(userData));
+}
+
+uint64_t ResourceService::Defer(std::function<void()> fn) {
+    return Enqueue("",
+                   [fn = std::move(fn)](Pending&) {
+                       if (fn) fn();
+                   },
+                   nullptr, {});
+}
+
+bool ResourceService::CancelLoad(uint64_t serialId) {
+    for (auto& p : m_pending) {
+        if (p->id == serialId && !p->cancelled) {
+            p->cancelled = true;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ResourceService::IsLoading(uint64_t serialId) const {
+    for (auto& p : m_pending)
+        if (p->id == serialId) return !p->cancelled;
+    return false;
+}
+
+void ResourceService::Deliver() {
+    if (m_delivering) return;
+    m_delivering = true;
+    long frame = m_engine.GetTime().FrameCount();
+    // Loads requested by the callbacks join the back of the list and wait for a later frame.
+    size_t done = 0;
+    while (done < m_pending.size() && m_pending[done]->frame < frame) {
+        Pending& p = *m_pending[done];
+        if (p.read) m_reader->Wait(*p.read);
+        if (!p.cancelled) p.complete(p);
+        ++done;
+    }
+    m_pending.erase(m_pending.begin(), m_pending.begin() + static_cast<long>(done));
+    m_delivering = false;
+}
+
+void ResourceService::Shutdown() {
+    if (m_delivering) {
+        // Called from a completion callback: the delivery loop drops what is left.
+        for (auto& p : m_pending)
+            p->cancelled = true;
+        return;
+    }
+    for (auto& p : m_pending)
+        if (p->read) m_reader->Wait(*p->read);
+    m_pending.clear();
+}
+
+void ResourceService::InitResources(std::function<void()> done) {
+    std::string name = ResourceVersionList::kFileName;
+    LoadText(
+        name,
+        [this, done](const std::string& asset, std::string text, float, const std::any&) {
+            std::string error;
+            m_hasVersionList = m_versionList.FromJson(text, ResolvePath(asset), error);
+            if (!m_hasVersionList) m_engine.GetLog().Error("resource version list unreadable: " + error);
+            if (done) done();
+        },
+        [this, done](const std::string&, LoadStatus, const std::string& error, const std::any&) {
+            // Loose assets have no list; a package without one can still run from what it holds.
+            if (!m_config.editorResourceMode) m_engine.GetLog().Warning("no resource version list: " + error);
+            m_hasVersionList = false;
+            if (done) done();
+        });
+}
+
+CheckVersionListResult ResourceService::CheckVersionList(int latestInternalResourceVersion) const {
+    return m_hasVersionList && m_versionList.internalResourceVersion == latestInternalResourceVersion
+               ? CheckVersionListResult::Updated
+               : CheckVersionListResult::NeedUpdate;
+}
+
+}  // namespace ww

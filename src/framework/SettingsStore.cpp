@@ -1,0 +1,187 @@
+#include "framework/SettingsStore.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/Log.h"
+
+namespace ww {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+bool WriteAll(int fd, const std::string& data) {
+    size_t done = 0;
+    while (done < data.size()) {
+        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// The folder entry of a rename is only durable once the folder itself is flushed.
+void SyncFolder(const fs::path& folder) {
+    int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+}  // namespace
+
+SettingsStore::SettingsStore(Log& log, std::string path) : m_log(log), m_path(std::move(path)) {}
+
+void SettingsStore::Set(std::string_view name, Variable v) {
+    const Variable* old = m_values.Get(name);
+    if (old && *old == v) return;
+    m_values.Set(name, std::move(v));
+    m_dirty = true;
+}
+
+bool SettingsStore::Remove(std::string_view name) {
+    bool removed = m_values.Remove(name);
+    m_dirty |= removed;
+    return removed;
+}
+
+void SettingsStore::RemoveAll() {
+    if (m_values.Count() > 0) m_dirty = true;
+    m_values.Clear();
+}
+
+void SettingsStore::SetAside(const std::string& reason) {
+    char stamp[32];
+    std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
+    std::string target = m_path + ".unreadable-" + stamp;
+    for (int i = 1; fs::exists(target); ++i)
+        target = m_path + ".unreadable-" + stamp + "-" + std::to_string(i);
+    std::error_code ec;
+    fs::rename(m_path, target, ec);
+    if (ec) {
+        m_log.Error("settings file " + m_path + " is unreadable (" + reason +
+                    ") and could not be moved aside: " + ec.message() +
+                    "; it will be replaced on the next save");
+        return;
+    }
+    m_setAside = target;
+    m_log.Error("settings file " + m_path + " is unreadable (" + reason + "); kept as " + target +
+                " and starting with empty settings");
+}
+
+bool SettingsStore::Load() {
+    m_values.Clear();
+    m_dirty = false;
+    if (m_path.empty()) return true;
+    std::error_code ec;
+    if (!fs::exists(m_path, ec)) return true;
+    std::ifstream in(m_path, std::ios::binary);
+    if (!in) {
+        SetAside("cannot open it");
+        return false;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    std::string text = ss.str();
+    in.close();
+    if (text.empty()) {
+        SetAside("the file is empty");
+        return false;
+    }
+    json doc;
+    try {
+        doc = json::parse(text);
+    } catch (const json::exception& e) {
+        SetAside(e.what());  // names the byte where reading stopped
+        return false;
+    }
+    if (!doc.is_object() || !doc.contains("values") || !doc["values"].is_object()) {
+        SetAside("no \"values\" object at the top level");
+        return false;
+    }
+    for (auto& [key, v] : doc["values"].items()) {
+        if (v.is_boolean())
+            m_values.SetBool(key, v.get<bool>());
+        else if (v.is_number_integer())
+            m_values.SetInt(key, v.get<int>());
+        else if (v.is_number_float())
+            m_values.SetFloat(key, v.get<float>());
+        else if (v.is_string())
+            m_values.SetString(key, v.get<std::string>());
+        else
+            m_log.Warning("settings file " + m_path + ": value \"" + key + "\" has an unknown kind; skipped");
+    }
+    return true;
+}
+
+bool SettingsStore::Save() {
+    if (m_path.empty()) return true;
+    json values = json::object();
+    for (auto& [key, v] : m_values.All()) {
+        switch (v.Type()) {
+            case VariableType::Int:
+                values[key] = *v.AsInt();
+                break;
+            case VariableType::Float: {
+                // JSON has no NaN or infinity; such a value would come back as null and be lost.
+                float f = *v.AsFloat();
+                values[key] = std::isfinite(f) ? f : 0.0f;
+                break;
+            }
+            case VariableType::String:
+                values[key] = *v.AsString();
+                break;
+            case VariableType::Bool:
+                values[key] = *v.AsBool();
+                break;
+            case VariableType::None:
+                break;
+        }
+    }
+    json doc = {{"format", 1}, {"values", std::move(values)}};
+    // Invalid UTF-8 in a string must not make the whole save throw.
+    std::string text = doc.dump(1, ' ', false, json::error_handler_t::replace) + "\n";
+
+    fs::path target(m_path);
+    std::error_code ec;
+    if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
+    std::string temp = m_path + ".saving";
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        m_log.Error("cannot save settings: cannot create " + temp + ": " + std::strerror(errno));
+        return false;
+    }
+    bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
+    int err = errno;
+    ok = (::close(fd) == 0) && ok;
+    if (!ok || ::rename(temp.c_str(), m_path.c_str()) != 0) {
+        if (ok) err = errno;
+        m_log.Error("cannot save settings to " + m_path + ": " + std::strerror(err) +
+                    "; the previous file is kept");
+        ::unlink(temp.c_str());
+        return false;
+    }
+    SyncFolder(target.parent_path());
+    m_dirty = false;
+    return true;
+}
+
+}  // namespace ww

@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <thread>
+
+#include "TestSupport.h"
+#include "framework/AudioClip.h"
+#include "framework/FrameworkEvents.h"
+#include "framework/ResourceService.h"
+#include "framework/SoundService.h"
+
+namespace ww {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A mono 16-bit PCM WAV file of a sine tone.
+std::string ToneWav(float seconds, int rate = 22050) {
+    int samples = static_cast<int>(seconds * rate);
+    std::string out;
+    auto u32 = [&](uint32_t v) { out.append(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](uint16_t v) { out.append(reinterpret_cast<const char*>(&v), 2); };
+    out += "RIFF";
+    u32(36 + samples * 2);
+    out += "WAVEfmt ";
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(rate);
+    u32(rate * 2);
+    u16(2);
+    u16(16);
+    out += "data";
+    u32(samples * 2);
+    for (int i = 0; i < samples; ++i)
+        u16(static_cast<uint16_t>(static_cast<int16_t>(8000 * std::sin(i * 0.1))));
+    return out;
+}
+
+class SoundServiceTest : public test::FrameworkTest {
+protected:
+    SoundServiceTest() {
+        WriteAsset("GameRes/AudioClip/button.wav", ToneWav(0.05f));
+        WriteAsset("GameRes/AudioClip/bg_gameplay.wav", ToneWav(0.5f));
+        WriteAsset("GameRes/AudioClip/broken.wav", "RIFF but not really a sound");
+        fw->GetEvent().Subscribe<PlaySoundSuccessEventArgs>(
+            [this](const void*, const PlaySoundSuccessEventArgs& e) {
+                got.push_back("ok " + std::to_string(e.serialId) + " " + e.soundGroupName + " " +
+                              std::any_cast<std::string>(e.userData));
+            });
+        fw->GetEvent().Subscribe<PlaySoundFailureEventArgs>(
+            [this](const void*, const PlaySoundFailureEventArgs& e) {
+                got.push_back("fail " + std::to_string(e.serialId) + " | " + e.errorMessage);
+            });
+    }
+    SoundService& sound() { return fw->GetSound(); }
+    int Play(const char* file, const char* group, bool loop = false, int priority = 0) {
+        PlaySoundParams p;
+        p.loop = loop;
+        p.priority = priority;
+        return sound().PlaySound(std::string("Assets/MainGame/GameRes/AudioClip/") + file, group, p,
+                                 std::string(file));
+    }
+    std::vector<std::string> got;
+};
+
+TEST_F(SoundServiceTest, TheDummyDriverPlaysHeadless) {
+    ASSERT_TRUE(sound().AudioAvailable());
+}
+
+TEST_F(SoundServiceTest, PlayReturnsSerialIdsAndStartsOnALaterFrame) {
+    int music = Play("bg_gameplay.wav", "Music", true);
+    int click = Play("button.wav", "Sound");
+    EXPECT_EQ(click, music + 1);
+    EXPECT_TRUE(sound().IsLoadingSound(music));
+    EXPECT_FALSE(sound().IsPlaying(music));
+    EXPECT_TRUE(got.empty());
+    Frame();
+    EXPECT_EQ(got, (std::vector<std::string>{"ok " + std::to_string(music) + " Music bg_gameplay.wav",
+                                             "ok " + std::to_string(click) + " Sound button.wav"}));
+    EXPECT_TRUE(sound().IsPlaying(music));
+    auto playing = sound().GetPlayingSounds();
+    ASSERT_EQ(playing.size(), 2u);
+    EXPECT_TRUE(playing[0].loop);
+    EXPECT_EQ(playing[0].groupName, "Music");
+}
+
+TEST_F(SoundServiceTest, ShortEffectsEndAndLoopingMusicKeepsPlaying) {
+    int music = Play("bg_gameplay.wav", "Music", true);
+    int click = Play("button.wav", "Sound");
+    Frame();
+    EXPECT_TRUE(FramesUntil([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));  // the dummy driver plays in wall time
+        return !sound().IsPlaying(click);
+    }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));  // longer than the music clip
+    Frame();
+    EXPECT_TRUE(sound().IsPlaying(music));
+}
+
+TEST_F(SoundServiceTest, StopEndsPlayingAndLoadingSounds) {
+    int music = Play("bg_gameplay.wav", "Music", true);
+    Frame();
+    int queued = Play("button.wav", "Sound");
+    EXPECT_TRUE(sound().StopSound(queued));
+    EXPECT_TRUE(sound().StopSound(music));
+    EXPECT_FALSE(sound().StopSound(music));
+    Frame();
+    EXPECT_EQ(got.size(), 1u) << "the sound stopped while loading never starts";
+    EXPECT_TRUE(sound().GetPlayingSounds().empty());
+    Play("bg_gameplay.wav", "Music", true);
+    Frame();
+    Play("button.wav", "Sound");
+    sound().StopAllLoadingSounds();
+    sound().StopAllLoadedSounds();
+    Frame();
+    EXPECT_TRUE(sound().GetPlayingSounds().empty());
+}
+
+TEST_F(SoundServiceTest, AFullGroupReplacesOnlyALowerPriority) {
+    // Music has one channel.
+    int first = Play("bg_gameplay.wav", "Music", true, 5);
+    Frame();
+    int lower = Play("bg_gameplay.wav", "Music", true, 1);
+    Frame();
+    EXPECT_TRUE(sound().IsPlaying(first));
+    EXPECT_NE(got.back().find("fail " + std::to_string(lower) + " | every channel"), std::string::npos)
+        << got.back();
+    int higher = Play("bg_gameplay.wav", "Music", true, 9);
+    Frame();
+    EXPECT_FALSE(sound().IsPlaying(first));
+    EXPECT_TRUE(sound().IsPlaying(higher));
+    EXPECT_EQ(sound().CachedClipCount(), 1u) << "the clip is read once";
+}
+
+TEST_F(SoundServiceTest, GroupsMuteAndSetVolume) {
+    EXPECT_TRUE(sound().SetGroupMute("Sound", true));
+    EXPECT_TRUE(sound().GroupMute("Sound"));
+    EXPECT_TRUE(sound().SetGroupVolume("Music", 2.0f));
+    EXPECT_FLOAT_EQ(sound().GroupVolume("Music"), 1.0f) << "clamped";
+    EXPECT_FALSE(sound().SetGroupMute("Nope", true));
+    // A muted group still plays (silently), so unmuting brings the sound back.
+    int click = Play("button.wav", "Sound");
+    Frame();
+    EXPECT_EQ(got.back(), "ok " + std::to_string(click) + " Sound button.wav");
+}
+
+TEST_F(SoundServiceTest, BadPlaysFailWithAReason) {
+    Play("missing.wav", "Sound");
+    Play("broken.wav", "Sound");
+    Play("button.wav", "NoGroup");
+    Frame();
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_NE(got[0].find("GameRes/AudioClip/missing.wav"), std::string::npos) << got[0];
+    EXPECT_NE(got[1].find("cannot decode"), std::string::npos) << got[1];
+    EXPECT_NE(got[2].find("no sound group \"NoGroup\""), std::string::npos) << got[2];
+}
+
+TEST_F(SoundServiceTest, ClipsLoadThroughTheResourcesWithTheirLength) {
+    std::shared_ptr<AudioClip> clip;
+    std::string error;
+    fw->GetResource().LoadAudioClip(
+        "GameRes/AudioClip/bg_gameplay.wav",
+        [&](const std::string&, std::shared_ptr<AudioClip> c, float, const std::any&) {
+            clip = std::move(c);
+        },
+        [&](const std::string&, LoadStatus, const std::string& e, const std::any&) { error = e; });
+    Frame();
+    ASSERT_NE(clip, nullptr) << error;
+    EXPECT_NEAR(clip->Length(), 0.5f, 0.01f);
+}
+
+// The sounds the build makes from its recipes are ones the mixer can play.
+TEST_F(SoundServiceTest, PackagedSoundsPlay) {
+    std::string package = WW_PACKAGE_DIR;
+    if (!fs::exists(package + "/GameRes/AudioClip/button.wav")) GTEST_SKIP() << "no package built";
+    for (const char* name : {"button.wav", "bg_gameplay.wav"}) {
+        sound().PlaySound(package + "/GameRes/AudioClip/" + name, "Sound", {}, std::string(name));
+    }
+    Frame();
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].rfind("ok", 0), 0u) << got[0];
+    EXPECT_EQ(got[1].rfind("ok", 0), 0u) << got[1];
+}
+
+}  // namespace
+}  // namespace ww
