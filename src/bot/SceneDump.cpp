@@ -1,6 +1,7 @@
 #include "SceneDump.h"
 
 #include "FrameworkDump.h"
+#include "GameDump.h"
 
 #include <nlohmann/json.hpp>
 
@@ -66,6 +67,7 @@ std::string DumpJson(GameApp& app) {
     }
     d["scenes"] = std::move(scenes);
     d["framework"] = DumpFramework(app.GetFramework());
+    d["game"] = DumpGame();
     return d.dump(2);
 }
 

@@ -3,11 +3,14 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "engine/Engine.h"
 #include "engine/Scene.h"
+#include "app/GameLaunch.h"
 #include "framework/Framework.h"
+#include "framework/SceneService.h"
 #include "uikit/UiComponents.h"
 #include "DemoScene.h"
 
@@ -101,10 +104,20 @@ bool GameApp::Start() {
     return true;
 }
 
-void GameApp::LoadFirstScene() { LoadSandboxScene(*m_engine); }
+void GameApp::LoadFirstScene() {
+    GameLaunch::Install(*m_framework);
+    m_framework->Start();
+}
 
 bool GameApp::OpenScene(const std::string& file) {
-    for (size_t i = 0; i < m_engine->SceneCount(); ++i) m_engine->UnloadScene(m_engine->SceneAt(i));
+    // The game's own scenes stay: the framework and its scene service keep them.
+    std::vector<Scene*> keep = {m_framework->FrameworkScene()};
+    SceneService& scenes = m_framework->GetScene();
+    for (const std::string& asset : scenes.GetLoadedSceneAssetNames()) keep.push_back(scenes.GetScene(asset));
+    for (size_t i = 0; i < m_engine->SceneCount(); ++i) {
+        Scene* s = m_engine->SceneAt(i);
+        if (std::find(keep.begin(), keep.end(), s) == keep.end()) m_engine->UnloadScene(s);
+    }
     m_engine->Frame(0);  // the unloads happen at the end of a frame
     std::string name = file.substr(file.find_last_of('/') + 1);
     name = name.substr(0, name.find('.'));
