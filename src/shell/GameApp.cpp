@@ -3,7 +3,6 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include <algorithm>
 #include <filesystem>
 
 #include "engine/Engine.h"
@@ -110,13 +109,13 @@ void GameApp::LoadFirstScene() {
 }
 
 bool GameApp::OpenScene(const std::string& file) {
-    // The game's own scenes stay: the framework and its scene service keep them.
-    std::vector<Scene*> keep = {m_framework->FrameworkScene()};
+    // The game's scenes go through its scene service, which keeps count of them; the framework's own
+    // scene (UI root, entity groups, the launch objects) stays.
     SceneService& scenes = m_framework->GetScene();
-    for (const std::string& asset : scenes.GetLoadedSceneAssetNames()) keep.push_back(scenes.GetScene(asset));
+    for (const std::string& asset : scenes.GetLoadedSceneAssetNames()) scenes.UnloadScene(asset);
     for (size_t i = 0; i < m_engine->SceneCount(); ++i) {
         Scene* s = m_engine->SceneAt(i);
-        if (std::find(keep.begin(), keep.end(), s) == keep.end()) m_engine->UnloadScene(s);
+        if (s != m_framework->FrameworkScene()) m_engine->UnloadScene(s);
     }
     m_engine->Frame(0);  // the unloads happen at the end of a frame
     std::string name = file.substr(file.find_last_of('/') + 1);
