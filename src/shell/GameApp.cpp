@@ -109,14 +109,15 @@ void GameApp::LoadFirstScene() {
 }
 
 bool GameApp::OpenScene(const std::string& file) {
-    // The game's scenes go through its scene service, which keeps count of them; the framework's own
-    // scene (UI root, entity groups, the launch objects) stays.
-    SceneService& scenes = m_framework->GetScene();
-    for (const std::string& asset : scenes.GetLoadedSceneAssetNames()) scenes.UnloadScene(asset);
-    for (size_t i = 0; i < m_engine->SceneCount(); ++i) {
-        Scene* s = m_engine->SceneAt(i);
-        if (s != m_framework->FrameworkScene()) m_engine->UnloadScene(s);
+    // Content scenes go, the game's through its scene service, which keeps count of them; the
+    // framework's own scene (its entity and UI roots, the launch objects) stays.
+    Scene* keep = m_framework ? m_framework->FrameworkScene() : nullptr;
+    if (m_framework) {
+        SceneService& scenes = m_framework->GetScene();
+        for (const std::string& asset : scenes.GetLoadedSceneAssetNames()) scenes.UnloadScene(asset);
     }
+    for (size_t i = 0; i < m_engine->SceneCount(); ++i)
+        if (m_engine->SceneAt(i) != keep) m_engine->UnloadScene(m_engine->SceneAt(i));
     m_engine->Frame(0);  // the unloads happen at the end of a frame
     std::string name = file.substr(file.find_last_of('/') + 1);
     name = name.substr(0, name.find('.'));
