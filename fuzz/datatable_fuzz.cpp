@@ -5,8 +5,17 @@
 #include <string>
 #include <string_view>
 
+#include "data/DailyRewardTable.h"
 #include "data/DataRowReader.h"
 #include "data/DataTableExtension.h"
+#include "data/GameLevelTable.h"
+#include "data/PrizeTable.h"
+#include "data/RewardCardDataTable.h"
+#include "data/SkinMissionTable.h"
+#include "data/SkinTable.h"
+#include "data/SubLevelTable.h"
+#include "data/TreasureDataTable.h"
+#include "data/UserDataTable.h"
 #include "engine/Log.h"
 
 namespace {
@@ -19,6 +28,19 @@ void Expect(F&& f) {
     }
 }
 
+template <class Row>
+void ParseAsRow(std::string_view line) {
+    Expect([&] {
+        Row row;
+        if (!row.ParseDataRow(line, {})) __builtin_trap();  // a row either parses or says why
+    });
+}
+
+template <class... Rows>
+void ParseAsEveryRow(std::string_view line) {
+    (ParseAsRow<Rows>(line), ...);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -27,8 +49,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ww::DataTableExtension::SetLog(&log);
     std::string_view line(reinterpret_cast<const char*>(data), size);
 
+    ParseAsEveryRow<ww::UserDataTable, ww::RewardCardDataTable, ww::SkinTable, ww::GameLevelTable,
+                    ww::SubLevelTable, ww::DailyRewardTable, ww::PrizeTable, ww::TreasureDataTable,
+                    ww::SkinMissionTable>(line);
+
     ww::DataRowReader reader(line);
-    for (size_t c = 0; c < reader.ColumnCount() + 1; ++c) {
+    // The row types read at most eleven columns; the rest only cost time (every miss is an exception).
+    for (size_t c = 0; c < reader.ColumnCount() + 1 && c < 12; ++c) {
         Expect([&] { reader.Int(c); });
         Expect([&] { reader.Float(c); });
         Expect([&] { reader.String(c); });
