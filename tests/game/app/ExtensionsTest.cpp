@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/Const.h"
 #include "app/DataNodeExtension.h"
 #include "app/EntityExtension.h"
 #include "app/PathUtil.h"
@@ -61,6 +62,19 @@ TEST(DataNodeExtension, SavesOnlyWhenAskedAndInTheValuesOwnKind) {
     EXPECT_EQ(settings.GetString("Name"), "Wick");
     EXPECT_TRUE(settings.GetBool("On"));
     EXPECT_EQ(nodes.GetString("Name"), "Wick");
+}
+
+class HotfixUrlTest : public test::GameTest {};
+
+TEST_F(HotfixUrlTest, TheUpdateServerIsASettingWithADefault) {
+    EXPECT_EQ(Const::HotfixUrl(), Const::DefaultHotfixUrl);  // before the registry is filled
+    StartGame();
+    Frames(1);
+    EXPECT_EQ(Const::HotfixUrl(), Const::DefaultHotfixUrl);
+    fw->GetSetting().SetString(Const::HotfixUrlSetting, "http://127.0.0.1:8080/wickwater");
+    EXPECT_EQ(Const::HotfixUrl(), "http://127.0.0.1:8080/wickwater");
+    fw->GetSetting().SetString(Const::HotfixUrlSetting, "");
+    EXPECT_EQ(Const::HotfixUrl(), Const::DefaultHotfixUrl);
 }
 
 class NoLogic : public EntityLogic {

@@ -124,12 +124,17 @@ TEST_F(StartupFailureTest, TheRetryButtonStartsAgainAndAFixedFileThenLoads) {
     StartGame();
     ASSERT_TRUE(RunUntilErrorShown());
     EXPECT_NE(StartupErrorView::Find()->Message().find("Already exist '1'"), std::string::npos);
+    Frames(1);
+    // The screen takes the pointer, so a tap there is never a tap on the world.
+    EXPECT_TRUE(ServiceHub::IsPointerOverUIObject({270, 480}));
 
     WriteAsset("DataTable/GameLevelTable.txt", good);
     StartupErrorView::Find()->retryButton->Click();
     ASSERT_TRUE(RunUntilProcedure("MainMenuProcedure"));
     EXPECT_EQ(fw->RestartCount(), 1);
     EXPECT_FALSE(StartupErrorView::Find()->IsShown());
+    Frames(1);
+    EXPECT_FALSE(ServiceHub::IsPointerOverUIObject({270, 480}));  // nothing of the UI is in the way now
 }
 
 TEST_F(StartupFailureTest, TheScreenSpeaksTheChosenLanguage) {
