@@ -27,7 +27,8 @@ bench: build
 # libFuzzer builds of every fuzz/ target with clang, in build-fuzz/; run one with e.g.
 #   build-fuzz/fuzz/datatable-fuzz fuzz/corpus/datatable -max_total_time=60
 FUZZ_DIR ?= build-fuzz
-fuzz: deps
+fuzz:
+	@./scripts/install-deps.sh fuzz
 	@mkdir -p $(FUZZ_DIR)
 	@CXX=clang++ cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWW_BUILD_FUZZ=ON \
 	  -DWW_BUILD_TESTS=OFF -DWW_BUILD_BENCH=OFF > $(FUZZ_DIR)/configure.log 2>&1 || (cat $(FUZZ_DIR)/configure.log; exit 1)

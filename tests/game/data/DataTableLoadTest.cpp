@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "data/CustomLocalizationHelper.h"
 #include "data/DataTableExtension.h"
 #include "data/GameConfig.h"
 #include "data/GameLevelTable.h"
@@ -8,6 +9,7 @@
 #include "framework/DataTableService.h"
 #include "framework/EventService.h"
 #include "framework/FrameworkEvents.h"
+#include "framework/LocalizationService.h"
 #include "game/GameTestKit.h"
 
 namespace ww {
@@ -123,6 +125,24 @@ TEST_F(DataTableLoadTest, MissingConfigurationKeysFallBackOrReportTheKey) {
     EXPECT_EQ(GameConfig::MissingRequiredKey(config), "ADInt.RetryCount");
     EXPECT_EQ(GameConfig::AppRatingUrl(&config), "market://details?id=org.wickwater.game");
     EXPECT_EQ(GameConfig::SpinTimesGotSkin(&config), 10);
+}
+
+TEST_F(DataTableLoadTest, AKeyTheDictionaryLacksShowsAsNoKeyWithTheKey) {
+    LocalizationService& l = fw->GetLocalization();
+    l.RemoveAllRawStrings();
+    l.SetLanguage(Language::English);
+    const char* text =
+        "<Dictionaries><Dictionary Language=\"English\"><String Key=\"Game.Hint\" "
+        "Value=\"Hint\"/></Dictionary>"
+        "<Dictionary Language=\"ChineseSimplified\"><String Key=\"Game.Time\" Value=\"时间 \"/></Dictionary>"
+        "</Dictionaries>";
+    ASSERT_TRUE(CustomLocalizationHelper::ParseDictionary(
+        text, LanguageName(l.CurrentLanguage()),
+        [&l](std::string_view k, std::string_view v) { return l.AddRawString(k, v); }, engine->GetLog()));
+    EXPECT_EQ(l.GetString("Game.Hint"), "Hint");
+    EXPECT_EQ(l.GetString("Game.Time"), "<NoKey>Game.Time");
+    // The countdown label as the HUD builds it.
+    EXPECT_EQ(Format("{0}{1}s", l.GetString("Game.Time"), 12), "<NoKey>Game.Time12s");
 }
 
 }  // namespace
