@@ -124,7 +124,8 @@ void ServiceHub::AdaptScreen() {
 }
 
 bool ServiceHub::IsPointerOverUIObject(Vec2 screenPosition) {
-    if (!s_framework) return false;
+    // The hub goes whenever the framework's services do; without it there is no UI to ask.
+    if (!s_instance || !s_framework) return false;
     return UiSystem::Of(s_framework->GetEngine()).IsPointerOverUi(screenPosition);
 }
 
