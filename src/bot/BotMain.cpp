@@ -2,9 +2,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "Bot.h"
+#include "PlayerClock.h"
 #include "shell/GameApp.h"
 
 namespace {
@@ -18,6 +20,8 @@ void PrintHelp(const ww::bot::Bot& bot) {
         "  --assets DIR     game content folder instead of the built package\n"
         "  --seed N         random seed (default 1)\n"
         "  --size WxH       screen size in pixels (default 540x960)\n"
+        "  --clock DATETIME wall clock standing at DATETIME (UTC, \"2026-03-14 09:30:00\" or 2026-03-14) until\n"
+        "                   advance-clock moves it; default: the system clock\n"
         "  --script FILE    commands from a file ('#' comments, one command a line or ';' between)\n"
         "  --do \"...\"       commands given inline\n"
         "commands:\n%s"
@@ -40,11 +44,19 @@ int main(int argc, char** argv) {
         options.seedSet = true;
     }
     std::string script;
+    std::optional<double> clock;
     bool haveScript = false, help = false;
     for (size_t i = 0; i < options.rest.size(); ++i) {
         const std::string& a = options.rest[i];
         if (a == "--help" || a == "-h") {
             help = true;
+        } else if (a == "--clock" && i + 1 < options.rest.size()) {
+            clock = ww::bot::ParseClockText(options.rest[++i]);
+            if (!clock) {
+                std::fprintf(stderr, "wickwater-bot: --clock wants \"yyyy-MM-dd HH:mm:ss\" or yyyy-MM-dd, got \"%s\"\n",
+                             options.rest[i].c_str());
+                return 2;
+            }
         } else if ((a == "--script" || a == "--do") && i + 1 < options.rest.size()) {
             std::string v = options.rest[++i];
             if (a == "--do") {
@@ -83,6 +95,7 @@ int main(int argc, char** argv) {
         ww::bot::RegisterFrameworkCommands(bot);
         ww::bot::RegisterGameCommands(bot);
         ww::bot::RegisterUiCommands(bot);
+        ww::bot::RegisterPlayerCommands(bot);
         if (help || !haveScript) {
             PrintHelp(bot);
             return help ? 0 : 2;
@@ -90,6 +103,7 @@ int main(int argc, char** argv) {
         if (!app.Start()) {
             rc = 1;
         } else {
+            if (clock) ww::bot::SetFixedClock(app.GetEngine(), *clock);
             bot.Frame();  // the first frame: scenes start
             rc = bot.Run(commands);
         }

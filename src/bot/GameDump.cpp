@@ -1,5 +1,6 @@
 #include "GameDump.h"
 
+#include "PlayerDump.h"
 #include "app/PreloadProcedure.h"
 #include "app/ProgressViewComponent.h"
 #include "app/ServiceHub.h"
@@ -29,6 +30,7 @@ json DumpGame() {
     StartupErrorView* error = StartupErrorView::Find();
     d["startupError"] = {{"shown", error && error->IsShown()},
                          {"message", error && error->IsShown() ? error->Message() : std::string()}};
+    d["player"] = DumpPlayer();
     return d;
 }
 

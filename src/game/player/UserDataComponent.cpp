@@ -1,28 +1,40 @@
 #include "player/UserDataComponent.h"
 
+#include <nlohmann/json.hpp>
+
 #include "app/Const.h"
 #include "app/DataNodeExtension.h"
 #include "app/DateTimeText.h"
 #include "app/ServiceHub.h"
 #include "data/GameConfig.h"
 #include "engine/Engine.h"
+#include "framework/ConfigService.h"
 #include "framework/DataNodeStore.h"
+#include "framework/FrameworkLog.h"
 #include "framework/SettingsStore.h"
+#include "player/StoredJson.h"
 
 namespace ww {
 
-double UserDataComponent::GetLastPlayInterval() const {
-    SettingsStore* settings = ServiceHub::Setting();
-    double now = GetEngine().GetClock().Now();
-    if (!settings) return 0;
-    std::string saved = settings->GetString(Const::UserData::ExitTime);
-    std::optional<LocalDate> exit = DateTimeText::Parse(saved);
-    if (!exit) return 0;
-    return (now - DateTimeText::ToUnixSeconds(*exit)) / 60.0;
+void UserDataComponent::OnCreate() {
+    m_ownToken = SubscribeUserDataChanged(
+        [this](const void* sender, const UserDataChangedEventArgs& e) { OnUserDataChanged(sender, e); });
+}
+
+SettingsStore* UserDataComponent::Settings() const {
+    return ServiceHub::Setting();
+}
+
+Clock& UserDataComponent::GetGameClock() const {
+    return const_cast<UserDataComponent*>(this)->GetEngine().GetClock();
+}
+
+void UserDataComponent::Flush() const {
+    if (SettingsStore* settings = Settings()) settings->Save();
 }
 
 void UserDataComponent::InitUserData() {
-    SettingsStore* settings = ServiceHub::Setting();
+    SettingsStore* settings = Settings();
     DataNodeStore* nodes = ServiceHub::DataNode();
     ConfigService* config = ServiceHub::Config();
     if (!settings || !nodes) return;
@@ -35,12 +47,176 @@ void UserDataComponent::InitUserData() {
     int prizes = settings->GetInt(Const::UserData::OwnPrize, GameConfig::DefaultPrizeCount(config));
     DataNodeExtension::SetData(*nodes, Const::UserData::OwnPrize, prizes, true, settings);
 
-    std::string first = settings->GetString(Const::FirstLoginDateTime);
-    if (first.find_first_not_of(" \t\r\n") == std::string::npos) {
-        LocalDate today = GetEngine().GetClock().LocalNow();
+    if (GetLevelUnlockData().empty()) AddLevelUnlockData(1, 1, 0, true);
+    AddSkin(GameConfig::DefaultSkin(config));
+
+    if (StoredJson::IsBlank(settings->GetString(Const::FirstLoginDateTime))) {
+        LocalDate today = GetGameClock().LocalNow();
         today.hour = today.minute = today.second = 0;
         settings->SetString(Const::FirstLoginDateTime, DateTimeText::Format(today));
     }
+}
+
+int UserDataComponent::SubscribeUserDataChanged(ChangedHandler handler) {
+    std::lock_guard lock(m_handlerMutex);
+    int token = m_nextToken++;
+    m_handlers.emplace_back(token, std::move(handler));
+    return token;
+}
+
+bool UserDataComponent::UnsubscribeUserDataChanged(int token) {
+    std::lock_guard lock(m_handlerMutex);
+    for (auto it = m_handlers.begin(); it != m_handlers.end(); ++it) {
+        if (it->first != token) continue;
+        m_handlers.erase(it);
+        return true;
+    }
+    return false;
+}
+
+void UserDataComponent::FireUserDataChanged(UserDataType type, std::any data) {
+    std::vector<std::pair<int, ChangedHandler>> handlers;
+    {
+        // The lock guards the list only: a handler may raise another change or subscribe without
+        // waiting on itself.
+        std::lock_guard lock(m_handlerMutex);
+        handlers = m_handlers;
+    }
+    if (handlers.empty()) return;
+    EventService* events = ServiceHub::Event();
+    if (!events) return;
+    auto* args = events->Acquire<UserDataChangedEventArgs>()->Fill(type, std::move(data));
+    // In list order, so the own handler (subscribed first) queues the record before any other handler can
+    // raise a change of its own. The queue owns the record from then on and returns it to the pool after
+    // delivery, which is never before the next dispatch: the other handlers may still read it now.
+    bool queued = false;
+    for (auto& [token, handler] : handlers) {
+        if (token == m_ownToken) {
+            events->Fire(this, args);
+            queued = true;
+        } else {
+            handler(this, *args);
+        }
+    }
+    if (!queued) events->Pool().Release(args);
+}
+
+void UserDataComponent::OnUserDataChanged(const void*, const UserDataChangedEventArgs& e) {
+    // Reached when a caller invokes it directly with its own record: queue a copy.
+    if (EventService* events = ServiceHub::Event())
+        events->Fire(this, events->Acquire<UserDataChangedEventArgs>()->Fill(e.Type, e.UserData));
+}
+
+int UserDataComponent::GetCounterNum(std::string_view key) const {
+    DataNodeStore* nodes = ServiceHub::DataNode();
+    return nodes ? nodes->GetInt(key, 0) : 0;
+}
+
+void UserDataComponent::SetCounterNum(std::string_view key, int value) {
+    if (DataNodeStore* nodes = ServiceHub::DataNode()) DataNodeExtension::SetData(*nodes, key, value, false);
+}
+
+void UserDataComponent::AddCounterNum(std::string_view key, int num) {
+    SetCounterNum(key, GetCounterNum(key) + num);
+}
+
+bool UserDataComponent::ApplyInterstitialRule(std::string_view counterKey, bool addOne) {
+    if (addOne) AddCounterNum(counterKey, 1);
+    int count = GetCounterNum(counterKey);
+    ConfigService* config = ServiceHub::Config();
+    if (!config || !config->HasConfig(counterKey)) {
+        if (FrameworkLog* log = ServiceHub::Log())
+            log->Error("Config name '{0}' is not exist.", std::string(counterKey));
+        return false;
+    }
+    if (count < config->GetInt(counterKey, 0)) return false;
+    bool intervalPassed = m_adGate.checkInterval ? m_adGate.checkInterval() : true;
+    if (!intervalPassed) return false;
+    std::string key(counterKey);
+    auto reset = [this, key](int) { SetCounterNum(key, 0); };
+    if (m_adGate.showInterAd)
+        m_adGate.showInterAd(reset);
+    else
+        reset(2);  // no bridge to show one: the failure result, at once
+    return true;
+}
+
+void UserDataComponent::KeepUnreadable(std::string_view key, const std::string& text,
+                                       std::string_view reason) const {
+    SettingsStore* settings = Settings();
+    std::string aside = std::string(key) + std::string(UnreadableSuffix);
+    // The first unreadable text is the one worth keeping; a different later one gets a number of its own.
+    std::string name = aside;
+    for (int n = 2; settings && settings->Has(name) && settings->GetString(name) != text; ++n)
+        name = aside + "." + std::to_string(n);
+    if (settings && settings->Has(name)) return;  // kept and reported when first read
+    if (FrameworkLog* log = ServiceHub::Log())
+        log->Error("player data '{0}' cannot be read ({1}); its text is kept under '{2}'", std::string(key),
+                   std::string(reason), name);
+    if (!settings) return;
+    settings->SetString(name, text);
+    settings->Save();
+}
+
+std::vector<int> UserDataComponent::ReadIntList(std::string_view key) const {
+    SettingsStore* settings = Settings();
+    if (!settings) return {};
+    std::string text = settings->GetString(key);
+    if (StoredJson::IsBlank(text)) return {};
+    if (auto list = JsonToObject<std::vector<int>>(text)) return *list;
+    KeepUnreadable(key, text, "not a JSON list of whole numbers");
+    return StoredJson::SalvageIntList(text);
+}
+
+std::vector<float> UserDataComponent::ReadFloatList(std::string_view key) const {
+    SettingsStore* settings = Settings();
+    if (!settings) return {};
+    std::string text = settings->GetString(key);
+    if (StoredJson::IsBlank(text)) return {};
+    if (auto list = JsonToObject<std::vector<float>>(text)) return *list;
+    KeepUnreadable(key, text, "not a JSON list of numbers");
+    return StoredJson::SalvageFloatList(text);
+}
+
+void UserDataComponent::WriteIntList(std::string_view key, const std::vector<int>& list) const {
+    if (SettingsStore* settings = Settings()) settings->SetString(key, ObjectToJson(list));
+}
+
+std::string UserDataComponent::ObjectToJson(const std::vector<int>& list) {
+    return nlohmann::json(list).dump();
+}
+
+std::string UserDataComponent::ObjectToJson(const std::vector<float>& list) {
+    return nlohmann::json(list).dump();
+}
+
+std::string UserDataComponent::ObjectToJson(const LevelUnlockMap& map) {
+    return StoredJson::UnlockMapToJson(map);
+}
+
+std::string UserDataComponent::ObjectToJson(const std::vector<HintStep>& steps) {
+    return HintStep::ToJson(steps);
+}
+
+template <>
+std::optional<std::vector<int>> UserDataComponent::JsonToObject(std::string_view text) {
+    return StoredJson::ParseIntList(text);
+}
+
+template <>
+std::optional<std::vector<float>> UserDataComponent::JsonToObject(std::string_view text) {
+    return StoredJson::ParseFloatList(text);
+}
+
+template <>
+std::optional<LevelUnlockMap> UserDataComponent::JsonToObject(std::string_view text) {
+    return StoredJson::ParseUnlockMap(text);
+}
+
+template <>
+std::optional<std::vector<HintStep>> UserDataComponent::JsonToObject(std::string_view text) {
+    if (StoredJson::IsBlank(text)) return std::nullopt;
+    return HintStep::FromJson(text);
 }
 
 }  // namespace ww

@@ -1,0 +1,24 @@
+// The bot's replaced wall clock: "--clock DATETIME" and "advance-clock DURATION", so that day changes
+// and absences can be played without waiting.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace ww {
+class Engine;
+}
+
+namespace ww::bot {
+
+// "2026-03-14 09:30:00", "2026-03-14T09:30:00" or "2026-03-14" (midnight), taken as UTC: seconds since
+// the Unix epoch; null when the text is none of these.
+std::optional<double> ParseClockText(const std::string& text);
+// "1d", "6m", "2h30m", "45s", "1.5h": seconds; null when malformed or negative.
+std::optional<double> ParseDuration(const std::string& text);
+// Puts a clock that stands still at unixSeconds (local time = UTC) into the engine.
+void SetFixedClock(Engine& engine, double unixSeconds);
+// Moves the engine's clock on; a running system clock is first replaced by one standing at now.
+void AdvanceClock(Engine& engine, double seconds);
+
+}  // namespace ww::bot

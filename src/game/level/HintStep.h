@@ -1,0 +1,25 @@
+// One recorded removal tap of a level's solution: the tapped object's path below the level root and the
+// level time of the tap. Hint files and the "HintSteps" procedure variable hold a JSON array of these,
+// each {"name":...,"time":...} in that member order.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ww {
+
+struct HintStep {
+    std::string name;
+    float time = 0;  // seconds of level time
+
+    bool operator==(const HintStep&) const = default;
+
+    // Compact JSON of the list.
+    static std::string ToJson(const std::vector<HintStep>& steps);
+    // Null when the text is not a JSON array of step objects; blank text is an empty list.
+    static std::optional<std::vector<HintStep>> FromJson(std::string_view text);
+};
+
+}  // namespace ww
