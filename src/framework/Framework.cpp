@@ -133,7 +133,10 @@ void Framework::ShutdownServices() {
     s.events.Shutdown();
     if (s.setting.Dirty()) s.setting.Save();
     s.base.ResetNormalGameSpeed();
-    if (Scene* fs = s.frameworkScene) {
+    Scene* fs = s.frameworkScene;
+    bool loaded = false;  // someone may have unloaded it; then there is nothing left to tear down
+    for (size_t i = 0; fs && i < m_engine.SceneCount(); ++i) loaded = loaded || m_engine.SceneAt(i) == fs;
+    if (fs && loaded) {
         // Gone at once, so the next set of services can make its own scene under the same name.
         while (fs->RootCount() > 0)
             m_engine.DestroyImmediate(fs->Root(fs->RootCount() - 1));

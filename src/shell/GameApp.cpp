@@ -104,7 +104,10 @@ bool GameApp::Start() {
 void GameApp::LoadFirstScene() { LoadSandboxScene(*m_engine); }
 
 bool GameApp::OpenScene(const std::string& file) {
-    for (size_t i = 0; i < m_engine->SceneCount(); ++i) m_engine->UnloadScene(m_engine->SceneAt(i));
+    // Content scenes go; the framework's own scene (its entity and UI roots) stays.
+    Scene* keep = m_framework ? m_framework->FrameworkScene() : nullptr;
+    for (size_t i = 0; i < m_engine->SceneCount(); ++i)
+        if (m_engine->SceneAt(i) != keep) m_engine->UnloadScene(m_engine->SceneAt(i));
     m_engine->Frame(0);  // the unloads happen at the end of a frame
     std::string name = file.substr(file.find_last_of('/') + 1);
     name = name.substr(0, name.find('.'));

@@ -170,3 +170,22 @@ TEST_F(FrameworkRestartTest, TheLogWritesUtf8LinesToTheDataFolderAndKeepsRecentO
 
 }  // namespace
 }  // namespace ww
+
+namespace ww {
+namespace {
+
+class FrameworkSceneTest : public test::FrameworkTest {};
+
+TEST_F(FrameworkSceneTest, UnloadingTheFrameworkSceneFromOutsideLeavesShutdownAndRestartSafe) {
+    // A tool that clears every scene (the bot opening a scene file) takes the framework's roots with it.
+    engine->UnloadScene(fw->FrameworkScene());
+    Frame();
+    fw->Restart();
+    Frame();
+    EXPECT_NE(fw->FrameworkScene(), nullptr);
+    fw.reset();  // must not touch the scene that is already gone
+    Frame();
+}
+
+}  // namespace
+}  // namespace ww
