@@ -67,6 +67,7 @@ private:
 void RegisterCoreCommands(Bot& bot);
 void RegisterFrameworkCommands(Bot& bot);
 void RegisterUiCommands(Bot& bot);
+void RegisterHostCommands(Bot& bot);
 // Parses a number argument; false when it is not one.
 bool ParseFloat(const std::string& s, float& out);
 bool ParseInt(const std::string& s, int& out);

@@ -18,6 +18,9 @@ void PrintHelp(const ww::bot::Bot& bot) {
         "  --assets DIR     game content folder instead of the built package\n"
         "  --seed N         random seed (default 1)\n"
         "  --size WxH       screen size in pixels (default 540x960)\n"
+        "  --host NAME      desktop (default: a host drawn in the window) or off-android (no host)\n"
+        "  --ads on|off     whether the desktop host has ads to show (default on)\n"
+        "  --user-source N  what the desktop host answers for the user source (default 1)\n"
         "  --script FILE    commands from a file ('#' comments, one command a line or ';' between)\n"
         "  --do \"...\"       commands given inline\n"
         "commands:\n%s"
@@ -82,6 +85,7 @@ int main(int argc, char** argv) {
         ww::bot::RegisterCoreCommands(bot);
         ww::bot::RegisterFrameworkCommands(bot);
         ww::bot::RegisterUiCommands(bot);
+        ww::bot::RegisterHostCommands(bot);
         if (help || !haveScript) {
             PrintHelp(bot);
             return help ? 0 : 2;

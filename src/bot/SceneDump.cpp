@@ -1,6 +1,7 @@
 #include "SceneDump.h"
 
 #include "FrameworkDump.h"
+#include "HostDump.h"
 
 #include <nlohmann/json.hpp>
 
@@ -66,6 +67,7 @@ std::string DumpJson(GameApp& app) {
     }
     d["scenes"] = std::move(scenes);
     d["framework"] = DumpFramework(app.GetFramework());
+    d["host"] = DumpHost(e);
     return d.dump(2);
 }
 

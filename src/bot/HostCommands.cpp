@@ -1,0 +1,85 @@
+// The bot's hand on the host application: whether ads are available, how the showing ad ends, which
+// user source the host answers. They work on the desktop host (the default).
+#include "Bot.h"
+#include "HostDump.h"
+#include "host/DesktopHost.h"
+#include "host/HostService.h"
+#include "shell/GameApp.h"
+
+namespace ww::bot {
+
+namespace {
+
+DesktopHost* Desktop(Bot& b, std::string& error) {
+    HostService& service = HostService::Of(b.App().GetEngine());
+    DesktopHost* host = service.Desktop();
+    if (!host) error = "the host is \"" + std::string(service.Get().Name()) + "\", not the desktop host";
+    return host;
+}
+
+}  // namespace
+
+nlohmann::json DumpHost(Engine& engine) {
+    HostService& service = HostService::Of(engine);
+    HostBridge& host = service.Get();
+    nlohmann::json h;
+    h["name"] = std::string(host.Name());
+    h["activity"] = host.HasActivity();
+    if (DesktopHost* d = service.Desktop()) {
+        static const char* kAds[] = {"none", "interstitial", "video"};
+        h["showing"] = kAds[static_cast<int>(d->Showing())];
+        h["remaining"] = d->Remaining();
+        h["callbackAds"] = *d->CallbackAds();
+        h["adsAvailable"] = d->Settings().adsAvailable;
+        h["userSource"] = d->Settings().userSource;
+        nlohmann::json toasts = nlohmann::json::array();
+        for (auto& t : d->Toasts())
+            toasts.push_back(t.text);
+        h["toasts"] = std::move(toasts);
+    }
+    return h;
+}
+
+void RegisterHostCommands(Bot& bot) {
+    bot.Add("ads", {"ads available on|off | ads finish RESULT | ads close",
+                    "desktop host: make ads available or not; end the showing ad with 1 (done), 2 (failed), "
+                    "3 (closed) or 4 (error); press its close button",
+                    1, 2, [](Bot& b, auto& a) -> std::string {
+                        std::string error;
+                        DesktopHost* host = Desktop(b, error);
+                        if (!host) return error;
+                        if (a[0] == "available" && a.size() == 2 && (a[1] == "on" || a[1] == "off")) {
+                            host->SetAdsAvailable(a[1] == "on");
+                            return {};
+                        }
+                        if (a[0] == "finish" && a.size() == 2) {
+                            int result = 0;
+                            if (!ParseInt(a[1], result) || result < 1 || result > 4)
+                                return "RESULT must be 1, 2, 3 or 4";
+                            if (!host->Finish(result)) return "no ad is showing";
+                            b.Frame();
+                            return {};
+                        }
+                        if (a[0] == "close" && a.size() == 1) {
+                            if (!host->Close())
+                                return host->Showing() == DesktopHost::Ad::None
+                                           ? "no ad is showing"
+                                           : "the ad cannot be closed yet";
+                            b.Frame();
+                            return {};
+                        }
+                        return "usage: ads available on|off | ads finish RESULT | ads close";
+                    }});
+    bot.Add("user-source", {"user-source N", "desktop host: answer N to \"getUserFrom\" (-1: not known yet)",
+                            1, 1, [](Bot& b, auto& a) -> std::string {
+                                std::string error;
+                                DesktopHost* host = Desktop(b, error);
+                                if (!host) return error;
+                                int n = 0;
+                                if (!ParseInt(a[0], n)) return "N must be a whole number";
+                                host->SetUserSource(n);
+                                return {};
+                            }});
+}
+
+}  // namespace ww::bot
