@@ -66,6 +66,7 @@ private:
 
 void RegisterCoreCommands(Bot& bot);
 void RegisterFrameworkCommands(Bot& bot);
+void RegisterGameCommands(Bot& bot);
 void RegisterUiCommands(Bot& bot);
 void RegisterHostCommands(Bot& bot);
 // Parses a number argument; false when it is not one.

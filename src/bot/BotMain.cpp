@@ -84,6 +84,7 @@ int main(int argc, char** argv) {
         ww::bot::Bot bot(app);
         ww::bot::RegisterCoreCommands(bot);
         ww::bot::RegisterFrameworkCommands(bot);
+        ww::bot::RegisterGameCommands(bot);
         ww::bot::RegisterUiCommands(bot);
         ww::bot::RegisterHostCommands(bot);
         if (help || !haveScript) {

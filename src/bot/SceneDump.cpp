@@ -2,6 +2,7 @@
 
 #include "FrameworkDump.h"
 #include "HostDump.h"
+#include "GameDump.h"
 
 #include <nlohmann/json.hpp>
 
@@ -68,6 +69,7 @@ std::string DumpJson(GameApp& app) {
     d["scenes"] = std::move(scenes);
     d["framework"] = DumpFramework(app.GetFramework());
     d["host"] = DumpHost(e);
+    d["game"] = DumpGame();
     return d.dump(2);
 }
 

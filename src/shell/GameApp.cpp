@@ -7,9 +7,11 @@
 
 #include "engine/Engine.h"
 #include "engine/Scene.h"
+#include "app/GameLaunch.h"
 #include "framework/Framework.h"
 #include "host/DesktopHost.h"
 #include "host/HostService.h"
+#include "framework/SceneService.h"
 #include "uikit/UiComponents.h"
 #include "DemoScene.h"
 
@@ -118,11 +120,19 @@ void GameApp::InstallHost() {
     }
 }
 
-void GameApp::LoadFirstScene() { LoadSandboxScene(*m_engine); }
+void GameApp::LoadFirstScene() {
+    GameLaunch::Install(*m_framework);
+    m_framework->Start();
+}
 
 bool GameApp::OpenScene(const std::string& file) {
-    // Content scenes go; the framework's own scene (its entity and UI roots) stays.
+    // Content scenes go, the game's through its scene service, which keeps count of them; the
+    // framework's own scene (its entity and UI roots, the launch objects) stays.
     Scene* keep = m_framework ? m_framework->FrameworkScene() : nullptr;
+    if (m_framework) {
+        SceneService& scenes = m_framework->GetScene();
+        for (const std::string& asset : scenes.GetLoadedSceneAssetNames()) scenes.UnloadScene(asset);
+    }
     for (size_t i = 0; i < m_engine->SceneCount(); ++i)
         if (m_engine->SceneAt(i) != keep) m_engine->UnloadScene(m_engine->SceneAt(i));
     m_engine->Frame(0);  // the unloads happen at the end of a frame

@@ -1,0 +1,119 @@
+#include "app/GameLaunch.h"
+
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+#include "ads/ADComponent.h"
+#include "app/ChangeSceneProcedure.h"
+#include "app/CheckResourceProcedure.h"
+#include "app/LunchProcedure.h"
+#include "app/PreloadProcedure.h"
+#include "app/ProgressViewComponent.h"
+#include "app/ServiceHub.h"
+#include "app/StartupErrorView.h"
+#include "data/ConfigTextParser.h"
+#include "data/CustomLocalizationHelper.h"
+#include "data/DataRowTypes.h"
+#include "engine/ComponentRegistry.h"
+#include "engine/Engine.h"
+#include "engine/PrefabLibrary.h"
+#include "engine/Scene.h"
+#include "framework/ConfigService.h"
+#include "framework/DataTableService.h"
+#include "framework/Framework.h"
+#include "framework/LocalizationService.h"
+#include "framework/ProcedureMachine.h"
+#include "framework/UIService.h"
+#include "level/GameProcedure.h"
+#include "menu/MainMenuProcedure.h"
+#include "player/UserDataComponent.h"
+#include "uikit/Canvas.h"
+#include "uikit/CanvasScaler.h"
+#include "uikit/GraphicRaycaster.h"
+#include "uikit/RectTransform.h"
+
+namespace ww {
+
+void GameLaunch::Install(Framework& framework) {
+    RegisterComponents(framework.GetEngine().GetRegistry());
+    framework.SetLaunch(&GameLaunch::Launch);
+}
+
+void GameLaunch::RegisterComponents(ComponentRegistry& registry) {
+    registry.Register<ServiceHub>();
+    registry.Register<ProgressViewComponent>();
+    registry.Register<StartupErrorView>();
+    registry.Register<ADComponent>();
+    registry.Register<UserDataComponent>();
+}
+
+void GameLaunch::Launch(Framework& framework) {
+    ServiceHub::SetFramework(&framework);
+    InstallReaders(framework);
+    std::vector<std::unique_ptr<Procedure>> procedures;
+    procedures.push_back(std::make_unique<LunchProcedure>());
+    procedures.push_back(std::make_unique<CheckResourceProcedure>());
+    procedures.push_back(std::make_unique<PreloadProcedure>());
+    procedures.push_back(std::make_unique<ChangeSceneProcedure>());
+    procedures.push_back(std::make_unique<MainMenuProcedure>());
+    procedures.push_back(std::make_unique<GameProcedure>());
+    framework.GetProcedure().Initialize(std::move(procedures));
+    SetUpUIRoot(framework);
+    MakeLaunchScene(framework);
+}
+
+void GameLaunch::InstallReaders(Framework& framework) {
+    Log& log = framework.GetEngine().GetLog();
+    // A refused text throws with the line and reason, so the load's failure event carries them to the
+    // error screen.
+    framework.GetConfig().SetParser([&log](ConfigService& config, std::string_view text, const std::any&) {
+        std::string error;
+        bool ok = ConfigTextParser::Parse(
+            text, [&config](std::string_view k, std::string_view v) { return config.AddConfig(k, v); }, log,
+            &error);
+        if (!ok) throw std::runtime_error(error);
+        return true;
+    });
+    framework.GetLocalization().SetDictionaryParser(
+        [&log](LocalizationService& localization, std::string_view text, const std::any&) {
+            std::string error;
+            bool ok = CustomLocalizationHelper::ParseDictionary(
+                text, LanguageName(localization.CurrentLanguage()),
+                [&localization](std::string_view k, std::string_view v) {
+                    return localization.AddRawString(k, v);
+                },
+                log, &error);
+            if (!ok) throw std::runtime_error(error);
+            return true;
+        });
+    DataRowTypes::Register(framework.GetDataTable());
+}
+
+void GameLaunch::SetUpUIRoot(Framework& framework) {
+    GameObject* root = framework.GetUI().Root();
+    if (!root) return;
+    if (!root->GetComponent<RectTransform>()) root->AddComponent<RectTransform>();
+    if (!root->GetComponent<Canvas>()) root->AddComponent<Canvas>();
+    auto* scaler = root->GetComponent<CanvasScaler>();
+    if (!scaler) scaler = root->AddComponent<CanvasScaler>();
+    scaler->scaleMode = ScaleMode::ScaleWithScreenSize;
+    scaler->referenceResolution = {ReferenceWidth, ReferenceHeight};
+    if (!root->GetComponent<GraphicRaycaster>()) root->AddComponent<GraphicRaycaster>();
+}
+
+void GameLaunch::MakeLaunchScene(Framework& framework) {
+    Engine& engine = framework.GetEngine();
+    Scene* scene = framework.FrameworkScene();
+    if (!scene) return;
+    if (engine.GetPrefabs().Instantiate(LaunchScene, *scene)) return;
+    // Without its prefab the game still starts, only without the loading screen's art.
+    engine.GetLog().Error("the launch scene " + std::string(LaunchScene) +
+                          " did not load; starting without it");
+    GameObject* launch = scene->CreateObject("Launch");
+    launch->AddComponent<ServiceHub>();
+    launch->AddComponent<ADComponent>();
+    launch->AddComponent<UserDataComponent>();
+}
+
+}  // namespace ww

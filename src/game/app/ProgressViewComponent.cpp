@@ -1,0 +1,96 @@
+#include "app/ProgressViewComponent.h"
+
+#include <cmath>
+
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Reflect.h"
+#include "engine/TweenManager.h"
+#include "uikit/Slider.h"
+#include "uikit/Text.h"
+
+namespace ww {
+
+void ProgressViewComponent::Reflect(Reflector& r) {
+    r.Ref("rootNode", rootNode);
+    r.Ref("slider", slider);
+    r.Field("sliderSpeed", sliderSpeed);
+    r.Ref("progressText", progressText);
+    r.Field("autoHideOnComplete", autoHideOnComplete);
+}
+
+void ProgressViewComponent::OnStart() {
+    if (!slider) return;
+    // The bar is ours alone: whatever the designers wired to it is dropped.
+    slider->onValueChanged.Clear();
+    slider->onValueChanged.Add([h = Handle<ProgressViewComponent>(this)](float v) {
+        if (h) h->OnSliderValueChanged(v);
+    });
+}
+
+void ProgressViewComponent::Show(bool autoHide, std::function<void()> onComplete) {
+    ResetProgress();
+    if (rootNode) rootNode->SetActive(true);
+    autoHideOnComplete = autoHide;
+    onProgressComplete = std::move(onComplete);
+}
+
+void ProgressViewComponent::Hide() {
+    if (rootNode) rootNode->SetActive(false);
+}
+
+bool ProgressViewComponent::IsShown() const {
+    return rootNode && rootNode->ActiveSelf();
+}
+
+float ProgressViewComponent::Progress() const {
+    return slider ? slider->Value() : 0.0f;
+}
+
+void ProgressViewComponent::ResetProgress() {
+    if (slider) slider->SetValueWithoutNotify(0);
+    if (progressText) progressText->SetText("0%");
+}
+
+void ProgressViewComponent::SetProgress(float p) {
+    if (!IsShown()) {
+        GetEngine().GetLog().Warning("请先调用Show()");
+        return;
+    }
+    if (!slider) return;
+    float from = slider->Value();
+    float speed = sliderSpeed > 0 ? sliderSpeed : 1.0f;
+    float duration = std::fabs(p - from) / speed;
+    Handle<Slider> bar = slider;
+    GetEngine()
+        .GetTweens()
+        .To([bar] { return bar ? bar->Value() : 0.0f; },
+            [bar](float v) {
+                if (bar) bar->SetValue(v);
+            },
+            p, duration)
+        .SetEase(Ease::Linear)
+        .SetTarget(slider.Get());
+}
+
+std::string ProgressViewComponent::FormatPercent(float value) {
+    double v = std::round(static_cast<double>(value) * 100.0);
+    bool negative = v < 0;
+    long long whole = static_cast<long long>(std::fabs(v));
+    std::string digits = std::to_string(whole);
+    std::string grouped;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) grouped += ',';
+        grouped += digits[i];
+    }
+    return (negative && whole != 0 ? "-" : "") + grouped + "%";
+}
+
+void ProgressViewComponent::OnSliderValueChanged(float value) {
+    if (progressText) progressText->SetText(FormatPercent(value));
+    if (!slider || value < slider->maxValue) return;
+    if (autoHideOnComplete) Hide();
+    if (onProgressComplete) onProgressComplete();
+}
+
+}  // namespace ww

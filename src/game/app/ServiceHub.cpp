@@ -1,0 +1,146 @@
+#include "app/ServiceHub.h"
+
+#include "ads/ADComponent.h"
+#include "app/Const.h"
+#include "app/DateTimeText.h"
+#include "app/ProgressViewComponent.h"
+#include "data/DataTableExtension.h"
+#include "data/GameConfig.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Reflect.h"
+#include "framework/Framework.h"
+#include "framework/ProcedureMachine.h"
+#include "framework/SettingsStore.h"
+#include "framework/UIService.h"
+#include "player/UserDataComponent.h"
+#include "uikit/CanvasScaler.h"
+#include "uikit/UiSystem.h"
+
+namespace ww {
+
+namespace {
+
+GameObject* TreeRoot(GameObject* g) {
+    while (g && g->Parent())
+        g = g->Parent();
+    return g;
+}
+
+}  // namespace
+
+void ServiceHub::Reflect(Reflector& r) {
+    r.Field("entranceProcedure", entranceProcedure);
+}
+
+void ServiceHub::OnCreate() {
+    s_instance = this;
+}
+
+void ServiceHub::OnStart() {
+    FillRegistry();
+    AdaptScreen();
+    if (s_procedure && !s_procedure->Current() && !entranceProcedure.empty())
+        s_procedure->Start(entranceProcedure);
+}
+
+void ServiceHub::OnDestroy() {
+    if (s_instance != this) return;
+    s_instance = nullptr;
+    ClearRegistry();
+}
+
+void ServiceHub::FillRegistry() {
+    Framework* fw = s_framework;
+    if (!fw) {
+        GetEngine().GetLog().Error("ServiceHub: no framework to take the services from");
+        return;
+    }
+    // In the order the game has always relied on: framework services first, then the game's own.
+    s_base = &fw->GetBase();
+    s_config = &fw->GetConfig();
+    s_dataNode = &fw->GetDataNode();
+    s_dataTable = &fw->GetDataTable();
+    s_entity = &fw->GetEntity();
+    s_event = &fw->GetEvent();
+    s_procedure = &fw->GetProcedure();
+    s_localization = &fw->GetLocalization();
+    s_referencePool = &fw->GetReferencePool();
+    s_resource = &fw->GetResource();
+    s_scene = &fw->GetScene();
+    s_setting = &fw->GetSetting();
+    s_sound = &fw->GetSound();
+    s_ui = &fw->GetUI();
+    s_webRequest = &fw->GetWebRequest();
+    s_log = &fw->GetLog();
+    GameObject* root = TreeRoot(GetGameObject());
+    s_ad = root ? root->GetComponentInChildren<ADComponent>(true) : nullptr;
+    s_userData = root ? root->GetComponentInChildren<UserDataComponent>(true) : nullptr;
+    s_progressView = root ? root->GetComponentInChildren<ProgressViewComponent>(true) : nullptr;
+    DataTableExtension::SetLog(&GetEngine().GetLog());
+    GameConfig::SetLog(&GetEngine().GetLog());
+}
+
+void ServiceHub::ClearRegistry() {
+    s_base = nullptr;
+    s_config = nullptr;
+    s_dataNode = nullptr;
+    s_dataTable = nullptr;
+    s_entity = nullptr;
+    s_event = nullptr;
+    s_procedure = nullptr;
+    s_localization = nullptr;
+    s_referencePool = nullptr;
+    s_resource = nullptr;
+    s_scene = nullptr;
+    s_setting = nullptr;
+    s_sound = nullptr;
+    s_ui = nullptr;
+    s_webRequest = nullptr;
+    s_ad = nullptr;
+    s_userData = nullptr;
+    s_progressView = nullptr;
+    s_log = nullptr;
+    DataTableExtension::SetLog(nullptr);
+    GameConfig::SetLog(nullptr);
+}
+
+float ServiceHub::MatchFactor(float referenceWidth, float referenceHeight, float screenWidth,
+                              float screenHeight) {
+    if (referenceHeight <= 0 || screenHeight <= 0) return 0;
+    double referenceAspect = static_cast<double>(referenceWidth) / referenceHeight;
+    double screenAspect = static_cast<double>(screenWidth) / screenHeight;
+    return referenceAspect < screenAspect ? 1.0f : 0.0f;
+}
+
+void ServiceHub::AdaptScreen() {
+    GameObject* uiRoot = s_ui ? s_ui->Root() : nullptr;
+    auto* scaler = uiRoot ? uiRoot->GetComponent<CanvasScaler>() : nullptr;
+    if (!scaler) return;
+    Engine& e = GetEngine();
+    scaler->matchWidthOrHeight =
+        MatchFactor(scaler->referenceResolution.x, scaler->referenceResolution.y,
+                    static_cast<float>(e.ScreenWidth()), static_cast<float>(e.ScreenHeight()));
+}
+
+bool ServiceHub::IsPointerOverUIObject(Vec2 screenPosition) {
+    // The hub goes whenever the framework's services do; without it there is no UI to ask.
+    if (!s_instance || !s_framework) return false;
+    return UiSystem::Of(s_framework->GetEngine()).IsPointerOverUi(screenPosition);
+}
+
+void ServiceHub::OnAppPause(bool paused) {
+    if (paused) SaveGameData();
+}
+
+void ServiceHub::OnAppQuit() {
+    SaveGameData();
+}
+
+void ServiceHub::SaveGameData() {
+    std::string now = DateTimeText::FormatUtc(GetEngine().GetClock().Now());
+    GetEngine().GetLog().Info("退出游戏,记录时间:" + now);
+    if (s_setting) s_setting->SetString(Const::UserData::ExitTime, now);
+}
+
+}  // namespace ww

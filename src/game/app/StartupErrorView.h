@@ -1,0 +1,41 @@
+// The screen that replaces the loading view when a game file could not be read: what went wrong, in
+// which file, and a button that starts the game again.
+#pragma once
+
+#include <string>
+
+#include "engine/Component.h"
+#include "engine/Object.h"
+
+namespace ww {
+
+class Button;
+class GameObject;
+class Text;
+
+class StartupErrorView : public Component {
+    WW_COMPONENT(StartupErrorView)
+public:
+    Handle<GameObject> rootNode;
+    Handle<Text> titleText;
+    Handle<Text> messageText;
+    Handle<Button> retryButton;
+    Handle<Text> retryLabel;
+
+    // The view in the launch scene of the current service hub, if any.
+    static StartupErrorView* Find();
+
+    // file: below the asset root; reason: the line and what is wrong there, as far as known.
+    void Show(const std::string& file, const std::string& reason);
+    void Hide();
+    bool IsShown() const;
+    const std::string& Message() const { return m_message; }
+
+    void Reflect(Reflector& r) override;
+    void OnStart() override;
+
+private:
+    std::string m_message;
+};
+
+}  // namespace ww

@@ -1,0 +1,17 @@
+#include "data/GameLevelTable.h"
+
+#include "data/DataRowReader.h"
+
+namespace ww {
+
+bool GameLevelTable::ParseDataRow(std::string_view dataRowString, const std::any&) {
+    DataRowReader columns(dataRowString);
+    m_id = columns.Id();
+    m_name = columns.String(3);
+    m_sublevelArr = columns.IntArray(4);
+    m_icon = columns.String(5);
+    m_unlockNeedStar = columns.Int(6);
+    return true;
+}
+
+}  // namespace ww

@@ -1,0 +1,16 @@
+#include "data/SkinMissionTable.h"
+
+#include "data/DataRowReader.h"
+
+namespace ww {
+
+bool SkinMissionTable::ParseDataRow(std::string_view dataRowString, const std::any&) {
+    DataRowReader columns(dataRowString);
+    m_id = columns.Id();
+    m_missionId = columns.Int(3);
+    m_rewardRange = columns.Vector2(4);
+    m_unlockNum = columns.Int(5);
+    return true;
+}
+
+}  // namespace ww
