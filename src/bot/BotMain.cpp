@@ -87,6 +87,7 @@ int main(int argc, char** argv) {
         ww::bot::RegisterGameCommands(bot);
         ww::bot::RegisterUiCommands(bot);
         ww::bot::RegisterHostCommands(bot);
+        ww::bot::RegisterFormCommands(bot);
         if (help || !haveScript) {
             PrintHelp(bot);
             return help ? 0 : 2;

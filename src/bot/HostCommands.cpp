@@ -2,6 +2,10 @@
 // user source the host answers. They work on the desktop host (the default).
 #include "Bot.h"
 #include "HostDump.h"
+#include "ads/ADComponent.h"
+#include "app/ServiceHub.h"
+#include "framework/Framework.h"
+#include "framework/FrameworkLog.h"
 #include "host/DesktopHost.h"
 #include "host/HostService.h"
 #include "shell/GameApp.h"
@@ -15,6 +19,22 @@ DesktopHost* Desktop(Bot& b, std::string& error) {
     DesktopHost* host = service.Desktop();
     if (!host) error = "the host is \"" + std::string(service.Get().Name()) + "\", not the desktop host";
     return host;
+}
+
+// Asks the game's ad bridge for an ad the way a screen does; the result is logged when it comes.
+std::string ShowAd(Bot& b, const std::string& kind) {
+    ADComponent* ad = ServiceHub::AD();
+    if (!ad) return "the game's ad bridge is not up yet";
+    FrameworkLog* log = &b.App().GetFramework().GetLog();
+    bool video = kind == "video";
+    std::string what = video ? "rewarded video" : "interstitial";
+    auto report = [log, what](ADResult r) { log->Info("bot: {0} result: {1}", what, ADResultName(r)); };
+    if (video)
+        ad->ShowVideoAd(0, report);
+    else
+        ad->ShowInterAd(0, report);
+    b.Frame();
+    return {};
 }
 
 }  // namespace
@@ -37,39 +57,50 @@ nlohmann::json DumpHost(Engine& engine) {
             toasts.push_back(t.text);
         h["toasts"] = std::move(toasts);
     }
+    if (ADComponent* ad = ServiceHub::AD()) {
+        h["bridge"] = {{"mainAct", ad->HasMainAct()},
+                       {"adWaits", ad->AdWaitCount()},
+                       {"userFormWaits", ad->UserFormWaitCount()},
+                       {"lastShowAdTime", ad->lastShowAdTime},
+                       {"interval", ad->ADInterval()},
+                       {"checkInterval", ad->CheckInterval()}};
+    }
     return h;
 }
 
 void RegisterHostCommands(Bot& bot) {
-    bot.Add("ads", {"ads available on|off | ads finish RESULT | ads close",
-                    "desktop host: make ads available or not; end the showing ad with 1 (done), 2 (failed), "
-                    "3 (closed) or 4 (error); press its close button",
-                    1, 2, [](Bot& b, auto& a) -> std::string {
-                        std::string error;
-                        DesktopHost* host = Desktop(b, error);
-                        if (!host) return error;
-                        if (a[0] == "available" && a.size() == 2 && (a[1] == "on" || a[1] == "off")) {
-                            host->SetAdsAvailable(a[1] == "on");
-                            return {};
-                        }
-                        if (a[0] == "finish" && a.size() == 2) {
-                            int result = 0;
-                            if (!ParseInt(a[1], result) || result < 1 || result > 4)
-                                return "RESULT must be 1, 2, 3 or 4";
-                            if (!host->Finish(result)) return "no ad is showing";
-                            b.Frame();
-                            return {};
-                        }
-                        if (a[0] == "close" && a.size() == 1) {
-                            if (!host->Close())
-                                return host->Showing() == DesktopHost::Ad::None
-                                           ? "no ad is showing"
-                                           : "the ad cannot be closed yet";
-                            b.Frame();
-                            return {};
-                        }
-                        return "usage: ads available on|off | ads finish RESULT | ads close";
-                    }});
+    bot.Add("ads",
+            {"ads show video|inter | ads available on|off | ads finish RESULT | ads close",
+             "ask the game's ad bridge for an ad (the result is logged: \"bot: rewarded video result: "
+             "SUCCEEDED\"); desktop host: make ads available or not, end the showing ad with 1 (done), "
+             "2 (failed), 3 (closed) or 4 (error), press its close button",
+             1, 2, [](Bot& b, auto& a) -> std::string {
+                 if (a[0] == "show" && a.size() == 2 && (a[1] == "video" || a[1] == "inter"))
+                     return ShowAd(b, a[1]);
+                 std::string error;
+                 DesktopHost* host = Desktop(b, error);
+                 if (!host) return error;
+                 if (a[0] == "available" && a.size() == 2 && (a[1] == "on" || a[1] == "off")) {
+                     host->SetAdsAvailable(a[1] == "on");
+                     return {};
+                 }
+                 if (a[0] == "finish" && a.size() == 2) {
+                     int result = 0;
+                     if (!ParseInt(a[1], result) || result < 1 || result > 4)
+                         return "RESULT must be 1, 2, 3 or 4";
+                     if (!host->Finish(result)) return "no ad is showing";
+                     b.Frame();
+                     return {};
+                 }
+                 if (a[0] == "close" && a.size() == 1) {
+                     if (!host->Close())
+                         return host->Showing() == DesktopHost::Ad::None ? "no ad is showing"
+                                                                         : "the ad cannot be closed yet";
+                     b.Frame();
+                     return {};
+                 }
+                 return "usage: ads show video|inter | ads available on|off | ads finish RESULT | ads close";
+             }});
     bot.Add("user-source", {"user-source N", "desktop host: answer N to \"getUserFrom\" (-1: not known yet)",
                             1, 1, [](Bot& b, auto& a) -> std::string {
                                 std::string error;

@@ -95,12 +95,12 @@ void DesktopHostView::Build() {
 
     GameObject* house = Add("HouseAd", ad);
     house->GetComponent<RectTransform>()->StretchToParent();
-    Place(Add("Poster", house), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 60}, {900, 1300});
+    Place(Add("Poster", house), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 170}, {820, 1185});
     Picture(house->Find("Poster"), "GameRes/Textures/Host/house_ad.png")->preserveAspect = true;
-    Label(Place(Add("Headline", house), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -480}, {860, 100})
+    Label(Place(Add("Headline", house), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -520}, {860, 100})
               ->GetGameObject(),
           "Wickwater Deluxe", 72, TextAnchor::MiddleCenter, kGold);
-    Label(Place(Add("Pitch", house), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -570}, {860, 80})
+    Label(Place(Add("Pitch", house), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -610}, {860, 80})
               ->GetGameObject(),
           "Forty new levels of fuses and water", 40, TextAnchor::MiddleCenter);
     m_houseAd = house;
