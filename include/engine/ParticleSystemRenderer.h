@@ -9,6 +9,7 @@
 #include "engine/Object.h"
 #include "engine/Renderer.h"
 #include "engine/Sprite.h"
+#include "engine/SpriteSlot.h"
 
 namespace ww {
 
@@ -19,7 +20,7 @@ class ParticleSystemRenderer : public Renderer {
 public:
     std::shared_ptr<Sprite> GetSprite() const;
     void SetSprite(std::shared_ptr<Sprite> sprite);
-    const std::string& SpritePath() const { return m_spritePath; }
+    const std::string& SpritePath() const { return m_sprite.Path(); }
     void SetSpritePath(std::string path);
     ParticleSystem* System() const;
 
@@ -28,9 +29,7 @@ public:
     void Reflect(Reflector& r) override;
 
 private:
-    std::string m_spritePath;
-    mutable std::shared_ptr<Sprite> m_sprite;
-    mutable bool m_spriteResolved = true;
+    SpriteSlot m_sprite;
     mutable Handle<ParticleSystem> m_system;
 };
 

@@ -72,6 +72,8 @@ private:
     // The parsed file, cached; on failure null and the reason in error.
     std::shared_ptr<const PrefabDocument> Load(const std::string& normalizedPath, std::string& error);
     void Report(const std::vector<std::string>& errors);
+    // The tree of a loaded document, or the error that kept it from loading; reported either way.
+    PrefabTree BuildTree(const PrefabDocument* doc, const std::string& error);
 
     Engine& m_engine;
     std::unordered_map<std::string, std::shared_ptr<const PrefabDocument>> m_cache;

@@ -7,6 +7,7 @@
 
 #include "engine/Renderer.h"
 #include "engine/Sprite.h"
+#include "engine/SpriteSlot.h"
 
 namespace ww {
 
@@ -24,7 +25,7 @@ public:
     std::shared_ptr<Sprite> GetSprite() const;
     void SetSprite(std::shared_ptr<Sprite> sprite);
     // Asset path as the designer's "sprite" field holds it, e.g. "GameRes/Textures/World/crate.png".
-    const std::string& SpritePath() const { return m_spritePath; }
+    const std::string& SpritePath() const { return m_sprite.Path(); }
     void SetSpritePath(std::string path);
 
     // Drawn size in world units before the transform's scale: the sprite's size in Simple mode, else size.
@@ -38,9 +39,7 @@ public:
     void Reflect(Reflector& r) override;
 
 private:
-    std::string m_spritePath;
-    mutable std::shared_ptr<Sprite> m_sprite;
-    mutable bool m_spriteResolved = true;
+    SpriteSlot m_sprite;
 };
 
 }  // namespace ww

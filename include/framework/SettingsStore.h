@@ -10,7 +10,7 @@ namespace ww {
 
 class Log;
 
-class SettingsStore {
+class SettingsStore : public TypedVariableAccess<SettingsStore> {
 public:
     // path: the settings file; empty keeps everything in memory (Save then does nothing).
     SettingsStore(Log& log, std::string path);
@@ -31,20 +31,8 @@ public:
     void RemoveAll();
     size_t Count() const { return m_values.Count(); }
 
-    void SetInt(std::string_view name, int v) { Set(name, v); }
-    void SetFloat(std::string_view name, float v) { Set(name, v); }
-    void SetString(std::string_view name, std::string v) { Set(name, std::move(v)); }
-    void SetBool(std::string_view name, bool v) { Set(name, v); }
-    int GetInt(std::string_view name, int fallback = 0) const { return m_values.GetInt(name, fallback); }
-    float GetFloat(std::string_view name, float fallback = 0) const {
-        return m_values.GetFloat(name, fallback);
-    }
-    std::string GetString(std::string_view name, std::string fallback = {}) const {
-        return m_values.GetString(name, std::move(fallback));
-    }
-    bool GetBool(std::string_view name, bool fallback = false) const {
-        return m_values.GetBool(name, fallback);
-    }
+    // SetInt, GetInt and the other typed calls come from TypedVariableAccess; a write that changes a
+    // value marks the store dirty.
 
     const VariableStore& Values() const { return m_values; }
     const std::string& Path() const { return m_path; }
@@ -52,7 +40,9 @@ public:
     const std::string& SetAsidePath() const { return m_setAside; }
 
 private:
+    friend class TypedVariableAccess<SettingsStore>;
     void Set(std::string_view name, Variable v);
+    const Variable* Get(std::string_view name) const { return m_values.Get(name); }
     void SetAside(const std::string& reason);
 
     Log& m_log;

@@ -42,9 +42,42 @@ private:
     std::variant<std::monostate, int, float, std::string, bool> m_value;
 };
 
-// Named variables with typed reads that fall back to a default when a name is missing or holds another
-// kind of value.
-class VariableStore {
+// The typed writes and reads of a store of named variables, in terms of the store's own Set and Get (so a
+// store that watches its writes sees the typed ones too). Reads fall back to a default when a name is
+// missing or holds another kind of value.
+template <class Store>
+class TypedVariableAccess {
+public:
+    void SetInt(std::string_view name, int v) { Self().Set(name, Variable(v)); }
+    void SetFloat(std::string_view name, float v) { Self().Set(name, Variable(v)); }
+    void SetString(std::string_view name, std::string v) { Self().Set(name, Variable(std::move(v))); }
+    void SetBool(std::string_view name, bool v) { Self().Set(name, Variable(v)); }
+    int GetInt(std::string_view name, int fallback = 0) const {
+        const Variable* v = Self().Get(name);
+        return v ? v->AsInt().value_or(fallback) : fallback;
+    }
+    float GetFloat(std::string_view name, float fallback = 0) const {
+        const Variable* v = Self().Get(name);
+        return v ? v->AsFloat().value_or(fallback) : fallback;
+    }
+    std::string GetString(std::string_view name, std::string fallback = {}) const {
+        const Variable* v = Self().Get(name);
+        if (!v) return fallback;
+        auto s = v->AsString();
+        return s ? *s : fallback;
+    }
+    bool GetBool(std::string_view name, bool fallback = false) const {
+        const Variable* v = Self().Get(name);
+        return v ? v->AsBool().value_or(fallback) : fallback;
+    }
+
+private:
+    Store& Self() { return static_cast<Store&>(*this); }
+    const Store& Self() const { return static_cast<const Store&>(*this); }
+};
+
+// Named variables.
+class VariableStore : public TypedVariableAccess<VariableStore> {
 public:
     bool Has(std::string_view name) const { return m_values.find(name) != m_values.end(); }
     bool Remove(std::string_view name);
@@ -54,15 +87,6 @@ public:
     void Set(std::string_view name, Variable value);
     // Null when missing.
     const Variable* Get(std::string_view name) const;
-
-    void SetInt(std::string_view name, int v) { Set(name, v); }
-    void SetFloat(std::string_view name, float v) { Set(name, v); }
-    void SetString(std::string_view name, std::string v) { Set(name, std::move(v)); }
-    void SetBool(std::string_view name, bool v) { Set(name, v); }
-    int GetInt(std::string_view name, int fallback = 0) const;
-    float GetFloat(std::string_view name, float fallback = 0) const;
-    std::string GetString(std::string_view name, std::string fallback = {}) const;
-    bool GetBool(std::string_view name, bool fallback = false) const;
 
     // Sorted by name.
     std::vector<std::string> Names() const;

@@ -2,6 +2,7 @@
 // padding. Children they place are anchored at the group's upper left corner.
 #pragma once
 
+#include <string_view>
 #include <vector>
 
 #include "engine/Component.h"
@@ -31,6 +32,8 @@ enum class TextAnchor {
 };
 // Horizontal and vertical fractions of an anchor: 0 left or top, 1 right or bottom.
 Vec2 AnchorFractions(TextAnchor a);
+// A designer field holding an anchor by its name ("UpperLeft" ... "LowerRight").
+void ReflectTextAnchor(Reflector& r, std::string_view name, TextAnchor& anchor);
 
 class LayoutGroup : public Component {
 public:

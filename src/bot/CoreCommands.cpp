@@ -28,6 +28,19 @@ std::string WriteText(const std::string& path, const std::string& text) {
     return f ? std::string{} : "cannot write " + path;
 }
 
+// "press X Y" and its kin: one pointer action at the point, then a frame.
+Handler PointerStep(void (Bot::*action)(Vec2)) {
+    return [action](Bot& b, const std::vector<std::string>& a) {
+        Vec2 p;
+        std::string err = Point(a, p);
+        if (err.empty()) {
+            (b.*action)(p);
+            b.Frame();
+        }
+        return err;
+    };
+}
+
 }  // namespace
 
 void RegisterCoreCommands(Bot& bot) {
@@ -37,12 +50,13 @@ void RegisterCoreCommands(Bot& bot) {
                          b.Frames(n);
                          return {};
                      }});
-    bot.Add("wait-seconds", {"wait-seconds S", "run S seconds of frames", 1, 1, [](Bot& b, auto& a) -> std::string {
-                                 float s = 0;
-                                 if (!ParseFloat(a[0], s) || s < 0) return "S must be a number of seconds";
-                                 b.Frames(static_cast<int>(s / Bot::kFrameStep + 0.5f));
-                                 return {};
-                             }});
+    bot.Add("wait-seconds",
+            {"wait-seconds S", "run S seconds of frames", 1, 1, [](Bot& b, auto& a) -> std::string {
+                 float s = 0;
+                 if (!ParseFloat(a[0], s) || s < 0) return "S must be a number of seconds";
+                 b.Frames(static_cast<int>(s / Bot::kFrameStep + 0.5f));
+                 return {};
+             }});
     bot.Add("tap", {"tap X Y", "press and release at a screen point (pixels from the top left)", 2, 2,
                     [](Bot& b, auto& a) {
                         Vec2 p;
@@ -51,8 +65,8 @@ void RegisterCoreCommands(Bot& bot) {
                         b.Tap(p);
                         return std::string{};
                     }});
-    bot.Add("tap-node", {"tap-node PATH", "tap the screen point where the main camera shows a scene object", 1, 1,
-                         [](Bot& b, auto& a) -> std::string {
+    bot.Add("tap-node", {"tap-node PATH", "tap the screen point where the main camera shows a scene object",
+                         1, 1, [](Bot& b, auto& a) -> std::string {
                              GameObject* g = b.FindObject(a[0]);
                              if (!g) return "no object at \"" + a[0] + "\"";
                              Camera* cam = b.App().GetEngine().GetRender().MainCamera();
@@ -62,34 +76,11 @@ void RegisterCoreCommands(Bot& bot) {
                              return {};
                          }});
     bot.Add("press", {"press X Y", "put the pointer down at a screen point and run a frame", 2, 2,
-                      [](Bot& b, auto& a) {
-                          Vec2 p;
-                          std::string err = Point(a, p);
-                          if (err.empty()) {
-                              b.Press(p);
-                              b.Frame();
-                          }
-                          return err;
-                      }});
-    bot.Add("move", {"move X Y", "move the pointer (held or not) and run a frame", 2, 2, [](Bot& b, auto& a) {
-                         Vec2 p;
-                         std::string err = Point(a, p);
-                         if (err.empty()) {
-                             b.Move(p);
-                             b.Frame();
-                         }
-                         return err;
-                     }});
+                      PointerStep(&Bot::Press)});
+    bot.Add("move",
+            {"move X Y", "move the pointer (held or not) and run a frame", 2, 2, PointerStep(&Bot::Move)});
     bot.Add("release", {"release X Y", "lift the pointer at a screen point and run a frame", 2, 2,
-                        [](Bot& b, auto& a) {
-                            Vec2 p;
-                            std::string err = Point(a, p);
-                            if (err.empty()) {
-                                b.Release(p);
-                                b.Frame();
-                            }
-                            return err;
-                        }});
+                        PointerStep(&Bot::Release)});
     bot.Add("key", {"key back", "press a key for a frame (back)", 1, 1, [](Bot& b, auto& a) -> std::string {
                         if (a[0] != "back") return "the only key is \"back\"";
                         b.App().GetEngine().GetInput().InjectKey(Key::Back);
@@ -109,28 +100,26 @@ void RegisterCoreCommands(Bot& bot) {
                                    return "the scene " + a[0] + " did not load (see the log)";
                                return {};
                            }});
-    bot.Add("expect-below", {"expect-below PATH Y [SECONDS]",
-                             "wait until a scene object's world y is below Y", 2,
-                             3, [](Bot& b, auto& a) -> std::string {
-                                 float y = 0, secs = 0;
-                                 if (!ParseFloat(a[1], y)) return "Y must be a number (world units)";
-                                 if (a.size() > 2 && !ParseFloat(a[2], secs))
-                                     return "SECONDS must be a number";
-                                 float last = 0;
-                                 bool seen = false;
-                                 auto below = [&] {
-                                     GameObject* g = b.FindObject(a[0]);
-                                     if (!g) return false;
-                                     seen = true;
-                                     last = g->GetTransform().Position().y;
-                                     return last < y;
-                                 };
-                                 if (b.WaitUntil(below, secs)) return {};
-                                 if (!seen) return "no object at \"" + a[0] + "\"";
-                                 return "\"" + a[0] + "\" stayed at y " + std::to_string(last);
-                             }});
-    bot.Add("screenshot", {"screenshot FILE.png", "save the current frame as PNG", 1, 1,
-                           [](Bot& b, auto& a) {
+    bot.Add("expect-below",
+            {"expect-below PATH Y [SECONDS]", "wait until a scene object's world y is below Y", 2, 3,
+             [](Bot& b, auto& a) -> std::string {
+                 float y = 0, secs = 0;
+                 if (!ParseFloat(a[1], y)) return "Y must be a number (world units)";
+                 if (a.size() > 2 && !ParseFloat(a[2], secs)) return "SECONDS must be a number";
+                 float last = 0;
+                 bool seen = false;
+                 auto below = [&] {
+                     GameObject* g = b.FindObject(a[0]);
+                     if (!g) return false;
+                     seen = true;
+                     last = g->GetTransform().Position().y;
+                     return last < y;
+                 };
+                 if (b.WaitUntil(below, secs)) return {};
+                 if (!seen) return "no object at \"" + a[0] + "\"";
+                 return "\"" + a[0] + "\" stayed at y " + std::to_string(last);
+             }});
+    bot.Add("screenshot", {"screenshot FILE.png", "save the current frame as PNG", 1, 1, [](Bot& b, auto& a) {
                                std::string err;
                                b.App().SaveScreenshot(a[0], err);
                                return err;
@@ -145,13 +134,14 @@ void RegisterCoreCommands(Bot& bot) {
                          }
                          return WriteText(a[0], json);
                      }});
-    bot.Add("expect-not-blank", {"expect-not-blank", "fail unless the frame shows a picture (many colours)", 0, 0,
-                                 [](Bot& b, auto&) -> std::string {
+    bot.Add("expect-not-blank", {"expect-not-blank", "fail unless the frame shows a picture (many colours)",
+                                 0, 0, [](Bot& b, auto&) -> std::string {
                                      std::vector<uint8_t> px;
                                      int w = 0, h = 0;
                                      if (!b.App().ReadPixels(px, w, h)) return "could not read the frame";
                                      std::set<uint32_t> colours;
-                                     for (size_t i = 0; i + 3 < px.size() && colours.size() < 64; i += 4 * 7) {
+                                     for (size_t i = 0; i + 3 < px.size() && colours.size() < 64;
+                                          i += 4 * 7) {
                                          colours.insert(px[i] | px[i + 1] << 8 | px[i + 2] << 16);
                                      }
                                      if (colours.size() < 16)
@@ -159,22 +149,23 @@ void RegisterCoreCommands(Bot& bot) {
                                                 std::to_string(colours.size()) + " colours)";
                                      return {};
                                  }});
-    bot.Add("expect-object", {"expect-object PATH [SECONDS]",
-                              "wait until a scene object exists and is active", 1, 2,
-                              [](Bot& b, auto& a) -> std::string {
-                                  float secs = 0;
-                                  if (a.size() > 1 && !ParseFloat(a[1], secs)) return "SECONDS must be a number";
-                                  const std::string& path = a[0];
-                                  auto found = [&] {
-                                      GameObject* g = b.FindObject(path);
-                                      return g && g->ActiveInHierarchy();
-                                  };
-                                  if (!b.WaitUntil(found, secs)) return "no active object at \"" + path + "\"";
-                                  return {};
-                              }});
+    bot.Add("expect-object",
+            {"expect-object PATH [SECONDS]", "wait until a scene object exists and is active", 1, 2,
+             [](Bot& b, auto& a) -> std::string {
+                 float secs = 0;
+                 if (a.size() > 1 && !ParseFloat(a[1], secs)) return "SECONDS must be a number";
+                 const std::string& path = a[0];
+                 auto found = [&] {
+                     GameObject* g = b.FindObject(path);
+                     return g && g->ActiveInHierarchy();
+                 };
+                 if (!b.WaitUntil(found, secs)) return "no active object at \"" + path + "\"";
+                 return {};
+             }});
     bot.Add("echo", {"echo TEXT...", "print the text", 0, 64, [](Bot&, auto& a) -> std::string {
                          std::string t;
-                         for (auto& w : a) t += (t.empty() ? "" : " ") + w;
+                         for (auto& w : a)
+                             t += (t.empty() ? "" : " ") + w;
                          std::printf("%s\n", t.c_str());
                          std::fflush(stdout);
                          return {};

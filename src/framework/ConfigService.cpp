@@ -3,6 +3,7 @@
 #include <strings.h>
 #include <charconv>
 
+#include "ParsedTextLoad.h"
 #include "engine/Log.h"
 #include "framework/FrameworkEvents.h"
 #include "framework/ResourceService.h"
@@ -17,35 +18,12 @@ ConfigService::ConfigService(Log& log, ResourceService& resources, EventService&
     : m_log(log), m_resources(resources), m_events(events) {}
 
 void ConfigService::ReadConfig(const std::string& assetName, std::any userData) {
-    auto fail = [this](const std::string& asset, const std::string& error, const std::any& ud) {
-        auto* e = m_events.Acquire<LoadConfigFailureEventArgs>();
-        e->assetName = asset;
-        e->errorMessage = error;
-        e->userData = ud;
-        m_log.Warning("cannot load config " + asset + ": " + error);
-        m_events.FireNow(this, e);
-    };
-    m_resources.LoadText(
-        assetName,
-        [this, fail](const std::string& asset, std::string text, float duration, const std::any& ud) {
-            if (!m_parser) return fail(asset, "no config parser is installed", ud);
-            bool ok = false;
-            try {
-                ok = m_parser(*this, text, ud);
-            } catch (const std::exception& ex) {
-                return fail(asset, std::string("config parser failed: ") + ex.what(), ud);
-            }
-            if (!ok) return fail(asset, "config text could not be parsed", ud);
-            auto* e = m_events.Acquire<LoadConfigSuccessEventArgs>();
-            e->assetName = asset;
-            e->duration = duration;
-            e->userData = ud;
-            m_events.FireNow(this, e);
-        },
-        [fail](const std::string& asset, LoadStatus, const std::string& error, const std::any& ud) {
-            fail(asset, error, ud);
-        },
-        std::move(userData));
+    LoadParsedText<LoadConfigSuccessEventArgs, LoadConfigFailureEventArgs>(
+        m_resources, m_events, m_log, this, "config", assetName, std::move(userData),
+        [this](const std::string& text, const std::any& ud) -> std::string {
+            if (!m_parser) return "no config parser is installed";
+            return m_parser(*this, text, ud) ? "" : "config text could not be parsed";
+        });
 }
 
 bool ConfigService::AddConfig(std::string_view name, std::string_view rawText) {

@@ -2,6 +2,7 @@
 
 #include <pugixml.hpp>
 
+#include "ParsedTextLoad.h"
 #include "engine/Log.h"
 #include "framework/FrameworkEvents.h"
 #include "framework/ResourceService.h"
@@ -63,34 +64,12 @@ bool LocalizationService::ParseXmlDictionary(LocalizationService& service, std::
 }
 
 void LocalizationService::ReadDictionary(const std::string& assetName, std::any userData) {
-    auto fail = [this](const std::string& asset, const std::string& error, const std::any& ud) {
-        m_log.Warning("cannot load dictionary " + asset + ": " + error);
-        auto* e = m_events.Acquire<LoadDictionaryFailureEventArgs>();
-        e->assetName = asset;
-        e->errorMessage = error;
-        e->userData = ud;
-        m_events.FireNow(this, e);
-    };
-    m_resources.LoadText(
-        assetName,
-        [this, fail](const std::string& asset, std::string text, float duration, const std::any& ud) {
-            bool ok = false;
-            try {
-                ok = m_parser ? m_parser(*this, text, ud) : ParseXmlDictionary(*this, text, m_log);
-            } catch (const std::exception& ex) {
-                return fail(asset, std::string("dictionary parser failed: ") + ex.what(), ud);
-            }
-            if (!ok) return fail(asset, "the dictionary was refused", ud);
-            auto* e = m_events.Acquire<LoadDictionarySuccessEventArgs>();
-            e->assetName = asset;
-            e->duration = duration;
-            e->userData = ud;
-            m_events.FireNow(this, e);
-        },
-        [fail](const std::string& asset, LoadStatus, const std::string& error, const std::any& ud) {
-            fail(asset, error, ud);
-        },
-        std::move(userData));
+    LoadParsedText<LoadDictionarySuccessEventArgs, LoadDictionaryFailureEventArgs>(
+        m_resources, m_events, m_log, this, "dictionary", assetName, std::move(userData),
+        [this](const std::string& text, const std::any& ud) -> std::string {
+            bool ok = m_parser ? m_parser(*this, text, ud) : ParseXmlDictionary(*this, text, m_log);
+            return ok ? "" : "the dictionary was refused";
+        });
 }
 
 }  // namespace ww

@@ -131,96 +131,99 @@ bool ReadOk(const FileRead* r, const std::string& assetName, LoadStatus& status,
             r->error + ")";
     return false;
 }
+
+// Every typed load shares the same ending: a failed read fails with its status, then the bytes are
+// decoded into the asset (decode may fail with a status and error of its own), then onSuccess runs.
+// decode(FileRead&, assetName, T& out, LoadStatus&, std::string& error) -> bool.
+template <class T, class Decode>
+auto Completion(ResourceService::Success<T> onSuccess, Decode decode) {
+    return [onSuccess = std::move(onSuccess), decode = std::move(decode)](auto& p) {
+        LoadStatus st;
+        std::string err;
+        if (!ReadOk(p.read.get(), p.assetName, st, err)) return p.Fail(st, err);
+        T asset{};
+        if (!decode(*p.read, p.assetName, asset, st, err)) return p.Fail(st, err);
+        if (onSuccess) onSuccess(p.assetName, std::move(asset), p.Duration(), p.userData);
+    };
+}
 }  // namespace
 
 uint64_t ResourceService::LoadText(const std::string& assetName, Success<std::string> onSuccess,
                                    Failure onFailure, std::any userData) {
-    return Enqueue(
-        assetName,
-        [onSuccess = std::move(onSuccess)](Pending& p) {
-            LoadStatus st;
-            std::string err;
-            if (!ReadOk(p.read.get(), p.assetName, st, err)) return p.Fail(st, err);
-            std::string text(p.read->bytes.begin(), p.read->bytes.end());
-            // Editors on some systems start UTF-8 files with a byte-order mark; it is not part of the text.
-            if (text.size() >= 3 && text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
-            if (onSuccess) onSuccess(p.assetName, std::move(text), p.Duration(), p.userData);
-        },
-        std::move(onFailure), std::move(userData));
+    auto decode = [](FileRead& r, const std::string&, std::string& text, LoadStatus&, std::string&) {
+        text.assign(r.bytes.begin(), r.bytes.end());
+        // Editors on some systems start UTF-8 files with a byte-order mark; it is not part of the text.
+        if (text.size() >= 3 && text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
+        return true;
+    };
+    return Enqueue(assetName, Completion(std::move(onSuccess), decode), std::move(onFailure),
+                   std::move(userData));
 }
 
 uint64_t ResourceService::LoadBytes(const std::string& assetName, Success<std::vector<uint8_t>> onSuccess,
                                     Failure onFailure, std::any userData) {
-    return Enqueue(
-        assetName,
-        [onSuccess = std::move(onSuccess)](Pending& p) {
-            LoadStatus st;
-            std::string err;
-            if (!ReadOk(p.read.get(), p.assetName, st, err)) return p.Fail(st, err);
-            if (onSuccess) onSuccess(p.assetName, std::move(p.read->bytes), p.Duration(), p.userData);
-        },
-        std::move(onFailure), std::move(userData));
+    auto decode = [](FileRead& r, const std::string&, std::vector<uint8_t>& bytes, LoadStatus&,
+                     std::string&) {
+        bytes = std::move(r.bytes);
+        return true;
+    };
+    return Enqueue(assetName, Completion(std::move(onSuccess), decode), std::move(onFailure),
+                   std::move(userData));
 }
 
 uint64_t ResourceService::LoadTexture(const std::string& assetName,
                                       Success<std::shared_ptr<Texture>> onSuccess, Failure onFailure,
                                       std::any userData) {
-    return Enqueue(
-        assetName,
-        [this, onSuccess = std::move(onSuccess)](Pending& p) {
-            LoadStatus st;
-            std::string err;
-            if (!ReadOk(p.read.get(), p.assetName, st, err)) return p.Fail(st, err);
-            SDL_RWops* rw = SDL_RWFromConstMem(p.read->bytes.data(), static_cast<int>(p.read->bytes.size()));
-            SDL_Surface* surface = rw ? IMG_Load_RW(rw, 1) : nullptr;
-            if (!surface) {
-                return p.Fail(LoadStatus::AssetError, "cannot decode picture " + p.assetName + " (" +
-                                                          p.read->path + "): " + IMG_GetError());
-            }
-            std::shared_ptr<Texture> tex =
-                m_engine.GetAssets().AddTexture(RelativeName(p.assetName), surface);
-            SDL_FreeSurface(surface);
-            if (!tex) return p.Fail(LoadStatus::AssetError, "cannot make a texture from " + p.assetName);
-            if (onSuccess) onSuccess(p.assetName, std::move(tex), p.Duration(), p.userData);
-        },
-        std::move(onFailure), std::move(userData));
+    auto decode = [this](FileRead& r, const std::string& name, std::shared_ptr<Texture>& tex, LoadStatus& st,
+                         std::string& err) {
+        st = LoadStatus::AssetError;
+        SDL_RWops* rw = SDL_RWFromConstMem(r.bytes.data(), static_cast<int>(r.bytes.size()));
+        SDL_Surface* surface = rw ? IMG_Load_RW(rw, 1) : nullptr;
+        if (!surface) {
+            err = "cannot decode picture " + name + " (" + r.path + "): " + IMG_GetError();
+            return false;
+        }
+        tex = m_engine.GetAssets().AddTexture(RelativeName(name), surface);
+        SDL_FreeSurface(surface);
+        if (!tex) err = "cannot make a texture from " + name;
+        return tex != nullptr;
+    };
+    return Enqueue(assetName, Completion(std::move(onSuccess), decode), std::move(onFailure),
+                   std::move(userData));
 }
 
 uint64_t ResourceService::LoadAudioClip(const std::string& assetName,
                                         Success<std::shared_ptr<AudioClip>> onSuccess, Failure onFailure,
                                         std::any userData) {
-    return Enqueue(
-        assetName,
-        [onSuccess = std::move(onSuccess)](Pending& p) {
-            LoadStatus st;
-            std::string err;
-            if (!ReadOk(p.read.get(), p.assetName, st, err)) return p.Fail(st, err);
-            std::shared_ptr<AudioClip> clip = AudioClip::Decode(p.read->bytes, p.assetName, err);
-            if (!clip) return p.Fail(LoadStatus::AssetError, err);
-            if (onSuccess) onSuccess(p.assetName, std::move(clip), p.Duration(), p.userData);
-        },
-        std::move(onFailure), std::move(userData));
+    auto decode = [](FileRead& r, const std::string& name, std::shared_ptr<AudioClip>& clip, LoadStatus& st,
+                     std::string& err) {
+        st = LoadStatus::AssetError;
+        clip = AudioClip::Decode(r.bytes, name, err);
+        return clip != nullptr;
+    };
+    return Enqueue(assetName, Completion(std::move(onSuccess), decode), std::move(onFailure),
+                   std::move(userData));
 }
 
 uint64_t ResourceService::LoadPrefab(const std::string& assetName,
                                      Success<std::unique_ptr<GameObject>> onSuccess, Failure onFailure,
                                      std::any userData) {
-    return Enqueue(
-        assetName,
-        [this, onSuccess = std::move(onSuccess)](Pending& p) {
-            LoadStatus st;
-            std::string err;
-            if (!ReadOk(p.read.get(), p.assetName, st, err)) return p.Fail(st, err);
-            if (!m_prefabBuilder) return p.Fail(LoadStatus::NotReady, "no prefab reader for " + p.assetName);
-            std::string_view text(reinterpret_cast<const char*>(p.read->bytes.data()), p.read->bytes.size());
-            std::unique_ptr<GameObject> tree = m_prefabBuilder(text, p.assetName, err);
-            if (!tree) {
-                return p.Fail(LoadStatus::AssetError,
-                              err.empty() ? "prefab " + p.assetName + " could not be built" : err);
-            }
-            if (onSuccess) onSuccess(p.assetName, std::move(tree), p.Duration(), p.userData);
-        },
-        std::move(onFailure), std::move(userData));
+    auto decode = [this](FileRead& r, const std::string& name, std::unique_ptr<GameObject>& tree,
+                         LoadStatus& st, std::string& err) {
+        if (!m_prefabBuilder) {
+            st = LoadStatus::NotReady;
+            err = "no prefab reader for " + name;
+            return false;
+        }
+        std::string_view text(reinterpret_cast<const char*>(r.bytes.data()), r.bytes.size());
+        tree = m_prefabBuilder(text, name, err);
+        if (tree) return true;
+        st = LoadStatus::AssetError;
+        if (err.empty()) err = "prefab " + name + " could not be built";
+        return false;
+    };
+    return Enqueue(assetName, Completion(std::move(onSuccess), decode), std::move(onFailure),
+                   std::move(userData));
 }
 
 uint64_t ResourceService::Defer(std::function<void()> fn) {

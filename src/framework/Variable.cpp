@@ -82,28 +82,6 @@ const Variable* VariableStore::Get(std::string_view name) const {
     return it == m_values.end() ? nullptr : &it->second;
 }
 
-int VariableStore::GetInt(std::string_view name, int fallback) const {
-    const Variable* v = Get(name);
-    return v ? v->AsInt().value_or(fallback) : fallback;
-}
-
-float VariableStore::GetFloat(std::string_view name, float fallback) const {
-    const Variable* v = Get(name);
-    return v ? v->AsFloat().value_or(fallback) : fallback;
-}
-
-std::string VariableStore::GetString(std::string_view name, std::string fallback) const {
-    const Variable* v = Get(name);
-    if (!v) return fallback;
-    auto s = v->AsString();
-    return s ? *s : fallback;
-}
-
-bool VariableStore::GetBool(std::string_view name, bool fallback) const {
-    const Variable* v = Get(name);
-    return v ? v->AsBool().value_or(fallback) : fallback;
-}
-
 std::vector<std::string> VariableStore::Names() const {
     std::vector<std::string> out;
     out.reserve(m_values.size());

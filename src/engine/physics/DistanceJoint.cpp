@@ -17,13 +17,12 @@ void DistanceJoint::SetDistance(float d) {
     autoConfigureDistance = false;
     if (auto* j = static_cast<b2DistanceJoint*>(PhysicsJoint())) {
         // In place, so that a rope can be reeled in smoothly. Min first: Box2D clamps each to the other.
-        float len = std::max(std::isfinite(d) ? d : 1.0f, b2_linearSlop);
+        float len = JointLength(d);
         j->SetMinLength(b2_linearSlop);
         j->SetLength(len);
         j->SetMaxLength(len);
         j->SetMinLength(maxDistanceOnly ? b2_linearSlop : len);
-        j->GetBodyA()->SetAwake(true);
-        j->GetBodyB()->SetAwake(true);
+        WakeJointBodies(j);
     }
 }
 
@@ -39,13 +38,9 @@ void DistanceJoint::SetMaxDistanceOnly(bool on) {
 
 b2Joint* DistanceJoint::Create(b2World& world, b2Body* a, b2Body* b, Vec2 wa, Vec2 wb) {
     if (autoConfigureDistance) distance = Vec2::Distance(wa, wb);
-    float len = std::max(std::isfinite(distance) ? distance : 1.0f, b2_linearSlop);
+    float len = JointLength(distance);
     b2DistanceJointDef d;
-    d.bodyA = a;
-    d.bodyB = b;
-    d.localAnchorA = a->GetLocalPoint(ToB2(wa));
-    d.localAnchorB = b->GetLocalPoint(ToB2(wb));
-    d.collideConnected = EnableCollision();
+    ConnectJointDef(d, a, b, wa, wb, EnableCollision());
     d.length = len;
     d.maxLength = len;
     d.minLength = maxDistanceOnly ? b2_linearSlop : len;

@@ -38,12 +38,8 @@ void FixedJoint::ApplySpring() {
 
 b2Joint* FixedJoint::Create(b2World& world, b2Body* a, b2Body* b, Vec2 wa, Vec2 wb) {
     b2WeldJointDef d;
-    d.bodyA = a;
-    d.bodyB = b;
-    d.localAnchorA = a->GetLocalPoint(ToB2(wa));
-    d.localAnchorB = b->GetLocalPoint(ToB2(wb));
+    ConnectJointDef(d, a, b, wa, wb, EnableCollision());
     d.referenceAngle = b->GetAngle() - a->GetAngle();
-    d.collideConnected = EnableCollision();
     if (frequency > 0)
         b2AngularStiffness(d.stiffness, d.damping, frequency, std::max(dampingRatio, 0.0f), a, b);
     return world.CreateJoint(&d);

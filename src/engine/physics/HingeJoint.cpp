@@ -62,12 +62,8 @@ b2Joint* HingeJoint::Create(b2World& world, b2Body* a, b2Body* b, Vec2 wa, Vec2 
         std::swap(lowerAngle, upperAngle);
     }
     b2RevoluteJointDef d;
-    d.bodyA = a;
-    d.bodyB = b;
-    d.localAnchorA = a->GetLocalPoint(ToB2(wa));
-    d.localAnchorB = b->GetLocalPoint(ToB2(wb));
+    ConnectJointDef(d, a, b, wa, wb, EnableCollision());
     d.referenceAngle = b->GetAngle() - a->GetAngle();
-    d.collideConnected = EnableCollision();
     d.enableLimit = useLimits;
     d.lowerAngle = lowerAngle * kDeg2Rad;
     d.upperAngle = upperAngle * kDeg2Rad;

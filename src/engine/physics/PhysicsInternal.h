@@ -4,6 +4,8 @@
 
 #include <box2d/box2d.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string_view>
 #include <vector>
 
@@ -52,6 +54,25 @@ inline Quat ZRotation(const b2Rot& r) {
     float sh = std::sqrt(0.5f * (1 - r.c));
     sh = r.s < 0 ? -sh : sh;
     return {0, 0, sh, r.s / (2 * sh)};
+}
+
+// What every joint definition takes from Joint::Create's arguments: the two bodies, where each anchor
+// sits on its body, and whether the joined bodies still collide.
+template <class JointDef>
+void ConnectJointDef(JointDef& d, b2Body* a, b2Body* b, Vec2 worldA, Vec2 worldB, bool collide) {
+    d.bodyA = a;
+    d.bodyB = b;
+    d.localAnchorA = a->GetLocalPoint(ToB2(worldA));
+    d.localAnchorB = b->GetLocalPoint(ToB2(worldB));
+    d.collideConnected = collide;
+}
+// A rope or spring length Box2D accepts: never below its slop, and one unit when not a number.
+inline float JointLength(float d) {
+    return std::max(std::isfinite(d) ? d : 1.0f, b2_linearSlop);
+}
+inline void WakeJointBodies(b2Joint* j) {
+    j->GetBodyA()->SetAwake(true);
+    j->GetBodyB()->SetAwake(true);
 }
 
 // Logs "<Type> on <object path>: <text>" through the engine log of the component's scene.

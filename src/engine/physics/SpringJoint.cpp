@@ -17,9 +17,8 @@ void SpringJoint::SetDistance(float d) {
     distance = d;
     autoConfigureDistance = false;
     if (auto* j = static_cast<b2DistanceJoint*>(PhysicsJoint())) {
-        j->SetLength(std::max(std::isfinite(d) ? d : 1.0f, b2_linearSlop));
-        j->GetBodyA()->SetAwake(true);
-        j->GetBodyB()->SetAwake(true);
+        j->SetLength(JointLength(d));
+        WakeJointBodies(j);
     }
 }
 
@@ -59,13 +58,9 @@ void SpringJoint::ApplySpring() {
 
 b2Joint* SpringJoint::Create(b2World& world, b2Body* a, b2Body* b, Vec2 wa, Vec2 wb) {
     if (autoConfigureDistance) distance = Vec2::Distance(wa, wb);
-    float len = std::max(std::isfinite(distance) ? distance : 1.0f, b2_linearSlop);
+    float len = JointLength(distance);
     b2DistanceJointDef d;
-    d.bodyA = a;
-    d.bodyB = b;
-    d.localAnchorA = a->GetLocalPoint(ToB2(wa));
-    d.localAnchorB = b->GetLocalPoint(ToB2(wb));
-    d.collideConnected = EnableCollision();
+    ConnectJointDef(d, a, b, wa, wb, EnableCollision());
     d.length = len;
     if (frequency > 0) {
         // Free between the limits, so the spring alone decides the length.

@@ -321,21 +321,7 @@ void PrefabBuilder::AddComponents(GameObject& go, const Json& list, FileScope& s
             continue;
         }
         Component* comp = go.AttachComponent(entry->make(), entry->hooks);
-        if (auto it = c.find("enabled"); it != c.end()) {
-            bool enabled = true;
-            std::string err = json_values::Read(*it, enabled);
-            if (err.empty())
-                comp->SetEnabled(enabled);
-            else
-                Error(scope, context + ": key \"enabled\": " + err);
-        }
-        if (auto it = c.find("fields"); it != c.end()) {
-            if (it->is_object())
-                ReadFields(*comp, *it, scope, context);
-            else if (!it->is_null())
-                Error(scope,
-                      context + ": key \"fields\": expected an object, got " + json_values::Describe(*it));
-        }
+        ApplyComponentKeys(*comp, c, scope, context, true);
     }
 }
 
@@ -414,19 +400,23 @@ void PrefabBuilder::ApplyOverride(GameObject& instance, const Json& ov, FileScop
                          " there (it has " + ComponentNames(*target) + ")");
         return;
     }
-    std::string context = targetWhere + ": component " + Quoted(type);
-    if (auto it = ov.find("enabled"); it != ov.end()) {
+    ApplyComponentKeys(*comp, ov, scope, targetWhere + ": component " + Quoted(type), false);
+}
+
+void PrefabBuilder::ApplyComponentKeys(Component& comp, const Json& node, FileScope& scope,
+                                       const std::string& context, bool nullFieldsAllowed) {
+    if (auto it = node.find("enabled"); it != node.end()) {
         bool enabled = true;
         std::string err = json_values::Read(*it, enabled);
         if (err.empty())
-            comp->SetEnabled(enabled);
+            comp.SetEnabled(enabled);
         else
             Error(scope, context + ": key \"enabled\": " + err);
     }
-    if (auto it = ov.find("fields"); it != ov.end()) {
+    if (auto it = node.find("fields"); it != node.end()) {
         if (it->is_object())
-            ReadFields(*comp, *it, scope, context);
-        else
+            ReadFields(comp, *it, scope, context);
+        else if (!nullFieldsAllowed || !it->is_null())
             Error(scope, context + ": key \"fields\": expected an object, got " + json_values::Describe(*it));
     }
 }

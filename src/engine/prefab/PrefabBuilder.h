@@ -51,6 +51,9 @@ private:
     void AddChildren(GameObject& go, const Json& list, FileScope& scope, const std::string& path, int depth);
     void ApplyOverride(GameObject& instance, const Json& ov, FileScope& scope, const std::string& path,
                        size_t i);
+    // The "enabled" and "fields" keys of a component entry or an override (an entry may give null fields).
+    void ApplyComponentKeys(Component& comp, const Json& node, FileScope& scope, const std::string& context,
+                            bool nullFieldsAllowed);
     // Sets fields; references are queued on the scope.
     void ReadFields(Component& c, const Json& fields, FileScope& scope, const std::string& context);
     void ResolveReferences(FileScope& scope);

@@ -94,10 +94,8 @@ void PrefabLibrary::ClearCache() {
     m_cache.clear();
 }
 
-PrefabTree PrefabLibrary::Build(std::string_view path) {
+PrefabTree PrefabLibrary::BuildTree(const PrefabDocument* doc, const std::string& error) {
     PrefabTree tree;
-    std::string error;
-    auto doc = Load(NormalizePath(path), error);
     if (!doc) {
         tree.errors.push_back(error);
     } else {
@@ -109,19 +107,16 @@ PrefabTree PrefabLibrary::Build(std::string_view path) {
     return tree;
 }
 
+PrefabTree PrefabLibrary::Build(std::string_view path) {
+    std::string error;
+    auto doc = Load(NormalizePath(path), error);
+    return BuildTree(doc.get(), error);
+}
+
 PrefabTree PrefabLibrary::BuildFromText(std::string_view text, std::string_view name) {
-    PrefabTree tree;
     std::string error;
     auto doc = PrefabDocument::Parse(text, std::string(name), error);
-    if (!doc) {
-        tree.errors.push_back(error);
-    } else {
-        PrefabBuilder builder(*this, m_engine);
-        tree.root = builder.Build(*doc);
-        tree.errors = std::move(builder.Errors());
-    }
-    Report(tree.errors);
-    return tree;
+    return BuildTree(doc.get(), error);
 }
 
 PrefabInstance PrefabLibrary::Instantiate(std::string_view path, Scene& scene) {

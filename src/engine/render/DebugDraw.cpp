@@ -18,26 +18,29 @@ void DebugDraw::Line(Vec2 a, Vec2 b, Color color) {
     if (!Full()) m_lines.push_back({a, b, color});
 }
 
-void DebugDraw::Circle(Vec2 center, float radius, Color color, int segments) {
+namespace {
+// Walks a circle's outline as segments chords, calling edge(from, to) for each, starting at angle zero.
+template <class Edge>
+void ForEachChord(Vec2 center, float radius, int segments, Edge edge) {
     segments = std::clamp(segments, 3, 256);
     Vec2 prev = center + Vec2{radius, 0};
     for (int i = 1; i <= segments; ++i) {
         float a = 2 * kPi * static_cast<float>(i) / static_cast<float>(segments);
         Vec2 p = center + Vec2{std::cos(a) * radius, std::sin(a) * radius};
-        Line(prev, p, color);
+        edge(prev, p);
         prev = p;
     }
 }
+}  // namespace
+
+void DebugDraw::Circle(Vec2 center, float radius, Color color, int segments) {
+    ForEachChord(center, radius, segments, [&](Vec2 a, Vec2 b) { Line(a, b, color); });
+}
 
 void DebugDraw::SolidCircle(Vec2 center, float radius, Color fill, int segments) {
-    segments = std::clamp(segments, 3, 256);
-    Vec2 prev = center + Vec2{radius, 0};
-    for (int i = 1; i <= segments; ++i) {
-        float a = 2 * kPi * static_cast<float>(i) / static_cast<float>(segments);
-        Vec2 p = center + Vec2{std::cos(a) * radius, std::sin(a) * radius};
-        if (!Full()) m_triangles.push_back({center, prev, p, fill});
-        prev = p;
-    }
+    ForEachChord(center, radius, segments, [&](Vec2 a, Vec2 b) {
+        if (!Full()) m_triangles.push_back({center, a, b, fill});
+    });
 }
 
 void DebugDraw::Polygon(const Vec2* points, size_t count, Color color) {

@@ -1,20 +1,9 @@
 #include "MeshBatch.h"
 
+#include "engine/SdlBlend.h"
 #include "engine/Texture.h"
 
 namespace ww {
-
-SDL_BlendMode ToSdlBlend(BlendMode mode) {
-    switch (mode) {
-        case BlendMode::Additive:
-            return SDL_BLENDMODE_ADD;
-        case BlendMode::Multiply:
-            return SDL_BLENDMODE_MOD;
-        case BlendMode::Alpha:
-            break;
-    }
-    return SDL_BLENDMODE_BLEND;
-}
 
 void MeshBatch::SetState(const Texture* texture, BlendMode blend) {
     if (texture == m_texture && blend == m_blend) return;

@@ -38,6 +38,4 @@ private:
     int m_drawCalls = 0, m_verticesSent = 0;
 };
 
-SDL_BlendMode ToSdlBlend(BlendMode mode);
-
 }  // namespace ww

@@ -10,23 +10,15 @@
 namespace ww {
 
 std::shared_ptr<Sprite> ParticleSystemRenderer::GetSprite() const {
-    if (!m_spriteResolved && GetGameObject() && GetGameObject()->GetEngine()) {
-        m_sprite = GetEngine().GetAssets().GetSprite(m_spritePath);
-        m_spriteResolved = true;
-    }
-    return m_sprite;
+    return m_sprite.Get(*this);
 }
 
 void ParticleSystemRenderer::SetSprite(std::shared_ptr<Sprite> sprite) {
-    m_sprite = std::move(sprite);
-    m_spritePath.clear();
-    m_spriteResolved = true;
+    m_sprite.Set(std::move(sprite));
 }
 
 void ParticleSystemRenderer::SetSpritePath(std::string path) {
-    m_spritePath = std::move(path);
-    m_sprite.reset();
-    m_spriteResolved = m_spritePath.empty();
+    m_sprite.SetPath(std::move(path));
 }
 
 ParticleSystem* ParticleSystemRenderer::System() const {
@@ -76,9 +68,7 @@ void ParticleSystemRenderer::Draw(DrawContext& ctx) {
 }
 
 void ParticleSystemRenderer::Reflect(Reflector& r) {
-    std::string path = m_spritePath;
-    r.Field("sprite", path);
-    if (r.IsReading() && path != m_spritePath) SetSpritePath(std::move(path));
+    m_sprite.Reflect(r, "sprite");
     ReflectRenderer(r);
 }
 

@@ -29,23 +29,15 @@ Rect TransformedBounds(const Affine2& m, const Rect& r) {
 }  // namespace
 
 std::shared_ptr<Sprite> SpriteRenderer::GetSprite() const {
-    if (!m_spriteResolved && GetGameObject() && GetGameObject()->GetEngine()) {
-        m_sprite = GetEngine().GetAssets().GetSprite(m_spritePath);
-        m_spriteResolved = true;
-    }
-    return m_sprite;
+    return m_sprite.Get(*this);
 }
 
 void SpriteRenderer::SetSprite(std::shared_ptr<Sprite> sprite) {
-    m_sprite = std::move(sprite);
-    m_spritePath.clear();
-    m_spriteResolved = true;
+    m_sprite.Set(std::move(sprite));
 }
 
 void SpriteRenderer::SetSpritePath(std::string path) {
-    m_spritePath = std::move(path);
-    m_sprite.reset();
-    m_spriteResolved = m_spritePath.empty();
+    m_sprite.SetPath(std::move(path));
 }
 
 Vec2 SpriteRenderer::Size() const {
@@ -102,9 +94,7 @@ void SpriteRenderer::Draw(DrawContext& ctx) {
 }
 
 void SpriteRenderer::Reflect(Reflector& r) {
-    std::string path = m_spritePath;
-    r.Field("sprite", path);
-    if (r.IsReading() && path != m_spritePath) SetSpritePath(std::move(path));
+    m_sprite.Reflect(r, "sprite");
     r.Field("color", color);
     r.Field("flipX", flipX);
     r.Field("flipY", flipY);

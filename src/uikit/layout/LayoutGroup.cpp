@@ -21,11 +21,15 @@ Vec2 AnchorFractions(TextAnchor a) {
     return {column * 0.5f, row * 0.5f};
 }
 
-void LayoutGroup::Reflect(Reflector& r) {
-    r.Struct("padding", padding);
-    r.Enum("childAlignment", childAlignment,
+void ReflectTextAnchor(Reflector& r, std::string_view name, TextAnchor& anchor) {
+    r.Enum(name, anchor,
            {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter", "MiddleRight",
             "LowerLeft", "LowerCenter", "LowerRight"});
+}
+
+void LayoutGroup::Reflect(Reflector& r) {
+    r.Struct("padding", padding);
+    ReflectTextAnchor(r, "childAlignment", childAlignment);
 }
 
 RectTransform* LayoutGroup::OwnRect() const {

@@ -1,6 +1,6 @@
 #include "uikit/UiDrawList.h"
 
-#include "engine/Material.h"
+#include "engine/SdlBlend.h"
 
 #include <SDL.h>
 
@@ -15,15 +15,7 @@ static_assert(offsetof(UiVertex, uv) == offsetof(SDL_Vertex, tex_coord), "UiVert
 
 namespace {
 SDL_BlendMode ToSdl(int mode) {
-    switch (static_cast<BlendMode>(mode)) {
-        case BlendMode::Additive:
-            return SDL_BLENDMODE_ADD;
-        case BlendMode::Multiply:
-            return SDL_BLENDMODE_MOD;
-        case BlendMode::Alpha:
-            break;
-    }
-    return SDL_BLENDMODE_BLEND;
+    return ToSdlBlend(static_cast<BlendMode>(mode));
 }
 }  // namespace
 

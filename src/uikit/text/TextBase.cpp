@@ -27,9 +27,7 @@ void TextBase::Reflect(Reflector& r) {
     r.Field("text", text);
     r.Field("font", font);
     r.Field("fontSize", fontSize);
-    r.Enum("alignment", alignment,
-           {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter", "MiddleRight",
-            "LowerLeft", "LowerCenter", "LowerRight"});
+    ReflectTextAnchor(r, "alignment", alignment);
     r.Field("wrap", wrap);
     r.Field("lineSpacing", lineSpacing);
     r.Enum("overflow", overflow, {"Overflow", "Truncate", "Ellipsis"});

@@ -29,9 +29,7 @@ void WorldText::Reflect(Reflector& r) {
     r.Field("font", font);
     r.Field("fontSize", fontSize);
     r.Field("color", color);
-    r.Enum("alignment", alignment,
-           {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter", "MiddleRight",
-            "LowerLeft", "LowerCenter", "LowerRight"});
+    ReflectTextAnchor(r, "alignment", alignment);
     r.Field("size", size);
     r.Field("wrap", wrap);
     r.Field("lineSpacing", lineSpacing);

@@ -2,13 +2,13 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "../render/RenderTestKit.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/PrefabLibrary.h"
@@ -114,13 +114,13 @@ class Unlisted : public Component {
 };
 
 struct PrefabFixture : ::testing::Test {
-    std::filesystem::path root;
+    test::TempAssets files;
+    std::filesystem::path root{files.Root()};
     Engine engine;
     Scene& scene;
     std::vector<std::string> logged;
 
-    PrefabFixture()
-        : root(MakeRoot()), engine(EngineConfig{root.string()}), scene(engine.CreateScene("Level")) {
+    PrefabFixture() : engine(EngineConfig{files.Root()}), scene(engine.CreateScene("Level")) {
         engine.GetRegistry().Register<Fan>();
         engine.GetRegistry().Register<Spring>();
         engine.GetLog().SetStderr(false);
@@ -129,23 +129,7 @@ struct PrefabFixture : ::testing::Test {
         });
         CreateLog().clear();
     }
-    ~PrefabFixture() override {
-        std::error_code ec;
-        std::filesystem::remove_all(root, ec);
-    }
-
-    static std::filesystem::path MakeRoot() {
-        static int serial = 0;
-        auto dir = std::filesystem::temp_directory_path() /
-                   ("ww-prefab-" + std::to_string(::getpid()) + "-" + std::to_string(++serial));
-        std::filesystem::create_directories(dir);
-        return dir;
-    }
-    void Write(const std::string& path, const std::string& text) {
-        auto full = root / path;
-        std::filesystem::create_directories(full.parent_path());
-        std::ofstream(full, std::ios::binary) << text;
-    }
+    void Write(const std::string& path, const std::string& text) { files.Text(path, text); }
     PrefabLibrary& Prefabs() { return engine.GetPrefabs(); }
 };
 

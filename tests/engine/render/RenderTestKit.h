@@ -23,7 +23,7 @@ public:
         std::string name = std::string(info->test_suite_name()) + "_" + info->name();
         for (char& c : name)
             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-        m_root = std::filesystem::temp_directory_path() / ("ww-render-" + name);
+        m_root = std::filesystem::temp_directory_path() / ("ww-test-" + name);
         std::filesystem::remove_all(m_root);
         std::filesystem::create_directories(m_root);
     }
@@ -45,7 +45,7 @@ public:
     }
     void Text(const std::string& rel, const std::string& text) const {
         std::filesystem::create_directories(std::filesystem::path(Full(rel)).parent_path());
-        std::ofstream(Full(rel)) << text;
+        std::ofstream(Full(rel), std::ios::binary) << text;
     }
 
 private:
