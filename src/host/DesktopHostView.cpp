@@ -166,7 +166,6 @@ void DesktopHostView::Build() {
 }
 
 void DesktopHostView::Show(bool video) {
-    m_shown = true;
     Ensure();
     m_ad->SetActive(true);
     m_houseAd->SetActive(!video);
@@ -174,7 +173,6 @@ void DesktopHostView::Show(bool video) {
 }
 
 void DesktopHostView::Hide() {
-    m_shown = false;
     if (m_ad && !m_ad->IsDestroying()) m_ad->SetActive(false);
 }
 

@@ -56,7 +56,6 @@ private:
     Handle<Text> m_countdown, m_videoNumber, m_videoCaption;
     Handle<Image> m_progress;
     std::vector<Handle<GameObject>> m_toastLines;
-    bool m_shown = false;
 };
 
 }  // namespace ww
