@@ -101,6 +101,15 @@ void RegisterHostCommands(Bot& bot) {
                  }
                  return "usage: ads show video|inter | ads available on|off | ads finish RESULT | ads close";
              }});
+    bot.Add("toast",
+            {"toast TEXT", "ask the game's ad bridge to have the host show a toast (quote text with spaces)",
+             1, 1, [](Bot& b, auto& a) -> std::string {
+                 ADComponent* ad = ServiceHub::AD();
+                 if (!ad) return "the game's ad bridge is not up yet";
+                 ad->ShowToast(a[0]);
+                 b.Frame();
+                 return {};
+             }});
     bot.Add("user-source", {"user-source N", "desktop host: answer N to \"getUserFrom\" (-1: not known yet)",
                             1, 1, [](Bot& b, auto& a) -> std::string {
                                 std::string error;
