@@ -8,6 +8,7 @@ packages=(
   libbox2d-dev nlohmann-json3-dev libpugixml-dev libcurl4-openssl-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   librsvg2-bin sox fonts-wqy-microhei
+  openjdk-17-jdk-headless
 )
 # `install-deps.sh fuzz`: also clang and its libFuzzer runtime, for `make fuzz`.
 if [ "${1:-}" = "fuzz" ]; then

@@ -13,11 +13,16 @@ int main(int argc, char** argv) {
     for (auto& a : options.rest) {
         if (a == "--help" || a == "-h") {
             std::printf(
-                "usage: wickwater [--data-dir DIR] [--assets DIR] [--seed N] [--size WxH]\n"
+                "usage: wickwater [--data-dir DIR] [--assets DIR] [--seed N] [--size WxH] [--host NAME]\n"
+                "                 [--ads on|off] [--user-source N]\n"
                 "  --data-dir DIR  where settings and logs go (default: the platform's user data folder)\n"
                 "  --assets DIR    read game content from DIR instead of the built package\n"
                 "  --seed N        seed the random source\n"
-                "  --size WxH      window size in pixels (default 540x960)\n");
+                "  --size WxH      window size in pixels (default 540x960)\n"
+                "  --host NAME     desktop: ads, videos and toasts played in the window (default);\n"
+                "                  off-android: no host application, every ad fails at once\n"
+                "  --ads on|off    whether the desktop host has ads to show (default on)\n"
+                "  --user-source N the user source the desktop host reports (default 1)\n");
             return 0;
         }
         std::fprintf(stderr, "wickwater: unknown argument \"%s\" (see --help)\n", a.c_str());

@@ -14,6 +14,11 @@ struct AppOptions {
     bool seedSet = false;
     int width = 540, height = 960;
     bool headless = false;  // dummy video driver, software renderer on a surface, fixed frame step
+    // The host application the game talks to: "desktop" plays one in the window, "off-android" is none
+    // (every ad fails at once). The desktop host's settings: ads available, the user source it answers.
+    std::string host = "desktop";
+    bool adsAvailable = true;
+    int userSource = 1;
     std::vector<std::string> rest;  // arguments left for the program to read
 };
 

@@ -52,6 +52,8 @@ public:
 private:
     void PumpEvents();
     void LoadFirstScene();
+    // The host application by the options (the desktop host unless off-android is asked for).
+    void InstallHost();
 
     AppOptions m_options;
     std::string m_dataDir, m_assetRoot;

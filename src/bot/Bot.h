@@ -69,6 +69,8 @@ void RegisterFrameworkCommands(Bot& bot);
 void RegisterGameCommands(Bot& bot);
 void RegisterUiCommands(Bot& bot);
 void RegisterPlayerCommands(Bot& bot);
+void RegisterHostCommands(Bot& bot);
+void RegisterFormCommands(Bot& bot);
 // Parses a number argument; false when it is not one.
 bool ParseFloat(const std::string& s, float& out);
 bool ParseInt(const std::string& s, int& out);

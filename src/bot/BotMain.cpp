@@ -22,6 +22,9 @@ void PrintHelp(const ww::bot::Bot& bot) {
         "  --size WxH       screen size in pixels (default 540x960)\n"
         "  --clock DATETIME wall clock standing at DATETIME (UTC, \"2026-03-14 09:30:00\" or 2026-03-14) until\n"
         "                   advance-clock moves it; default: the system clock\n"
+        "  --host NAME      desktop (default: a host drawn in the window) or off-android (no host)\n"
+        "  --ads on|off     whether the desktop host has ads to show (default on)\n"
+        "  --user-source N  what the desktop host answers for the user source (default 1)\n"
         "  --script FILE    commands from a file ('#' comments, one command a line or ';' between)\n"
         "  --do \"...\"       commands given inline\n"
         "commands:\n%s"
@@ -96,6 +99,8 @@ int main(int argc, char** argv) {
         ww::bot::RegisterGameCommands(bot);
         ww::bot::RegisterUiCommands(bot);
         ww::bot::RegisterPlayerCommands(bot);
+        ww::bot::RegisterHostCommands(bot);
+        ww::bot::RegisterFormCommands(bot);
         if (help || !haveScript) {
             PrintHelp(bot);
             return help ? 0 : 2;

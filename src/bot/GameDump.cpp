@@ -6,6 +6,9 @@
 #include "app/ServiceHub.h"
 #include "app/StartupErrorView.h"
 #include "framework/ProcedureMachine.h"
+#include "framework/UIService.h"
+#include "menu/MenuDialog.h"
+#include "ui/BaseDialog.h"
 
 namespace ww::bot {
 
@@ -31,6 +34,18 @@ json DumpGame() {
     d["startupError"] = {{"shown", error && error->IsShown()},
                          {"message", error && error->IsShown() ? error->Message() : std::string()}};
     d["player"] = DumpPlayer();
+    // Open dialogs, oldest first: their order, whether a form above pauses them, the back-key setting.
+    json dialogs = json::array();
+    if (UIService* ui = ServiceHub::UI())
+        for (UIForm* f : ui->GetAllLoadedUIForms()) {
+            auto* dialog = dynamic_cast<BaseDialog*>(f->Logic());
+            if (!dialog) continue;
+            json j = {{"asset", f->AssetName()}, {"sortOrder", dialog->Parms().SortOrder}, {"paused", f->Paused()}};
+            j["backClose"] = dialog->DialogParms() && dialog->DialogParms()->BackClose;
+            if (auto* menu = dynamic_cast<MenuDialog*>(dialog)) j["viewType"] = menu->viewType;
+            dialogs.push_back(std::move(j));
+        }
+    d["dialogs"] = std::move(dialogs);
     return d;
 }
 

@@ -1,6 +1,7 @@
 #include "SceneDump.h"
 
 #include "FrameworkDump.h"
+#include "HostDump.h"
 #include "GameDump.h"
 
 #include <nlohmann/json.hpp>
@@ -67,6 +68,7 @@ std::string DumpJson(GameApp& app) {
     }
     d["scenes"] = std::move(scenes);
     d["framework"] = DumpFramework(app.GetFramework());
+    d["host"] = DumpHost(e);
     d["game"] = DumpGame();
     return d.dump(2);
 }

@@ -46,6 +46,26 @@ bool ParseAppOptions(int argc, char** argv, AppOptions& out, std::string& error)
                 error = "--size wants WIDTHxHEIGHT (16 to 8192 each), got \"" + v + "\"";
                 return false;
             }
+        } else if (a == "--host") {
+            if (!value(out.host)) return false;
+            if (out.host != "desktop" && out.host != "off-android") {
+                error = "--host wants desktop or off-android, got \"" + out.host + "\"";
+                return false;
+            }
+        } else if (a == "--ads") {
+            if (!value(v)) return false;
+            if (v != "on" && v != "off") {
+                error = "--ads wants on or off, got \"" + v + "\"";
+                return false;
+            }
+            out.adsAvailable = v == "on";
+        } else if (a == "--user-source") {
+            if (!value(v)) return false;
+            auto r = std::from_chars(v.data(), v.data() + v.size(), out.userSource);
+            if (r.ec != std::errc() || r.ptr != v.data() + v.size()) {
+                error = "--user-source wants a whole number, got \"" + v + "\"";
+                return false;
+            }
         } else {
             out.rest.push_back(a);
         }

@@ -9,6 +9,8 @@
 #include "engine/Scene.h"
 #include "app/GameLaunch.h"
 #include "framework/Framework.h"
+#include "host/DesktopHost.h"
+#include "host/HostService.h"
 #include "framework/SceneService.h"
 #include "uikit/UiComponents.h"
 #include "DemoScene.h"
@@ -92,6 +94,7 @@ bool GameApp::Start() {
     config.seed = m_options.seedSet ? m_options.seed : static_cast<uint64_t>(SDL_GetPerformanceCounter());
     m_engine = std::make_unique<Engine>(config);
     RegisterUiComponents(m_engine->GetRegistry());
+    InstallHost();
     FrameworkConfig fwConfig;
     fwConfig.dataDir = m_dataDir;  // settings and the log file
     m_framework = std::make_unique<Framework>(*m_engine, fwConfig);
@@ -101,6 +104,20 @@ bool GameApp::Start() {
     }
     LoadFirstScene();
     return true;
+}
+
+void GameApp::InstallHost() {
+    HostService& host = HostService::Of(*m_engine);
+    if (auto android = HostService::MakeAndroid(*m_engine)) {
+        host.Set(std::move(android));
+    } else if (m_options.host == "desktop") {
+        DesktopHostSettings settings;
+        settings.adsAvailable = m_options.adsAvailable;
+        settings.userSource = m_options.userSource;
+        host.Set(std::make_unique<DesktopHost>(*m_engine, settings));
+    } else {
+        host.Set(nullptr);
+    }
 }
 
 void GameApp::LoadFirstScene() {

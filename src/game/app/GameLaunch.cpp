@@ -27,7 +27,14 @@
 #include "framework/UIService.h"
 #include "level/GameProcedure.h"
 #include "menu/MainMenuProcedure.h"
+#include "menu/MenuDialog.h"
+#include "menu/SettingDialog.h"
+#include "menu/TipsDialog.h"
 #include "player/UserDataComponent.h"
+#include "ui/BaseDialog.h"
+#include "ui/BaseUIForm.h"
+#include "ui/CustomUIGroupHelper.h"
+#include "ui/ScreenSizeFitter.h"
 #include "uikit/Canvas.h"
 #include "uikit/CanvasScaler.h"
 #include "uikit/GraphicRaycaster.h"
@@ -46,6 +53,13 @@ void GameLaunch::RegisterComponents(ComponentRegistry& registry) {
     registry.Register<StartupErrorView>();
     registry.Register<ADComponent>();
     registry.Register<UserDataComponent>();
+    registry.Register<BaseUIForm>();
+    registry.Register<BaseDialog>();
+    registry.Register<CustomUIGroupHelper>();
+    registry.Register<ScreenSizeFitter>();
+    registry.Register<MenuDialog>();
+    registry.Register<TipsDialog>();
+    registry.Register<SettingDialog>();
 }
 
 void GameLaunch::Launch(Framework& framework) {
@@ -60,6 +74,7 @@ void GameLaunch::Launch(Framework& framework) {
     procedures.push_back(std::make_unique<GameProcedure>());
     framework.GetProcedure().Initialize(std::move(procedures));
     SetUpUIRoot(framework);
+    CustomUIGroupHelper::Install(framework.GetUI());
     MakeLaunchScene(framework);
 }
 

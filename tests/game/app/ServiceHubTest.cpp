@@ -11,6 +11,7 @@
 #include "framework/SettingsStore.h"
 #include "framework/UIService.h"
 #include "game/GameTestKit.h"
+#include "game/ScriptedHost.h"
 #include "player/UserDataComponent.h"
 #include "uikit/CanvasScaler.h"
 
@@ -152,12 +153,12 @@ TEST_F(ServiceHubTest, TheUserSourceComesAFifthOfASecondAfterTheFirstKnownAnswer
         SCOPED_TRACE(c.name);
         int polls = 0;
         if (c.host) {
-            ad->SetHostUserForm([&polls, c] {
+            test::SetHostUserForm(*engine, [&polls, c] {
                 int n = polls++;
                 return c.unknownPolls >= 0 && n >= c.unknownPolls ? 1 : -1;
             });
         } else {
-            ad->SetHostUserForm(nullptr);
+            test::SetHostUserForm(*engine, nullptr);
         }
         int got = -99, calls = 0;
         float waited = 0;
@@ -174,7 +175,7 @@ TEST_F(ServiceHubTest, TheUserSourceComesAFifthOfASecondAfterTheFirstKnownAnswer
         EXPECT_EQ(calls, 1);
         EXPECT_NEAR(waited, c.seconds, c.tolerance);
     }
-    ad->SetHostUserForm(nullptr);
+    test::SetHostUserForm(*engine, nullptr);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "framework/SettingsStore.h"
 #include "framework/SoundService.h"
 #include "game/GameTestKit.h"
+#include "game/ScriptedHost.h"
 
 namespace ww {
 namespace {
@@ -96,7 +97,7 @@ TEST_F(StartupTest, WhenTheUserSourceComesLastTheBarWaitsAtElevenThirteenthsThen
     StartGame();
     Frames(1);
     bool hostKnows = false;
-    ServiceHub::AD()->SetHostUserForm([&hostKnows] { return hostKnows ? 0 : -1; });
+    test::SetHostUserForm(*engine, [&hostKnows] { return hostKnows ? 0 : -1; });
     ProgressViewComponent* view = ServiceHub::ProgressView();
 
     ASSERT_TRUE(RunUntil([&] { return Preload() && Preload()->LoadedProgress() == 11; }));
@@ -122,7 +123,7 @@ TEST_F(StartupTest, WhenTheUserSourceComesLastTheBarWaitsAtElevenThirteenthsThen
 TEST_F(StartupTest, AHostThatNeverAnswersIsTakenAsZeroAfterThirtySeconds) {
     StartGame();
     Frames(1);
-    ServiceHub::AD()->SetHostUserForm([] { return -1; });
+    test::SetHostUserForm(*engine, [] { return -1; });
     EXPECT_FALSE(RunUntilProcedure("MainMenuProcedure", 29.5f));
     ASSERT_TRUE(RunUntilProcedure("MainMenuProcedure", 2));
     EXPECT_FALSE(fw->GetDataNode().GetBool("RedeemSate", true));

@@ -1,0 +1,80 @@
+#include "menu/SettingDialog.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "app/Const.h"
+#include "app/ServiceHub.h"
+#include "engine/GameObject.h"
+#include "engine/Reflect.h"
+#include "framework/SettingsStore.h"
+#include "framework/SoundService.h"
+#include "uikit/InputField.h"
+#include "uikit/Text.h"
+#include "uikit/Toggle.h"
+
+#ifndef WW_APP_VERSION
+#define WW_APP_VERSION "0.0.0"
+#endif
+
+namespace ww {
+
+const char* SettingDialog::AppVersion() {
+    return WW_APP_VERSION;
+}
+
+void SettingDialog::Reflect(Reflector& r) {
+    BaseDialog::Reflect(r);
+    r.Ref("inputBox", inputBox);
+    r.List("toggles", toggles);
+    r.Ref("versionText", versionText);
+}
+
+void SettingDialog::OnInit(const std::any& userData) {
+    BaseDialog::OnInit(userData);
+    if (Text* t = versionText.Get()) t->SetText(AppVersion());
+    Handle<SettingDialog> self(this);
+    for (size_t i = 0; i < toggles.size(); ++i)
+        if (Toggle* t = toggles[i].Get())
+            t->onValueChanged.Add([self, i](bool isOn) {
+                if (self) self->OnTogglesClick(static_cast<int>(i), isOn);
+            });
+}
+
+void SettingDialog::OnOpen(const std::any& userData) {
+    BaseDialog::OnOpen(userData);
+    SettingsStore* settings = ServiceHub::Setting();
+    if (InputField* box = inputBox.Get())
+        box->SetText(settings ? settings->GetString(Const::UserData::UserName, "") : std::string());
+}
+
+void SettingDialog::OnTogglesClick(int index, bool isOn) {
+    if (index == 1) {
+        bool muted = !isOn;
+        if (SettingsStore* settings = ServiceHub::Setting())
+            settings->SetBool(Const::Setting::SoundMute, muted);
+        if (SoundService* sound = ServiceHub::Sound()) sound->SetGroupMute("Sound", muted);
+    }
+    if (index >= 0 && static_cast<size_t>(index) < toggles.size()) RefreshStateText(toggles[index].Get());
+}
+
+void SettingDialog::RefreshStateText(Toggle* toggle) {
+    if (!toggle) return;
+    if (Text* label = toggle->GetGameObject()->GetComponentInChildren<Text>(true))
+        label->SetText(toggle->IsOn() ? "On" : "Off");
+}
+
+void SettingDialog::OnOtherButtonClick(BaseUIForm* sender, int index) {
+    BaseUIForm::OnOtherButtonClick(sender, index);
+    InputField* box = inputBox.Get();
+    if (index == 0 && box) Rename(box->text);
+    if (index == 1 && box) box->Focus();
+}
+
+void SettingDialog::Rename(const std::string& name) {
+    bool blank = std::all_of(name.begin(), name.end(), [](unsigned char c) { return std::isspace(c) != 0; });
+    if (blank) return;
+    if (SettingsStore* settings = ServiceHub::Setting()) settings->SetString(Const::UserData::UserName, name);
+}
+
+}  // namespace ww
