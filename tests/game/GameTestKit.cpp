@@ -52,7 +52,7 @@ std::string GameTest::ReadAsset(const std::string& rel) const {
     return ss.str();
 }
 
-void GameTest::StartGame(int screenWidth, int screenHeight) {
+void GameTest::StartGame(int screenWidth, int screenHeight, const std::function<void(Engine&)>& beforeLaunch) {
     EngineConfig config;
     config.assetRoot = assetRoot.string();
     config.screenWidth = screenWidth;
@@ -70,6 +70,7 @@ void GameTest::StartGame(int screenWidth, int screenHeight) {
     fwConfig.dataDir = dataDir.string();
     fw = std::make_unique<Framework>(*engine, fwConfig);
     GameLaunch::Install(*fw);
+    if (beforeLaunch) beforeLaunch(*engine);
     fw->Start();
 }
 

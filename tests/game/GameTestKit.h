@@ -34,7 +34,9 @@ protected:
     std::string ReadAsset(const std::string& rel) const;
 
     // Makes the engine and the framework and starts the game's launch (the hub runs on the first frame).
-    void StartGame(int screenWidth = 540, int screenHeight = 960);
+    // beforeLaunch runs once the engine exists, before the launch scene is built (e.g. to choose a host).
+    void StartGame(int screenWidth = 540, int screenHeight = 960,
+                   const std::function<void(Engine&)>& beforeLaunch = {});
     void Frames(int n);
     // Frames of 1/60 s until pred holds; false after the time limit.
     bool RunUntil(const std::function<bool()>& pred, float seconds = 10);

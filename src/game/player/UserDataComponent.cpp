@@ -5,6 +5,7 @@
 #include "app/Const.h"
 #include "app/DataNodeExtension.h"
 #include "app/DateTimeText.h"
+#include "ads/ADComponent.h"
 #include "app/ServiceHub.h"
 #include "data/GameConfig.h"
 #include "engine/Engine.h"
@@ -130,14 +131,18 @@ bool UserDataComponent::ApplyInterstitialRule(std::string_view counterKey, bool 
         return false;
     }
     if (count < config->GetInt(counterKey, 0)) return false;
-    bool intervalPassed = m_adGate.checkInterval ? m_adGate.checkInterval() : true;
+    ADComponent* ad = ServiceHub::AD();
+    bool intervalPassed = m_adGate.checkInterval ? m_adGate.checkInterval() : (!ad || ad->CheckInterval());
     if (!intervalPassed) return false;
     std::string key(counterKey);
     auto reset = [this, key](int) { SetCounterNum(key, 0); };
-    if (m_adGate.showInterAd)
+    if (m_adGate.showInterAd) {
         m_adGate.showInterAd(reset);
-    else
-        reset(2);  // no bridge to show one: the failure result, at once
+    } else if (ad) {
+        ad->ShowInterAd(0, [reset](ADResult r) { reset(static_cast<int>(r)); });
+    } else {
+        reset(static_cast<int>(ADResult::STATE_FAILED));  // no bridge to show one: failed, at once
+    }
     return true;
 }
 

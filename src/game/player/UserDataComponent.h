@@ -71,9 +71,8 @@ public:
     // requested. A threshold missing from the config logs an error and asks for nothing.
     bool ApplyInterstitialRule(std::string_view counterKey, bool addOne);
 
-    // What the interstitial rule asks of the ad bridge. The bridge on main does not offer its interval
-    // check and interstitial yet; until it fills these, the off-device behaviour stands in: the interval
-    // has passed and every interstitial fails at once.
+    // What the interstitial rule asks of the ad bridge. Left empty, the rule asks the game's
+    // ADComponent (ServiceHub.AD); tests fill it to script the bridge.
     struct AdGate {
         std::function<bool()> checkInterval;
         // Shows an interstitial; calls done once with the bridge's result whatever it is.
@@ -82,8 +81,8 @@ public:
     void SetAdGate(AdGate gate) { m_adGate = std::move(gate); }
 
     // Opens the new-skin form for a skin (AddSkin). Default: the UI service by asset name, in group
-    // "UIForm", pausing covered forms, with the skin id as user data. Replaceable so that the form's own
-    // parameter record can be passed once the form exists.
+    // "UIForm", pausing covered forms, with a BaseUIFormParms of no callback, sort order 100, style 0 and
+    // the skin id as user data. Replaceable for tests.
     void SetNewSkinFormOpener(std::function<void(int skinId)> opener) {
         m_openNewSkinForm = std::move(opener);
     }

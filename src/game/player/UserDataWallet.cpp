@@ -18,6 +18,7 @@
 #include "framework/SettingsStore.h"
 #include "framework/UIService.h"
 #include "player/StoredJson.h"
+#include "ui/BaseUIFormParms.h"
 #include "player/UserDataComponent.h"
 
 namespace ww {
@@ -182,7 +183,8 @@ void UserDataComponent::OpenNewSkinForm(int skinId) {
     if (!ui) return;
     if (ui->IsLoadingUIForm(asset)) return;
     // A missing form asset fails the load, which the UI service logs; the skin is owned all the same.
-    ui->OpenUIForm(asset, std::string(Const::UIGroup::UIForm), true, skinId);
+    auto parms = std::make_shared<BaseUIFormParms>(BaseUIFormParms::ButtonCallback{}, 100, 0, skinId);
+    ui->OpenUIForm(asset, std::string(Const::UIGroup::UIForm), true, std::move(parms));
 }
 
 std::vector<int> UserDataComponent::GetSkinMissionList() const {

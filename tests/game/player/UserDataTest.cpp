@@ -6,6 +6,7 @@
 
 #include "app/Const.h"
 #include "app/ServiceHub.h"
+#include "game/ScriptedHost.h"
 #include "framework/ConfigService.h"
 #include "framework/DataNodeStore.h"
 #include "framework/EventService.h"
@@ -243,6 +244,28 @@ TEST_F(UserDataTest, TheInterstitialRuleComparesTheCounterWithItsConfiguredThres
         EXPECT_EQ(shows, c.shown ? 1 : 0);
         EXPECT_EQ(ud->GetCounterNum("ADInt.PassLvCount"), c.counterAfter);
     }
+}
+
+TEST_F(UserDataTest, TheInterstitialRuleGoesThroughTheGameAdBridge) {
+    // The host (in place before the launch scene's ad bridge starts) shows the interstitial for a
+    // second, then reports it closed.
+    test::ScriptedHost* host = nullptr;
+    StartGame(540, 960, [&](Engine& e) {
+        host = &test::ScriptedHost::Install(e);
+        host->callbackAds = [](double since) { return since < 1.0 ? 5 : 3; };
+    });
+    ASSERT_TRUE(RunUntilProcedure("MainMenuProcedure", 10));
+    ud = ServiceHub::UserData();
+    ASSERT_NE(ud, nullptr);
+    ud->SetCounterNum("ADInt.RetryCount", 3);
+    ASSERT_TRUE(ud->ApplyInterstitialRule("ADInt.RetryCount", false));
+    ASSERT_EQ(host->calls, std::vector<std::string>{"showInterAd 0"});
+    EXPECT_EQ(ud->GetCounterNum("ADInt.RetryCount"), 3) << "kept until the bridge reports";
+    EXPECT_TRUE(RunUntil([&] { return ud->GetCounterNum("ADInt.RetryCount") == 0; }, 3));
+    // The bridge's interval now holds the next one back, however high the counter.
+    ud->SetCounterNum("ADInt.RetryCount", 50);
+    EXPECT_FALSE(ud->ApplyInterstitialRule("ADInt.RetryCount", false));
+    EXPECT_EQ(host->calls.size(), 1u);
 }
 
 TEST_F(UserDataTest, TheInterstitialRuleWithoutABridgeOrThresholdAsksNothingOfIt) {
