@@ -41,7 +41,31 @@ void GameTest::UseAssetCopy() {
 }
 
 void GameTest::WriteAsset(const std::string& rel, const std::string& text) const {
-    std::ofstream f(assetRoot / rel, std::ios::binary | std::ios::trunc);
+    // The private copy links most folders to the built package; a folder on the way to the file is made
+    // real (its entries linked one level down), so the write never reaches the package that other tests
+    // running at the same time read.
+    fs::path dir = assetRoot;
+    fs::path parent = fs::path(rel).parent_path();
+    for (const fs::path& part : parent) {
+        dir /= part;
+        std::error_code ec;
+        if (fs::is_symlink(dir, ec)) {
+            fs::path target = fs::read_symlink(dir, ec);
+            fs::remove(dir, ec);
+            fs::create_directory(dir, ec);
+            for (const auto& entry : fs::directory_iterator(target, ec)) {
+                fs::path link = dir / entry.path().filename();
+                if (entry.is_directory()) fs::create_directory_symlink(entry.path(), link, ec);
+                else fs::create_symlink(entry.path(), link, ec);
+            }
+        } else if (!fs::exists(dir, ec)) {
+            fs::create_directories(dir, ec);
+        }
+    }
+    fs::path file = assetRoot / rel;
+    std::error_code ec;
+    if (fs::is_symlink(file, ec)) fs::remove(file, ec);  // replace the link, not the packaged file
+    std::ofstream f(file, std::ios::binary | std::ios::trunc);
     f << text;
 }
 
