@@ -14,7 +14,7 @@ namespace ww {
 namespace {
 
 // A file of the game broken on purpose: start-up stops on the error screen, which names the file and,
-// where it can, the line and the reason; the spec'd log text is written too.
+// where it can, the line and the reason; the prescribed log text is written too.
 struct BrokenFile {
     const char* name;
     const char* file;
