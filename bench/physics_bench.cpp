@@ -11,19 +11,19 @@
 #include <vector>
 
 #include "engine/Engine.h"
-#include "engine/GameObject.h"
+#include "engine/Node.h"
 #include "engine/Scene.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CircleCollider.h"
-#include "engine/physics/HingeJoint.h"
+#include "engine/physics/RevoluteJoint.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/Rigidbody.h"
+#include "engine/physics/RigidBody.h"
 
 namespace {
 
 constexpr int kSteps = 3000;
 constexpr float kDt = 0.02f;
-constexpr float kAngularDrag = 0.05f;  // the rigid body's default, given to Box2D alone as well
+constexpr float kAngularDamping = 0.05f;  // the rigid body's default, given to Box2D alone as well
 
 // One part of the figure: placed relative to the torso's centre, jointed to its parent part at pivot.
 struct Part {
@@ -90,7 +90,7 @@ std::unique_ptr<b2World> BuildRaw() {
         b2BodyDef d;
         d.type = b2_dynamicBody;
         d.position.Set(x, y);
-        d.angularDamping = kAngularDrag;
+        d.angularDamping = kAngularDamping;
         return world->CreateBody(&d);
     };
     shapes.push_back({nullptr, 30, 1});  // the ground, which gets its body with the shapes
@@ -171,7 +171,7 @@ BENCHMARK(BM_Box2DAlone)->Unit(benchmark::kMillisecond)->Iterations(4)->Repetiti
 
 struct LayerScene {
     std::unique_ptr<ww::Engine> engine;
-    std::vector<ww::Rigidbody*> bodies;
+    std::vector<ww::RigidBody*> bodies;
 };
 
 LayerScene BuildLayer() {
@@ -179,43 +179,43 @@ LayerScene BuildLayer() {
     s.engine = std::make_unique<ww::Engine>();
     s.engine->GetLog().SetStderr(false);
     ww::Scene& scene = s.engine->CreateScene("Bench");
-    ww::GameObject* ground = scene.CreateObject("Ground");
+    ww::Node* ground = scene.CreateObject("Ground");
     ground->GetTransform().SetPosition({0, -0.5f, 0});
-    ground->AddComponent<ww::BoxCollider>()->SetSize({30, 1});
+    ground->Add<ww::BoxCollider>()->SetSize({30, 1});
 
-    auto body = [&](ww::GameObject* go) {
-        auto* rb = go->AddComponent<ww::Rigidbody>();
-        rb->SetUseAutoMass(true);
+    auto body = [&](ww::Node* go) {
+        auto* rb = go->Add<ww::RigidBody>();
+        rb->SetMassFromColliders(true);
         s.bodies.push_back(rb);
         return rb;
     };
     for (float rx : kRagdollX) {
         // The figure as a level would hold it: limbs below the torso, forearms below arms.
-        ww::GameObject* objects[10];
-        ww::Rigidbody* bodies[10];
+        ww::Node* objects[10];
+        ww::RigidBody* bodies[10];
         for (int i = 0; i < 10; ++i) {
             const Part& p = kParts[i];
-            ww::GameObject* parent = p.parent < 0 ? nullptr : objects[p.parent];
+            ww::Node* parent = p.parent < 0 ? nullptr : objects[p.parent];
             objects[i] = scene.CreateObject(p.name, parent);
             objects[i]->GetTransform().SetPosition({rx + p.x, kRagdollY + p.y, 0});
             if (p.h > 0) {
-                objects[i]->AddComponent<ww::BoxCollider>()->SetSize({p.w, p.h});
+                objects[i]->Add<ww::BoxCollider>()->SetSize({p.w, p.h});
             } else {
-                objects[i]->AddComponent<ww::CircleCollider>()->SetRadius(0.5f * p.w);
+                objects[i]->Add<ww::CircleCollider>()->SetRadius(0.5f * p.w);
             }
             bodies[i] = body(objects[i]);
             if (p.parent < 0) continue;
-            auto* hinge = objects[i]->AddComponent<ww::HingeJoint>();
-            hinge->SetConnectedBody(bodies[p.parent]);
+            auto* hinge = objects[i]->Add<ww::RevoluteJoint>();
+            hinge->SetOtherBody(bodies[p.parent]);
             hinge->SetAnchor({p.px - p.x, p.py - p.y});
-            hinge->SetUseLimits(true);
+            hinge->SetEnableLimit(true);
             hinge->SetLimits(p.lo, p.hi);
         }
     }
     ForEachBox([&](float x, float y) {
-        ww::GameObject* go = scene.CreateObject("Box");
+        ww::Node* go = scene.CreateObject("Box");
         go->GetTransform().SetPosition({x, y, 0});
-        go->AddComponent<ww::BoxCollider>()->SetSize({0.5f, 0.5f});
+        go->Add<ww::BoxCollider>()->SetSize({0.5f, 0.5f});
         body(go);
     });
     s.engine->GetPhysics().SyncTransforms();
@@ -233,7 +233,7 @@ void BM_EngineLayer(benchmark::State& state) {
             s.engine->Frame(kDt);
         state.PauseTiming();
         awake = 0;
-        for (ww::Rigidbody* rb : s.bodies)
+        for (ww::RigidBody* rb : s.bodies)
             awake += rb->IsAwake();
         s = {};
         state.ResumeTiming();

@@ -8,7 +8,7 @@
 
 #include "engine/Engine.h"
 #include "engine/FieldDump.h"
-#include "engine/GameObject.h"
+#include "engine/Node.h"
 #include "engine/PrefabLibrary.h"
 #include "engine/Reflect.h"
 #include "engine/Scene.h"
@@ -24,7 +24,7 @@ public:
     Vec2 size{1, 0.2f};
     Color tint;
     int kind = 0;
-    Handle<GameObject> anchor;
+    Handle<Node> anchor;
     std::vector<Vec2> points;
     void Reflect(Reflector& r) override {
         r.Field("mass", mass);

@@ -8,7 +8,7 @@
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/ParticleSystem.h"
-#include "engine/ParticleSystemRenderer.h"
+#include "engine/ParticleRenderer.h"
 #include "engine/RenderSystem.h"
 #include "engine/Scene.h"
 #include "engine/SpriteRenderer.h"
@@ -30,7 +30,7 @@ struct Stage {
         config.renderer = renderer;
         engine = std::make_unique<Engine>(config);
         scene = &engine->CreateScene("Bench");
-        scene->CreateObject("Camera")->AddComponent<Camera>();
+        scene->CreateObject("Camera")->Add<Camera>();
         // Four 64-pixel textures with soft edges, so batches break and blending is exercised.
         for (int i = 0; i < 4; ++i) {
             SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
@@ -56,29 +56,29 @@ struct Stage {
     void AddSprites(int count) {
         Random& random = engine->GetRandom();
         for (int i = 0; i < count; ++i) {
-            GameObject* go = scene->CreateObject("Sprite");
+            Node* go = scene->CreateObject("Sprite");
             go->GetTransform().SetPosition({random.Range(-5.6f, 5.6f), random.Range(-10.0f, 10.0f), 0});
             go->GetTransform().SetEulerAngles({0, 0, random.Range(0.0f, 360.0f)});
-            auto* r = go->AddComponent<SpriteRenderer>();
+            auto* r = go->Add<SpriteRenderer>();
             r->SetSprite(sprites[static_cast<size_t>(random.Range(0, 4))]);
             r->sortingLayer = random.Range(0, kSortingLayerCount);
-            r->orderInLayer = random.Range(0, 10);
+            r->drawOrder = random.Range(0, 10);
         }
     }
     void AddParticles(int total) {
         for (int i = 0; i < 4; ++i) {
-            GameObject* go = scene->CreateObject("Fx");
+            Node* go = scene->CreateObject("Fx");
             go->GetTransform().SetPosition({-1.5f + static_cast<float>(i), -2, 0});
-            auto* ps = go->AddComponent<ParticleSystem>();
+            auto* ps = go->Add<ParticleSystem>();
             ps->maxParticles = total / 4;
-            ps->rateOverTime = 0;
-            ps->startLifetime = {1000, 1000};
-            ps->startSpeed = {0.2f, 1};
-            ps->startSize = {0.05f, 0.2f};
+            ps->ratePerSecond = 0;
+            ps->lifetimeRange = {1000, 1000};
+            ps->speedRange = {0.2f, 1};
+            ps->sizeRange = {0.05f, 0.2f};
             ps->rotationSpeed = {-90, 90};
-            ps->colorOverLifetime.keys = {{0, Color::White()}, {1, Color(1, 1, 1, 0)}};
+            ps->colorByAge.keys = {{0, Color::White()}, {1, Color(1, 1, 1, 0)}};
             ps->Emit(total / 4);
-            auto* pr = go->AddComponent<ParticleSystemRenderer>();
+            auto* pr = go->Add<ParticleRenderer>();
             pr->SetSprite(sprites[static_cast<size_t>(i)]);
             pr->GetMaterial()->SetBlend(BlendMode::Additive);
         }

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/Engine.h"
-#include "engine/GameObject.h"
+#include "engine/Node.h"
 #include "engine/Scene.h"
 #include "engine/TweenManager.h"
 
@@ -63,8 +63,8 @@ void BM_AdvanceFloatTweens(benchmark::State& state) {
         tweens
             .To([v] { return *v; }, [v](float x) { *v = x; }, 1.0f,
                 0.5f + 0.001f * static_cast<float>(i % 500))
-            .SetEase(ww::Ease::InOutSine)
-            .SetLoops(-1, ww::LoopType::Yoyo);
+            .Easing(ww::Ease::InOutSine)
+            .Repeat(-1, ww::RepeatMode::PingPong);
     }
     RunAdvance(state, tweens);
     benchmark::DoNotOptimize(values.data());
@@ -78,8 +78,8 @@ void BM_AdvanceTransformMoves(benchmark::State& state) {
     ww::Scene& scene = q.engine.CreateScene("Bench");
     const int n = static_cast<int>(state.range(0));
     for (int i = 0; i < n; ++i) {
-        ww::GameObject* go = scene.CreateObject("Mover");
-        tweens.MoveLocal(go->GetTransform(), {1, 2, 0}, 1.0f).SetLoops(-1, ww::LoopType::Yoyo);
+        ww::Node* go = scene.CreateObject("Mover");
+        tweens.MoveLocal(go->GetTransform(), {1, 2, 0}, 1.0f).Repeat(-1, ww::RepeatMode::PingPong);
     }
     RunAdvance(state, tweens);
 }
@@ -96,10 +96,10 @@ void BM_AdvanceSequences(benchmark::State& state) {
         ww::SequenceRef seq = tweens.Sequence();
         for (int k = 0; k < 10; ++k) {
             float* v = &values[static_cast<size_t>(s * 10 + k)];
-            seq.Append(tweens.To([v] { return *v; }, [v](float x) { *v = x; }, 1.0f, 0.1f + 0.01f * k))
-                .AppendCallback([&calls] { ++calls; });
+            seq.Then(tweens.To([v] { return *v; }, [v](float x) { *v = x; }, 1.0f, 0.1f + 0.01f * k))
+                .ThenCall([&calls] { ++calls; });
         }
-        seq.SetLoops(-1, s % 2 ? ww::LoopType::Yoyo : ww::LoopType::Restart);
+        seq.Repeat(-1, s % 2 ? ww::RepeatMode::PingPong : ww::RepeatMode::Restart);
     }
     RunAdvance(state, tweens);
     benchmark::DoNotOptimize(calls);

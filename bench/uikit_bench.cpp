@@ -7,15 +7,15 @@
 #include <string>
 
 #include "engine/Engine.h"
-#include "engine/GameObject.h"
+#include "engine/Node.h"
 #include "engine/PrefabLibrary.h"
 #include "engine/Scene.h"
 #include "uikit/Canvas.h"
-#include "uikit/CanvasScaler.h"
-#include "uikit/RectTransform.h"
+#include "uikit/UIScaler.h"
+#include "uikit/UITransform.h"
 #include "uikit/Text.h"
-#include "uikit/UiComponents.h"
-#include "uikit/UiSystem.h"
+#include "uikit/UIComponents.h"
+#include "uikit/UIStage.h"
 
 namespace {
 
@@ -48,13 +48,13 @@ void BM_GalleryFrame(benchmark::State& state) {
     Target target(state.range(0) != 0);
     ww::Engine engine(Config(target.renderer));
     engine.GetLog().SetStderr(false);
-    ww::RegisterUiComponents(engine.GetRegistry());
+    ww::RegisterUIComponents(engine.GetRegistry());
     ww::Scene& scene = engine.CreateScene("Gallery");
     if (!engine.GetPrefabs().Instantiate("Prefabs/UI/UIGallery.json", scene)) {
         state.SkipWithError("the gallery prefab did not load");
         return;
     }
-    ww::UiSystem& ui = ww::UiSystem::Of(engine);
+    ww::UIStage& ui = ww::UIStage::Of(engine);
     for (int i = 0; i < 3; ++i) {  // warm the glyph and texture caches
         engine.Frame(1.0f / 60);
         engine.Render();
@@ -74,15 +74,15 @@ void BM_NumberLabelRelayout(benchmark::State& state) {
     ww::Engine engine(Config(nullptr));
     engine.GetLog().SetStderr(false);
     ww::Scene& scene = engine.CreateScene("Hud");
-    ww::GameObject* root = scene.CreateObject("Canvas");
-    root->AddComponent<ww::RectTransform>();
-    root->AddComponent<ww::CanvasScaler>();
-    root->AddComponent<ww::Canvas>();
-    ww::GameObject* label = scene.CreateObject("Coins", root);
-    label->AddComponent<ww::RectTransform>()->sizeDelta = {400, 80};
-    auto* text = label->AddComponent<ww::Text>();
+    ww::Node* root = scene.CreateObject("Canvas");
+    root->Add<ww::UITransform>();
+    root->Add<ww::UIScaler>();
+    root->Add<ww::Canvas>();
+    ww::Node* label = scene.CreateObject("Coins", root);
+    label->Add<ww::UITransform>()->sizeOffset = {400, 80};
+    auto* text = label->Add<ww::Text>();
     text->fontSize = 48;
-    ww::UiSystem& ui = ww::UiSystem::Of(engine);
+    ww::UIStage& ui = ww::UIStage::Of(engine);
     long n = 0;
     for (auto _ : state) {
         text->text = std::to_string(1000 + n++ % 9000);

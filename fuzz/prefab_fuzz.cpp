@@ -10,7 +10,7 @@
 
 #include "engine/Engine.h"
 #include "engine/FieldDump.h"
-#include "engine/GameObject.h"
+#include "engine/Node.h"
 #include "engine/PrefabLibrary.h"
 #include "engine/Reflect.h"
 
@@ -20,7 +20,7 @@ using namespace ww;
 
 struct Part {
     float size = 1;
-    Handle<GameObject> link;
+    Handle<Node> link;
     void Reflect(Reflector& r) {
         r.Field("size", size);
         r.Ref("link", link);
@@ -39,11 +39,11 @@ public:
     Color tint;
     Rect area;
     int mode = 0;
-    Handle<GameObject> target;
+    Handle<Node> target;
     Handle<Gadget> peer;
     std::vector<float> speeds;
     std::vector<Part> parts;
-    std::vector<Handle<GameObject>> links;
+    std::vector<Handle<Node>> links;
     Part main;
     void Reflect(Reflector& r) override {
         r.Field("on", on);

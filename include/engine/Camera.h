@@ -3,8 +3,8 @@
 //
 // Coordinate spaces: world (metres, y up); viewport (0..1 across the camera's rectangle, bottom-left
 // origin); screen (Engine::ScreenWidth x ScreenHeight pixels, top-left origin, y down, what Input reports).
-// For points, z carries depth: WorldToScreenPoint returns the distance in front of the camera in z, and
-// ScreenToWorldPoint places the point that far in front of it.
+// For points, z carries depth: WorldToScreen returns the distance in front of the camera in z, and
+// ScreenToWorld places the point that far in front of it.
 #pragma once
 
 #include "engine/Affine2.h"
@@ -22,7 +22,7 @@ class Camera : public Component {
 public:
     ~Camera() override;
 
-    float orthographicSize = 5;  // half the visible height, world units
+    float viewHalfHeight = 5;  // half the visible height, world units
     Color backgroundColor{0.19f, 0.30f, 0.47f, 1};
     float depth = 0;            // cameras draw in ascending depth
     Rect viewport{0, 0, 1, 1};  // normalized, bottom-left origin
@@ -40,11 +40,11 @@ public:
     Rect VisibleWorldBounds() const;
     bool SeesLayer(int layer) const { return layer < 0 || layer > 31 || (cullingMask >> layer) & 1; }
 
-    Vec3 WorldToViewportPoint(Vec3 world) const;
-    Vec3 ViewportToWorldPoint(Vec3 viewportPoint) const;
-    Vec3 WorldToScreenPoint(Vec3 world) const;
-    Vec3 ScreenToWorldPoint(Vec3 screen) const;
-    Vec3 ScreenToViewportPoint(Vec3 screen) const;
+    Vec3 WorldToView(Vec3 world) const;
+    Vec3 ViewToWorld(Vec3 viewportPoint) const;
+    Vec3 WorldToScreen(Vec3 world) const;
+    Vec3 ScreenToWorld(Vec3 screen) const;
+    Vec3 ScreenToView(Vec3 screen) const;
     Vec3 ViewportToScreenPoint(Vec3 viewportPoint) const;
     // Map from world units to screen pixels, as drawing uses it.
     Affine2 WorldToScreen() const;

@@ -1,4 +1,4 @@
-// A component adds behaviour or data to a game object. Its hooks are called by the engine; see
+// A component adds behaviour or data to a node. Its hooks are called by the engine; see
 // docs/architecture.md for the order.
 #pragma once
 
@@ -11,7 +11,7 @@ namespace ww {
 
 class Collider;
 class Engine;
-class GameObject;
+class Node;
 class Reflector;
 class Transform;
 struct Collision;
@@ -27,7 +27,7 @@ class Component : public Object {
 public:
     ~Component() override;
 
-    GameObject* GetGameObject() const { return m_owner; }
+    Node* GetNode() const { return m_owner; }
     Transform& GetTransform() const;
     Engine& GetEngine() const;
 
@@ -37,7 +37,7 @@ public:
     bool Enabled() const { return m_enabled; }
     void SetEnabled(bool enabled);
     // Enabled and on an object that is active in the hierarchy.
-    bool IsActiveAndEnabled() const;
+    bool IsLive() const;
 
     // Designer-set fields, read from prefabs and written by dumps.
     virtual void Reflect(Reflector&) {}
@@ -64,9 +64,9 @@ public:
     unsigned HookMask() const { return m_hooks; }
 
 private:
-    friend class GameObject;
+    friend class Node;
     friend class Engine;
-    GameObject* m_owner = nullptr;
+    Node* m_owner = nullptr;
     unsigned m_hooks = 0;
     int m_slots[3] = {-1, -1, -1};  // index in the engine's per-hook lists
     bool m_enabled = true;

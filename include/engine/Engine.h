@@ -22,7 +22,7 @@ struct SDL_Renderer;
 namespace ww {
 
 class Scene;
-class GameObject;
+class Node;
 class Component;
 class TweenManager;
 class RenderSystem;
@@ -82,13 +82,13 @@ public:
     void UnloadScene(Scene* scene);
 
     // Deferred: hooks run and memory goes at the end of the frame; until then the object is readable
-    // and handles still resolve. Destroying a game object destroys its children first.
+    // and handles still resolve. Destroying a node destroys its children first.
     void Destroy(Object* object);
     // At once. Not to be used on an object whose hook is running further up the stack.
-    void DestroyImmediate(Object* object);
+    void DestroyNow(Object* object);
     // A copy of a live tree under parent (null: a root of the original's scene), fields copied and
     // references inside the tree sent to the copies; its hooks run now. Null when original is null.
-    GameObject* Instantiate(GameObject* original, GameObject* parent = nullptr);
+    Node* Instantiate(Node* original, Node* parent = nullptr);
 
     // One whole frame (all stages but pumping input) with the given wall-time delta in seconds.
     void Frame(float unscaledDelta);
@@ -119,7 +119,7 @@ public:
     }
 
 private:
-    friend class GameObject;
+    friend class Node;
     friend class Component;
 
     void RegisterHooks(Component* c);
@@ -128,8 +128,7 @@ private:
     void RunHookList(int list, void (Component::*hook)());
     void RunStage(Stage s);
     void FlushDestroyed();
-    void DestroyNow(Object* object);
-    void DestroyObjectNow(GameObject* go);
+    void DestroyObjectNow(Node* go);
     void DestroyComponentNow(Component* c);
     void ForEachComponent(const std::function<void(Component*)>& fn);
 
@@ -152,7 +151,7 @@ private:
     std::vector<Component*> m_hookLists[3];
     std::vector<HandleBase> m_pendingStart;
     std::vector<HandleBase> m_destroyQueue;
-    std::vector<GameObject*> m_tearingDown;
+    std::vector<Node*> m_tearingDown;
     int m_iterating = 0;
     bool m_hookListsDirty = false;
 

@@ -1,4 +1,4 @@
-// Base of everything that lives in a scene (game objects and components) and the weak handles to them.
+// Base of everything that lives in a scene (nodes and components) and the weak handles to them.
 #pragma once
 
 #include <cstdint>

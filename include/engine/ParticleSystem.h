@@ -1,6 +1,6 @@
 // Emits and moves particles: rate over time and bursts within a (looping) duration, start values picked
 // from ranges with the engine's random source, gravity, and colour and size over each particle's life.
-// Particles advance in scaled frame time, so a paused game freezes them. A ParticleSystemRenderer on the
+// Particles advance in scaled frame time, so a paused game freezes them. A ParticleRenderer on the
 // same object draws them.
 //
 // Ranges are written [min, max] (Vec2 x = min, y = max); angles are degrees, times seconds, sizes and
@@ -17,16 +17,16 @@
 
 namespace ww {
 
-class ParticleSystemRenderer;
+class ParticleRenderer;
 class Random;
 
-enum class ParticleSimulationSpace { Local, World };
-// Hierarchy: the whole chain of parent scales applies. Local: only the object's own scale.
-enum class ParticleScalingMode { Hierarchy, Local };
+enum class ParticleSpace { Local, World };
+// Tree: the whole chain of parent scales applies. Local: only the object's own scale.
+enum class ParticleScalingMode { Tree, Local };
 // Point: from the origin in every direction. Circle: from a random point of a disc of `radius`, moving
 // outwards. Cone: from a disc of `radius` across local x, moving up (local +y) within `angle` of it.
 enum class ParticleShape { Point, Circle, Cone };
-enum class ParticleStopBehavior { StopEmitting, StopEmittingAndClear };
+enum class ParticleStopMode { KeepParticles, ClearParticles };
 
 struct ParticleBurst {
     float time = 0;  // seconds into each loop
@@ -45,9 +45,9 @@ struct Particle {
     Vec2 position;  // in the simulation space
     Vec2 velocity;
     float age = 0, lifetime = 1;
-    float startSize = 1;
+    float size = 1;
     float rotation = 0, angularVelocity = 0;  // degrees, degrees per second
-    Color startColor = Color::White();
+    Color color = Color::White();
 };
 
 class ParticleSystem : public Component {
@@ -55,29 +55,29 @@ class ParticleSystem : public Component {
 public:
     float duration = 5;
     bool looping = true;
-    bool playOnAwake = true;
-    float startDelay = 0;
-    Vec2 startLifetime{5, 5};
-    Vec2 startSpeed{5, 5};
-    Vec2 startSize{1, 1};
-    Vec2 startRotation{0, 0};
+    bool playOnStart = true;
+    float firstDelay = 0;
+    Vec2 lifetimeRange{5, 5};
+    Vec2 speedRange{5, 5};
+    Vec2 sizeRange{1, 1};
+    Vec2 rotationRange{0, 0};
     Vec2 rotationSpeed{0, 0};
-    ColorRange startColor;
-    float gravityModifier = 0;  // times 9.81 m/s^2 downwards in the world
+    ColorRange colorRange;
+    float gravityFactor = 0;  // times 9.81 m/s^2 downwards in the world
     int maxParticles = 1000;
-    ParticleSimulationSpace simulationSpace = ParticleSimulationSpace::Local;
+    ParticleSpace space = ParticleSpace::Local;
     ParticleScalingMode scalingMode = ParticleScalingMode::Local;
-    float rateOverTime = 10;  // particles per second
+    float ratePerSecond = 10;  // particles per second
     std::vector<ParticleBurst> bursts;
     ParticleShape shape = ParticleShape::Cone;
     float radius = 1;
     float angle = 25;  // cone half-angle
-    ColorGradient colorOverLifetime;
-    FloatCurve sizeOverLifetime;
+    ColorGradient colorByAge;
+    FloatCurve sizeByAge;
 
     // withChildren: also the systems on active descendants.
     void Play(bool withChildren = true);
-    void Stop(bool withChildren = true, ParticleStopBehavior behavior = ParticleStopBehavior::StopEmitting);
+    void Stop(bool withChildren = true, ParticleStopMode behavior = ParticleStopMode::KeepParticles);
     void Clear(bool withChildren = true);
     bool IsPlaying() const { return m_playing; }
     bool IsEmitting() const { return m_playing && m_emitting; }
@@ -89,7 +89,7 @@ public:
     void Simulate(float dt);
 
     // The renderer on the same object that draws these particles; null when there is none.
-    ParticleSystemRenderer* GetRenderer() const;
+    ParticleRenderer* GetRenderer() const;
 
     int ParticleCount() const { return static_cast<int>(m_particles.size()); }
     const std::vector<Particle>& Particles() const { return m_particles; }

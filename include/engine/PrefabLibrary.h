@@ -13,20 +13,20 @@
 namespace ww {
 
 class Engine;
-class GameObject;
+class Node;
 class Scene;
 struct PrefabDocument;  // a parsed file; private to the loader
 
 // A tree built away from any scene: no hook has run yet. Null root when the build failed.
 struct PrefabTree {
-    std::unique_ptr<GameObject> root;
+    std::unique_ptr<Node> root;
     std::vector<std::string> errors;  // one line each: file, object path, field and what went wrong
     explicit operator bool() const { return root != nullptr; }
 };
 
 // A tree added to a scene (its hooks have run). Null object when the load failed; then nothing was added.
 struct PrefabInstance {
-    GameObject* object = nullptr;  // owned by its scene
+    Node* object = nullptr;  // owned by its scene
     std::vector<std::string> errors;
     explicit operator bool() const { return object != nullptr; }
 };
@@ -44,7 +44,7 @@ public:
     PrefabTree Build(std::string_view path);
     PrefabInstance Instantiate(std::string_view path, Scene& scene);
     // As the last child of parent, which must be in a scene.
-    PrefabInstance Instantiate(std::string_view path, GameObject* parent);
+    PrefabInstance Instantiate(std::string_view path, Node* parent);
 
     // Builds from JSON text that is not a file (tools, the bot, fuzzing); name stands for the file in
     // messages. Nested prefabs it names are still read from the asset root.
@@ -60,9 +60,9 @@ public:
     // A detached copy of a live tree: same names, flags, local transforms and component fields;
     // references to objects and components inside the original tree point at their copies, references
     // outside stay as they are. Components whose type is not registered are left out (reported as errors).
-    PrefabTree Clone(GameObject& original);
+    PrefabTree Clone(Node& original);
     // Copies original under parent (null: as a root of the original's scene) and runs the copy's hooks.
-    GameObject* Instantiate(GameObject& original, GameObject* parent);
+    Node* Instantiate(Node& original, Node* parent);
 
     // "Prefabs/./A\\B.json" -> "Prefabs/A/B.json"; the key files are cached and compared under.
     static std::string NormalizePath(std::string_view path);

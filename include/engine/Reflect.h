@@ -13,10 +13,10 @@
 namespace ww {
 
 class Component;
-class GameObject;
+class Node;
 
 // Finds the component a reference field wants on an object; null when the object has none.
-using ComponentResolver = Component* (*)(GameObject*);
+using ComponentResolver = Component* (*)(Node*);
 
 class Reflector {
 public:
@@ -59,10 +59,10 @@ public:
 
     template <class T>
     void Ref(std::string_view name, Handle<T>& h) {
-        if constexpr (std::is_same_v<T, GameObject>) {
+        if constexpr (std::is_same_v<T, Node>) {
             RefField(name, h, nullptr);
         } else {
-            RefField(name, h, [](GameObject* g) -> Component* { return ResolveOn<T>(g); });
+            RefField(name, h, [](Node* g) -> Component* { return ResolveOn<T>(g); });
         }
     }
 
@@ -89,7 +89,7 @@ public:
 
 private:
     template <class T>
-    static Component* ResolveOn(GameObject* g);
+    static Component* ResolveOn(Node* g);
     template <class T>
     void ElementOf(T& v) {
         if constexpr (requires { v.Reflect(*this); }) v.Reflect(*this);
@@ -100,9 +100,9 @@ private:
 
 }  // namespace ww
 
-#include "engine/GameObject.h"
+#include "engine/Node.h"
 
 template <class T>
-ww::Component* ww::Reflector::ResolveOn(GameObject* g) {
-    return g ? g->GetComponent<T>() : nullptr;
+ww::Component* ww::Reflector::ResolveOn(Node* g) {
+    return g ? g->Get<T>() : nullptr;
 }

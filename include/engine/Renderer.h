@@ -28,7 +28,7 @@ public:
     ~Renderer() override;
 
     int sortingLayer = kLayerDefault;
-    int orderInLayer = 0;
+    int drawOrder = 0;
 
     // False for an unknown name (the layer is kept).
     bool SetSortingLayer(std::string_view name);
@@ -62,7 +62,7 @@ public:
     Affine2 LocalToWorld() const;
 
 protected:
-    // Fields every renderer shares: sortingLayer, orderInLayer, material.
+    // Fields every renderer shares: sortingLayer, drawOrder, material.
     void ReflectRenderer(Reflector& r);
 
 private:

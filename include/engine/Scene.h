@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/GameObject.h"
+#include "engine/Node.h"
 
 namespace ww {
 
@@ -19,23 +19,23 @@ public:
     Engine& GetEngine() const { return m_engine; }
 
     // Makes an object, as a root of this scene or as the last child of parent (which must be in this scene).
-    GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
+    Node* CreateObject(std::string name, Node* parent = nullptr);
     // Adopts a detached tree (e.g. a freshly built prefab) as a root; its hooks run now.
-    GameObject* AddRoot(std::unique_ptr<GameObject> root);
+    Node* AddRoot(std::unique_ptr<Node> root);
 
     size_t RootCount() const { return m_roots.size(); }
-    GameObject* Root(size_t i) const { return i < m_roots.size() ? m_roots[i].get() : nullptr; }
+    Node* Root(size_t i) const { return i < m_roots.size() ? m_roots[i].get() : nullptr; }
     // "Root/Child/..." from one of the roots; the first root with a matching name wins.
-    GameObject* Find(std::string_view path) const;
+    Node* Find(std::string_view path) const;
 
 private:
-    friend class GameObject;
+    friend class Node;
     friend class Engine;
-    std::unique_ptr<GameObject> DetachRoot(GameObject* root);
+    std::unique_ptr<Node> DetachRoot(Node* root);
 
     Engine& m_engine;
     std::string m_name;
-    std::vector<std::unique_ptr<GameObject>> m_roots;
+    std::vector<std::unique_ptr<Node>> m_roots;
 };
 
 }  // namespace ww

@@ -1,4 +1,4 @@
-// Position, rotation and scale of a game object, relative to its parent. World values are cached and
+// Position, rotation and scale of a node, relative to its parent. World values are cached and
 // recomputed lazily after a change anywhere above.
 #pragma once
 
@@ -8,13 +8,13 @@
 
 namespace ww {
 
-class GameObject;
+class Node;
 
 class Transform {
 public:
-    explicit Transform(GameObject* owner) : m_owner(owner) {}
+    explicit Transform(Node* owner) : m_owner(owner) {}
 
-    GameObject* GetGameObject() const { return m_owner; }
+    Node* GetNode() const { return m_owner; }
     Transform* Parent() const;
 
     Vec3 LocalPosition() const { return m_localPosition; }
@@ -34,7 +34,7 @@ public:
     Vec3 EulerAngles() const { return Rotation().EulerAngles(); }
     void SetEulerAngles(Vec3 degrees) { SetRotation(Quat::Euler(degrees)); }
     // Product of the scales down the hierarchy; ignores skew from rotated non-uniform parents.
-    Vec3 LossyScale() const;
+    Vec3 WorldScale() const;
     // Moves on with the first change to the world pose after each read of it (Position, Rotation, ...):
     // a system that mirrors transforms notes it when it reads the pose and skips those that kept it.
     uint32_t ChangeCount() const { return m_changes; }
@@ -42,19 +42,19 @@ public:
     // Sets world position and rotation together (one dirty pass), as the physics write-back does.
     void SetPositionAndRotation(Vec3 p, Quat q);
 
-    Vec3 TransformPoint(Vec3 local) const;
-    Vec3 InverseTransformPoint(Vec3 world) const;
-    Vec3 TransformDirection(Vec3 local) const { return Rotation() * local; }
+    Vec3 PointToWorld(Vec3 local) const;
+    Vec3 PointToLocal(Vec3 world) const;
+    Vec3 DirectionToWorld(Vec3 local) const { return Rotation() * local; }
     Vec3 Right() const { return Rotation() * Vec3{1, 0, 0}; }
     Vec3 Up() const { return Rotation() * Vec3{0, 1, 0}; }
 
 private:
-    friend class GameObject;
+    friend class Node;
     friend class Scene;
     void MarkDirty();
     void Refresh() const;
 
-    GameObject* m_owner;
+    Node* m_owner;
     Vec3 m_localPosition;
     Quat m_localRotation;
     Vec3 m_localScale = Vec3::One();

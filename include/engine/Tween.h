@@ -17,12 +17,12 @@ class TweenManager;
 enum class TweenClock { Scaled, Unscaled, PhysicsStep };
 
 // What happens when a loop ends: start over, play backwards, or go on from where the loop ended.
-enum class LoopType { Restart, Yoyo, Incremental };
+enum class RepeatMode { Restart, PingPong, Accumulate };
 
 // How a rotation tween reaches its Euler angles (degrees):
-// Fast takes the shortest way; FastBeyond360 interpolates the angles themselves, so -360 about z is a
-// full clockwise turn; LocalAxisAdd turns by the given angles about the local axes, added to the start.
-enum class RotateMode { Fast, FastBeyond360, LocalAxisAdd };
+// Shortest takes the shortest way; FullAngles interpolates the angles themselves, so -360 about z is a
+// full clockwise turn; AddLocal turns by the given angles about the local axes, added to the start.
+enum class TurnMode { Shortest, FullAngles, AddLocal };
 
 enum class PathType { Linear, CatmullRom };
 
@@ -40,7 +40,7 @@ using TweenCallback = std::function<void()>;
 enum class TweenEvent {
     Start,         // after the delay, once
     Update,        // after each advance, once the value is set
-    StepComplete,  // at the end of every loop
+    Loop,  // at the end of every loop
     Complete,      // once at the very end (never for endless loops)
     Kill,          // when the tween dies, finished or killed (not when its target died)
 };
@@ -51,11 +51,11 @@ constexpr int kTweenEventCount = 5;
 struct TweenOptions {
     float delay = 0;  // seconds before the start, once (not per loop)
     int loops = 1;    // -1: endless
-    LoopType loopType = LoopType::Restart;
+    RepeatMode repeatMode = RepeatMode::Restart;
     Ease ease = Ease::OutQuad;  // sequences default to Linear
     float overshoot = kBackOvershoot;
     bool relative = false;  // the end value is an offset from the start value
-    bool autoKill = true;   // false keeps a finished tween alive (and restartable) until killed
+    bool keepAlive = false;  // keeps a finished tween alive (and restartable) until killed
     TweenClock clock = TweenClock::Scaled;
     HandleBase target;  // weak; a tween whose target is destroyed dies quietly
     bool hasTarget = false;
@@ -110,44 +110,44 @@ protected:
 template <class Self>
 class TweenControl : public TweenHandle {
 public:
-    Self& SetDelay(float seconds) {
+    Self& Delay(float seconds) {
         if (auto* o = Options()) o->delay = seconds > 0 ? seconds : 0;
         return Me();
     }
-    Self& SetLoops(int loops, LoopType type = LoopType::Restart) {
+    Self& Repeat(int loops, RepeatMode type = RepeatMode::Restart) {
         if (auto* o = Options()) {
             o->loops = loops < 0 ? -1 : (loops == 0 ? 1 : loops);
-            o->loopType = type;
+            o->repeatMode = type;
         }
         return Me();
     }
-    Self& SetEase(Ease ease, float overshoot = kBackOvershoot) {
+    Self& Easing(Ease ease, float overshoot = kBackOvershoot) {
         if (auto* o = Options()) {
             o->ease = ease;
             o->overshoot = overshoot;
         }
         return Me();
     }
-    Self& SetRelative(bool relative = true) {
+    Self& Relative(bool relative = true) {
         if (auto* o = Options()) o->relative = relative;
         return Me();
     }
     // Plays from the given end value to the current one: reads the current value now and shows the
-    // end value at once. Call after SetRelative when both are wanted.
+    // end value at once. Call after Relative when both are wanted.
     Self& From() {
         MakeFrom();
         return Me();
     }
-    Self& SetAutoKill(bool autoKill) {
-        if (auto* o = Options()) o->autoKill = autoKill;
+    Self& KeepAlive(bool keep = true) {
+        if (auto* o = Options()) o->keepAlive = keep;
         return Me();
     }
     Self& SetClock(TweenClock clock) {
         if (auto* o = Options()) o->clock = clock;
         return Me();
     }
-    // A game object or component this tween belongs to (for KillTarget and the automatic kill).
-    Self& SetTarget(Object* target) {
+    // A node or component this tween belongs to (for KillTarget and the automatic kill).
+    Self& BelongsTo(Object* target) {
         if (auto* o = Options()) {
             o->target.Reset(target);
             o->hasTarget = target != nullptr;
@@ -157,7 +157,7 @@ public:
     // Callbacks (see TweenEvent); setting one replaces the previous one, also from inside it.
     Self& OnStart(TweenCallback fn) { return Set(TweenEvent::Start, std::move(fn)); }
     Self& OnUpdate(TweenCallback fn) { return Set(TweenEvent::Update, std::move(fn)); }
-    Self& OnStepComplete(TweenCallback fn) { return Set(TweenEvent::StepComplete, std::move(fn)); }
+    Self& OnLoop(TweenCallback fn) { return Set(TweenEvent::Loop, std::move(fn)); }
     Self& OnComplete(TweenCallback fn) { return Set(TweenEvent::Complete, std::move(fn)); }
     Self& OnKill(TweenCallback fn) { return Set(TweenEvent::Kill, std::move(fn)); }
 
@@ -190,17 +190,17 @@ public:
     operator TweenRef() const { return TweenRef(m_manager, m_id); }  // NOLINT: a sequence is a tween
 
     // At the end of the timeline.
-    SequenceRef& Append(const TweenHandle& tween);
+    SequenceRef& Then(const TweenHandle& tween);
     // At the same time as the tween placed last.
-    SequenceRef& Join(const TweenHandle& tween);
+    SequenceRef& With(const TweenHandle& tween);
     // At the given time in seconds.
-    SequenceRef& Insert(float at, const TweenHandle& tween);
+    SequenceRef& At(float at, const TweenHandle& tween);
     // At the start, moving everything else later.
-    SequenceRef& Prepend(const TweenHandle& tween);
-    SequenceRef& AppendInterval(float seconds);
-    SequenceRef& PrependInterval(float seconds);
-    SequenceRef& AppendCallback(TweenCallback fn);
-    SequenceRef& InsertCallback(float at, TweenCallback fn);
+    SequenceRef& First(const TweenHandle& tween);
+    SequenceRef& ThenWait(float seconds);
+    SequenceRef& FirstWait(float seconds);
+    SequenceRef& ThenCall(TweenCallback fn);
+    SequenceRef& AtCall(float at, TweenCallback fn);
 
 private:
     friend class TweenManager;

@@ -39,7 +39,7 @@ public:
     TweenRef To(std::function<Quat()> getter, std::function<void(Quat)> setter, Quat end, float duration);
     // A rotation towards Euler angles in degrees, reached as the mode says.
     TweenRef ToRotation(std::function<Quat()> getter, std::function<void(Quat)> setter, Vec3 endDegrees,
-                        float duration, RotateMode mode = RotateMode::Fast);
+                        float duration, TurnMode mode = TurnMode::Shortest);
     // Moves along the polyline from the value at the start through the waypoints, at a speed shaped by
     // the ease over the path's length.
     TweenRef Path(std::function<Vec3()> getter, std::function<void(Vec3)> setter, std::vector<Vec3> waypoints,
@@ -47,9 +47,9 @@ public:
     // An empty timeline to fill (default ease Linear).
     SequenceRef Sequence();
     // Calls fn after delay seconds.
-    TweenRef DelayedCall(float delay, TweenCallback fn);
+    TweenRef CallAfter(float delay, TweenCallback fn);
 
-    // Transform shortcuts; each tween's target is the transform's game object.
+    // Transform shortcuts; each tween's target is the transform's node.
     TweenRef Move(Transform& t, Vec3 end, float duration);
     TweenRef MoveX(Transform& t, float x, float duration);
     TweenRef MoveY(Transform& t, float y, float duration);
@@ -57,8 +57,8 @@ public:
     TweenRef MoveLocalX(Transform& t, float x, float duration);
     TweenRef MoveLocalY(Transform& t, float y, float duration);
     // World rotation to Euler angles in degrees.
-    TweenRef Rotate(Transform& t, Vec3 endDegrees, float duration, RotateMode mode = RotateMode::Fast);
-    TweenRef RotateLocal(Transform& t, Vec3 endDegrees, float duration, RotateMode mode = RotateMode::Fast);
+    TweenRef Rotate(Transform& t, Vec3 endDegrees, float duration, TurnMode mode = TurnMode::Shortest);
+    TweenRef RotateLocal(Transform& t, Vec3 endDegrees, float duration, TurnMode mode = TurnMode::Shortest);
     // Local scale.
     TweenRef Scale(Transform& t, Vec3 end, float duration);
     TweenRef Scale(Transform& t, float end, float duration);

@@ -11,7 +11,7 @@
 #include <typeinfo>
 #include <vector>
 
-#include "engine/GameObject.h"
+#include "engine/Node.h"
 #include "framework/EntityLogic.h"
 
 namespace ww {
@@ -26,14 +26,14 @@ public:
     const std::string& AssetName() const { return m_assetName; }
     const std::string& GroupName() const { return m_groupName; }
     // Null once the object has been destroyed.
-    GameObject* GetGameObject() const { return m_object.Get(); }
+    Node* GetNode() const { return m_object.Get(); }
     EntityLogic* Logic() const { return m_logic.Get(); }
 
 private:
     friend class EntityService;
     int m_id = 0;
     std::string m_assetName, m_groupName;
-    Handle<GameObject> m_object;
+    Handle<Node> m_object;
     Handle<EntityLogic> m_logic;
 };
 
@@ -55,11 +55,11 @@ public:
     ~EntityService();
 
     // parent: the object group objects are made under (it must be in a scene).
-    void SetRoot(GameObject* parent) { m_root = parent; }
+    void SetRoot(Node* parent) { m_root = parent; }
     bool AddEntityGroup(const std::string& name);
     bool HasEntityGroup(const std::string& name) const { return m_groups.count(name) > 0; }
     std::vector<std::string> GroupNames() const;
-    GameObject* GroupObject(const std::string& name) const;
+    Node* GroupObject(const std::string& name) const;
 
     // Starts showing. A logic of the given type already on the prefab root is used as it is, otherwise
     // one is added. An id already shown or loading, an unknown group or a missing asset fail the show.
@@ -92,7 +92,7 @@ private:
         uint64_t loadId = 0;
         std::string assetName, groupName;
     };
-    void Complete(int entityId, LogicType logic, std::unique_ptr<GameObject> tree, float duration,
+    void Complete(int entityId, LogicType logic, std::unique_ptr<Node> tree, float duration,
                   const std::any& userData);
     void Fail(int entityId, const std::string& asset, const std::string& group, const std::string& error,
               const std::any& userData);
@@ -101,8 +101,8 @@ private:
     Engine& m_engine;
     ResourceService& m_resources;
     EventService& m_events;
-    GameObject* m_root = nullptr;
-    std::map<std::string, Handle<GameObject>> m_groups;
+    Node* m_root = nullptr;
+    std::map<std::string, Handle<Node>> m_groups;
     std::map<int, Loading> m_loading;
     std::map<int, std::unique_ptr<Entity>> m_entities;
     std::vector<int> m_order;  // shown ids, oldest first

@@ -17,7 +17,7 @@
 namespace ww {
 
 class Engine;
-class GameObject;
+class Node;
 class Scene;
 class BaseService;
 class ConfigService;
@@ -53,7 +53,7 @@ struct FrameworkConfig {
     std::vector<std::string> entityGroups = {"Level", "Effect"};
     std::vector<SoundGroup> soundGroups = {{"Sound", 8, false}, {"Music", 1, false}};
     std::vector<UIGroup> uiGroups = {{"UIForm", 0}, {"Dialog", 1}};
-    Vec2 uiReferenceResolution{1080, 1920};  // UI canvas units of a portrait screen
+    Vec2 uiDesignSize{1080, 1920};  // UI canvas units of a portrait screen
 };
 
 class Framework {

@@ -16,7 +16,7 @@
 namespace ww {
 
 class Engine;
-class GameObject;
+class Node;
 class AsyncFileReader;
 class Texture;
 class AudioClip;
@@ -34,7 +34,7 @@ public:
     using Failure = std::function<void(const std::string& assetName, LoadStatus status,
                                        const std::string& error, const std::any& userData)>;
     // Builds an object tree from a prefab's text (detached, no hooks run yet); null with error on failure.
-    using PrefabBuilder = std::function<std::unique_ptr<GameObject>(
+    using PrefabBuilder = std::function<std::unique_ptr<Node>(
         std::string_view text, const std::string& assetName, std::string& error)>;
 
     struct Config {
@@ -62,7 +62,7 @@ public:
     uint64_t LoadAudioClip(const std::string& assetName, Success<std::shared_ptr<AudioClip>> onSuccess,
                            Failure onFailure, std::any userData = {});
     // A fresh tree on every call. Built by the engine's prefab reader unless another builder is set.
-    uint64_t LoadPrefab(const std::string& assetName, Success<std::unique_ptr<GameObject>> onSuccess,
+    uint64_t LoadPrefab(const std::string& assetName, Success<std::unique_ptr<Node>> onSuccess,
                         Failure onFailure, std::any userData = {});
     // Runs fn in the delivery of a later frame, in order with the loads: for outcomes that need no file
     // but must keep the asynchronous contract (a refused request, an asset already cached).

@@ -6,7 +6,7 @@
 #include <list>
 #include <string>
 
-#include "engine/GameObject.h"
+#include "engine/Node.h"
 #include "framework/UIFormLogic.h"
 
 namespace ww {
@@ -23,7 +23,7 @@ public:
     bool Covered() const { return m_covered; }
     // 1 is the bottom of its group.
     int DepthInUIGroup() const { return m_depth; }
-    GameObject* GetGameObject() const { return m_object.Get(); }
+    Node* GetNode() const { return m_object.Get(); }
     UIFormLogic* Logic() const { return m_logic.Get(); }
 
 private:
@@ -34,7 +34,7 @@ private:
     UIGroup* m_group = nullptr;
     bool m_pauseCovered = false, m_paused = true, m_covered = true;
     int m_depth = 0;
-    Handle<GameObject> m_object;
+    Handle<Node> m_object;
     Handle<UIFormLogic> m_logic;
 };
 
@@ -53,7 +53,7 @@ public:
     // Top first.
     const std::list<UIForm*>& Forms() const { return m_forms; }
     UIForm* CurrentUIForm() const { return m_forms.empty() ? nullptr : m_forms.front(); }
-    GameObject* GetGameObject() const { return m_object.Get(); }
+    Node* GetNode() const { return m_object.Get(); }
 
 private:
     friend class UIService;
@@ -67,7 +67,7 @@ private:
     int m_depth = 0;
     bool m_pause = false;
     std::list<UIForm*> m_forms;
-    Handle<GameObject> m_object;
+    Handle<Node> m_object;
     std::function<void(UIGroup&)> m_onDepth;
 };
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/GameObject.h"
+#include "engine/Node.h"
 #include "framework/UIForm.h"
 #include "framework/UIFormLogic.h"
 
@@ -29,8 +29,8 @@ public:
     ~UIService();
 
     // parent: the UI root under which group objects are made (it must be in a scene).
-    void SetRoot(GameObject* parent) { m_root = parent; }
-    GameObject* Root() const { return m_root; }
+    void SetRoot(Node* parent) { m_root = parent; }
+    Node* Root() const { return m_root; }
     // Called with each group object when it is made and when its depth changes (sorting layers).
     void SetGroupSetup(std::function<void(UIGroup&)> setup) { m_groupSetup = std::move(setup); }
     // Groups with a higher depth are drawn above.
@@ -69,14 +69,14 @@ private:
         std::string assetName, groupName;
         bool pauseCovered = false;
     };
-    void Complete(int serialId, std::unique_ptr<GameObject> tree, float duration, const std::any& userData);
+    void Complete(int serialId, std::unique_ptr<Node> tree, float duration, const std::any& userData);
     void Fail(int serialId, const Loading& l, const std::string& error, const std::any& userData);
     void Close(UIForm* form, bool isShutdown, const std::any& userData);
 
     Engine& m_engine;
     ResourceService& m_resources;
     EventService& m_events;
-    GameObject* m_root = nullptr;
+    Node* m_root = nullptr;
     std::function<void(UIGroup&)> m_groupSetup;
     std::map<std::string, std::unique_ptr<UIGroup>> m_groups;
     std::map<int, Loading> m_loading;

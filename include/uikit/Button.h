@@ -1,12 +1,12 @@
 // A control that fires onClick when pressed and released on it while interactable.
 #pragma once
 
-#include "uikit/Selectable.h"
+#include "uikit/UIControl.h"
 #include "uikit/Signal.h"
 
 namespace ww {
 
-class Button : public Selectable, public PointerClickHandler {
+class Button : public UIControl, public PointerClickHandler {
     WW_COMPONENT(Button)
 public:
     // Free for the form that owns the button: forms tell their buttons apart by it.
@@ -14,7 +14,7 @@ public:
     Signal<> onClick;
 
     void Reflect(Reflector& r) override;
-    void OnPointerClick(PointerEventData& e) override;
+    void OnPointerClick(PointerEvent& e) override;
     // Clicks from code (and the bot); does nothing when not interactable.
     void Click();
 };

@@ -7,7 +7,7 @@
 
 namespace ww {
 
-class RectTransform;
+class UITransform;
 
 class Canvas : public Component {
     WW_COMPONENT(Canvas)
@@ -32,7 +32,7 @@ public:
     // Sizes the root rectangle to the screen and sets the map from canvas units to screen pixels.
     void FitRootToScreen(int screenW, int screenH);
     const Affine2& RootToScreen() const { return m_rootToScreen; }
-    RectTransform* Rect() const;
+    UITransform* Rect() const;
 
 private:
     float m_scaleFactor = 1;

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/Object.h"
-#include "uikit/Selectable.h"
+#include "uikit/UIControl.h"
 #include "uikit/Signal.h"
 
 namespace ww {
@@ -14,12 +14,12 @@ class TextBase;
 
 enum class InputContentType { Standard, IntegerNumber, Password };
 
-class InputField : public Selectable, public PointerClickHandler, public SelectHandler {
+class InputField : public UIControl, public PointerClickHandler, public SelectHandler {
     WW_COMPONENT(InputField)
 public:
     Handle<TextBase> textComponent;
     // Shown while the text is empty.
-    Handle<Graphic> placeholder;
+    Handle<UIVisual> placeholder;
     std::string text;
     int characterLimit = 0;  // code points; 0 means none
     InputContentType contentType = InputContentType::Standard;
@@ -32,7 +32,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void OnFrame() override;
-    void OnPointerClick(PointerEventData& e) override;
+    void OnPointerClick(PointerEvent& e) override;
     void OnSelect() override;
     void OnDeselect() override;
 

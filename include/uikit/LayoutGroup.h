@@ -10,8 +10,8 @@
 
 namespace ww {
 
-class RectTransform;
-class UiSystem;
+class UITransform;
+class UIStage;
 
 struct RectOffset {
     float left = 0, right = 0, top = 0, bottom = 0;
@@ -43,13 +43,13 @@ public:
     void Reflect(Reflector& r) override;
 
     // The size the group needs for its children at their preferred sizes.
-    virtual Vec2 CalcPreferredSize(UiSystem& ui) = 0;
+    virtual Vec2 CalcPreferredSize(UIStage& ui) = 0;
     // Sizes and places the children for the group's current rectangle.
-    virtual void Arrange(UiSystem& ui) = 0;
+    virtual void Arrange(UIStage& ui) = 0;
 
 protected:
-    std::vector<RectTransform*> LayoutChildren() const;
-    RectTransform* OwnRect() const;
+    std::vector<UITransform*> LayoutChildren() const;
+    UITransform* OwnRect() const;
 };
 
 }  // namespace ww

@@ -1,4 +1,4 @@
-// What a component implements to receive pointer events from the event system. The event goes to the
+// What a component implements to receive pointer events from the pointer router. The event goes to the
 // nearest object, from the top-most hit element upwards, with an enabled component of that kind.
 #pragma once
 
@@ -7,7 +7,7 @@
 
 namespace ww {
 
-class GameObject;
+class Node;
 
 // Bits naming the handler kinds below, for look-ups that must not cast their way through every component.
 enum HandlerKind : unsigned {
@@ -20,49 +20,49 @@ enum HandlerKind : unsigned {
     kHandlesSelect = 1u << 22,
 };
 
-struct PointerEventData {
+struct PointerEvent {
     Vec2 position;          // screen pixels, y down
     Vec2 delta;             // movement since the last event, screen pixels
     Vec2 pressPosition;     // where the press began
     float scrollDelta = 0;  // wheel steps, positive away from the user
     bool dragging = false;
-    Handle<GameObject> hit;  // the element under the pointer
+    Handle<Node> hit;  // the element under the pointer
 };
 
 class PointerDownHandler {
 public:
     virtual ~PointerDownHandler() = default;
-    virtual void OnPointerDown(PointerEventData& e) = 0;
+    virtual void OnPointerDown(PointerEvent& e) = 0;
 };
 class PointerUpHandler {
 public:
     virtual ~PointerUpHandler() = default;
-    virtual void OnPointerUp(PointerEventData& e) = 0;
+    virtual void OnPointerUp(PointerEvent& e) = 0;
 };
 // A press and a release on the same element, with no drag between.
 class PointerClickHandler {
 public:
     virtual ~PointerClickHandler() = default;
-    virtual void OnPointerClick(PointerEventData& e) = 0;
+    virtual void OnPointerClick(PointerEvent& e) = 0;
 };
 class PointerEnterExitHandler {
 public:
     virtual ~PointerEnterExitHandler() = default;
-    virtual void OnPointerEnter(PointerEventData& e) = 0;
-    virtual void OnPointerExit(PointerEventData& e) = 0;
+    virtual void OnPointerEnter(PointerEvent& e) = 0;
+    virtual void OnPointerExit(PointerEvent& e) = 0;
 };
 // Dragging starts once the pointer moved past the drag threshold while held.
 class DragHandler {
 public:
     virtual ~DragHandler() = default;
-    virtual void OnBeginDrag(PointerEventData& e) = 0;
-    virtual void OnDrag(PointerEventData& e) = 0;
-    virtual void OnEndDrag(PointerEventData& e) = 0;
+    virtual void OnBeginDrag(PointerEvent& e) = 0;
+    virtual void OnDrag(PointerEvent& e) = 0;
+    virtual void OnEndDrag(PointerEvent& e) = 0;
 };
 class ScrollHandler {
 public:
     virtual ~ScrollHandler() = default;
-    virtual void OnScroll(PointerEventData& e) = 0;
+    virtual void OnScroll(PointerEvent& e) = 0;
 };
 // The element that takes key and text input (an input field); a press elsewhere deselects it.
 class SelectHandler {

@@ -3,11 +3,11 @@
 
 #include <string>
 
-#include "uikit/Graphic.h"
+#include "uikit/UIVisual.h"
 
 namespace ww {
 
-class RawImage : public Graphic {
+class RawImage : public UIVisual {
     WW_COMPONENT(RawImage)
 public:
     std::string texture;      // path below the asset root, e.g. "GameRes/Textures/UI/panel.png"
@@ -15,10 +15,10 @@ public:
     std::string material;     // a material file, as for Image
 
     void Reflect(Reflector& r) override;
-    void Populate(UiDrawList& out, UiSystem& ui, const Rect& rect) override;
-    Vec2 PreferredSize(UiSystem& ui, float width) override;
+    void Populate(UIDrawList& out, UIStage& ui, const Rect& rect) override;
+    Vec2 PreferredSize(UIStage& ui, float width) override;
     // Sizes the rectangle to the texture's pixels times the UV rectangle.
-    void SetNativeSize();
+    void SizeToSprite();
 };
 
 }  // namespace ww

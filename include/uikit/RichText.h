@@ -15,7 +15,7 @@ public:
 
 protected:
     bool AllowsSprites() const override { return true; }
-    const UiSprite* SpriteSheet(UiSystem& ui) override;
+    const UISprite* SpriteSheet(UIStage& ui) override;
 };
 
 }  // namespace ww

@@ -3,15 +3,15 @@
 #pragma once
 
 #include "engine/Object.h"
-#include "uikit/RectTransform.h"
-#include "uikit/Selectable.h"
+#include "uikit/UITransform.h"
+#include "uikit/UIControl.h"
 #include "uikit/Signal.h"
 
 namespace ww {
 
 enum class SliderDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 
-class Slider : public Selectable, public DragHandler {
+class Slider : public UIControl, public DragHandler {
     WW_COMPONENT(Slider)
 public:
     float minValue = 0, maxValue = 1;
@@ -19,17 +19,17 @@ public:
     float value = 0;
     SliderDirection direction = SliderDirection::LeftToRight;
     // Stretched from the start of its parent to the value.
-    Handle<RectTransform> fillRect;
+    Handle<UITransform> fillRect;
     // Placed at the value along its parent.
-    Handle<RectTransform> handleRect;
+    Handle<UITransform> handleRect;
     Signal<float> onValueChanged;
 
     void Reflect(Reflector& r) override;
     void OnEnable() override;
-    void OnPointerDown(PointerEventData& e) override;
-    void OnBeginDrag(PointerEventData& e) override;
-    void OnDrag(PointerEventData& e) override;
-    void OnEndDrag(PointerEventData&) override {}
+    void OnPointerDown(PointerEvent& e) override;
+    void OnBeginDrag(PointerEvent& e) override;
+    void OnDrag(PointerEvent& e) override;
+    void OnEndDrag(PointerEvent&) override {}
 
     float Value() const { return value; }
     void SetValue(float v) { Set(v, true); }

@@ -5,18 +5,18 @@
 #include <memory>
 #include <string>
 
-#include "uikit/Graphic.h"
+#include "uikit/UIVisual.h"
 #include "uikit/LayoutGroup.h"
 
 namespace ww {
 
 struct TextLayoutResult;
-struct UiSprite;
+struct UISprite;
 
 // What happens to lines below the rectangle.
 enum class VerticalOverflow { Overflow, Truncate, Ellipsis };
 
-class TextBase : public Graphic {
+class TextBase : public UIVisual {
 public:
     TextBase();
     ~TextBase() override;
@@ -33,8 +33,8 @@ public:
     bool richText = true;
 
     void Reflect(Reflector& r) override;
-    void Populate(UiDrawList& out, UiSystem& ui, const Rect& rect) override;
-    Vec2 PreferredSize(UiSystem& ui, float width) override;
+    void Populate(UIDrawList& out, UIStage& ui, const Rect& rect) override;
+    Vec2 PreferredSize(UIStage& ui, float width) override;
 
     void SetText(std::string t) { text = std::move(t); }
     // A caret drawn before the given byte of text (an input field's); negative hides it.
@@ -52,7 +52,7 @@ public:
 
 protected:
     virtual bool AllowsSprites() const { return false; }
-    virtual const UiSprite* SpriteSheet(UiSystem&) { return nullptr; }
+    virtual const UISprite* SpriteSheet(UIStage&) { return nullptr; }
 
 private:
     struct Key {
@@ -61,11 +61,11 @@ private:
         Color color;
         int alignment = 0, overflow = 0;
         bool wrap = false, richText = false;
-        const UiSprite* sheet = nullptr;
+        const UISprite* sheet = nullptr;
         bool operator==(const Key&) const = default;
     };
     struct Cache;
-    const TextLayoutResult& Layout(UiSystem& ui, Cache& cache, float width, float height, bool wrapping,
+    const TextLayoutResult& Layout(UIStage& ui, Cache& cache, float width, float height, bool wrapping,
                                    float scale);
     float RasterScale() const;
 

@@ -1,26 +1,26 @@
 // An on-off control. A click flips it; in a group, switching one on switches the others off.
 #pragma once
 
-#include "uikit/Selectable.h"
+#include "uikit/UIControl.h"
 #include "uikit/Signal.h"
 
 namespace ww {
 
 class ToggleGroup;
 
-class Toggle : public Selectable, public PointerClickHandler {
+class Toggle : public UIControl, public PointerClickHandler {
     WW_COMPONENT(Toggle)
 public:
     bool isOn = true;
     // Shown while on (a check mark or a lit star).
-    Handle<Graphic> graphic;
+    Handle<UIVisual> visual;
     Handle<ToggleGroup> group;
     Signal<bool> onValueChanged;
 
     void Reflect(Reflector& r) override;
     void OnEnable() override;
     void OnDisable() override;
-    void OnPointerClick(PointerEventData& e) override;
+    void OnPointerClick(PointerEvent& e) override;
 
     bool IsOn() const { return isOn; }
     void SetIsOn(bool on) { Set(on, true); }
@@ -29,7 +29,7 @@ public:
 
 private:
     void Set(bool on, bool notify);
-    void ShowGraphic();
+    void ShowUIVisual();
     ToggleGroup* m_registeredIn = nullptr;
 };
 

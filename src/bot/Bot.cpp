@@ -39,10 +39,10 @@ void Bot::Tap(Vec2 p) {
     Frame();
 }
 
-GameObject* Bot::FindObject(const std::string& path) const {
+Node* Bot::FindObject(const std::string& path) const {
     Engine& e = m_app.GetEngine();
     for (size_t i = 0; i < e.SceneCount(); ++i)
-        if (GameObject* g = e.SceneAt(i)->Find(path)) return g;
+        if (Node* g = e.SceneAt(i)->Find(path)) return g;
     return nullptr;
 }
 

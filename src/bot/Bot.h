@@ -11,7 +11,7 @@
 
 namespace ww {
 class GameApp;
-class GameObject;
+class Node;
 }
 
 namespace ww::bot {
@@ -47,7 +47,7 @@ public:
     // Press, a frame, release, a frame.
     void Tap(Vec2 p);
     // The first object at this path ("Root/Child/...") in any loaded scene, in load order; null if none.
-    GameObject* FindObject(const std::string& path) const;
+    Node* FindObject(const std::string& path) const;
 
     void Add(const std::string& name, CommandInfo info) { m_commands[name] = std::move(info); }
     const std::map<std::string, CommandInfo>& Commands() const { return m_commands; }
@@ -67,7 +67,7 @@ private:
 void RegisterCoreCommands(Bot& bot);
 void RegisterFrameworkCommands(Bot& bot);
 void RegisterGameCommands(Bot& bot);
-void RegisterUiCommands(Bot& bot);
+void RegisterUICommands(Bot& bot);
 void RegisterPlayerCommands(Bot& bot);
 void RegisterHostCommands(Bot& bot);
 void RegisterFormCommands(Bot& bot);

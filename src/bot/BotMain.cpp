@@ -97,7 +97,7 @@ int main(int argc, char** argv) {
         ww::bot::RegisterCoreCommands(bot);
         ww::bot::RegisterFrameworkCommands(bot);
         ww::bot::RegisterGameCommands(bot);
-        ww::bot::RegisterUiCommands(bot);
+        ww::bot::RegisterUICommands(bot);
         ww::bot::RegisterPlayerCommands(bot);
         ww::bot::RegisterHostCommands(bot);
         ww::bot::RegisterFormCommands(bot);

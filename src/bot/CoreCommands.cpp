@@ -67,11 +67,11 @@ void RegisterCoreCommands(Bot& bot) {
                     }});
     bot.Add("tap-node", {"tap-node PATH", "tap the screen point where the main camera shows a scene object",
                          1, 1, [](Bot& b, auto& a) -> std::string {
-                             GameObject* g = b.FindObject(a[0]);
+                             Node* g = b.FindObject(a[0]);
                              if (!g) return "no object at \"" + a[0] + "\"";
                              Camera* cam = b.App().GetEngine().GetRender().MainCamera();
                              if (!cam) return "no camera shows the scene";
-                             Vec3 s = cam->WorldToScreenPoint(g->GetTransform().Position());
+                             Vec3 s = cam->WorldToScreen(g->GetTransform().Position());
                              b.Tap({s.x, s.y});
                              return {};
                          }});
@@ -109,7 +109,7 @@ void RegisterCoreCommands(Bot& bot) {
                  float last = 0;
                  bool seen = false;
                  auto below = [&] {
-                     GameObject* g = b.FindObject(a[0]);
+                     Node* g = b.FindObject(a[0]);
                      if (!g) return false;
                      seen = true;
                      last = g->GetTransform().Position().y;
@@ -156,8 +156,8 @@ void RegisterCoreCommands(Bot& bot) {
                  if (a.size() > 1 && !ParseFloat(a[1], secs)) return "SECONDS must be a number";
                  const std::string& path = a[0];
                  auto found = [&] {
-                     GameObject* g = b.FindObject(path);
-                     return g && g->ActiveInHierarchy();
+                     Node* g = b.FindObject(path);
+                     return g && g->IsActiveInTree();
                  };
                  if (!b.WaitUntil(found, secs)) return "no active object at \"" + path + "\"";
                  return {};

@@ -6,15 +6,15 @@
 #include "app/Const.h"
 #include "app/PathUtil.h"
 #include "engine/Engine.h"
-#include "engine/GameObject.h"
+#include "engine/Node.h"
 #include "framework/Framework.h"
 #include "framework/UIService.h"
 #include "shell/GameApp.h"
 #include "ui/BaseDialogParms.h"
 #include "ui/BaseUIFormParms.h"
 #include "uikit/Button.h"
-#include "uikit/RectTransform.h"
-#include "uikit/UiSystem.h"
+#include "uikit/UITransform.h"
+#include "uikit/UIStage.h"
 
 namespace ww::bot {
 
@@ -40,7 +40,7 @@ std::string OpenForms(Bot& b) {
     return list.empty() ? "none" : list;
 }
 
-bool Within(GameObject* g, GameObject* ancestor) {
+bool Within(Node* g, Node* ancestor) {
     for (; g; g = g->Parent())
         if (g == ancestor) return true;
     return false;
@@ -83,20 +83,20 @@ void RegisterFormCommands(Bot& bot) {
                  int tag = 0;
                  if (!ParseInt(a[1], tag)) return "TAG must be a whole number";
                  UIForm* form = FindForm(b, a[0]);
-                 if (!form || !form->GetGameObject())
+                 if (!form || !form->GetNode())
                      return "no open form \"" + a[0] + "\" (open: " + OpenForms(b) + ")";
                  std::vector<Button*> buttons;
-                 form->GetGameObject()->GetComponentsInChildren(buttons);
+                 form->GetNode()->FindAllInSubtree(buttons);
                  Button* button = nullptr;
                  for (Button* c : buttons)
-                     if (c->tag == tag && c->IsActiveAndEnabled()) button = button ? button : c;
+                     if (c->tag == tag && c->IsLive()) button = button ? button : c;
                  if (!button) return "the form " + a[0] + " shows no button with tag " + a[1];
-                 auto* rect = button->GetGameObject()->GetComponent<RectTransform>();
+                 auto* rect = button->GetNode()->Get<UITransform>();
                  if (!rect) return "the button with tag " + a[1] + " has no rectangle";
                  Rect r = rect->ScreenRect();
                  Vec2 p{r.x + r.width / 2, r.y + r.height / 2};
-                 GameObject* hit = UiSystem::Of(b.App().GetEngine()).Raycast(p);
-                 if (!Within(hit, button->GetGameObject()))
+                 Node* hit = UIStage::Of(b.App().GetEngine()).CastRay(p);
+                 if (!Within(hit, button->GetNode()))
                      return "the button with tag " + a[1] + " on " + a[0] + " is covered by " +
                             (hit ? hit->Path() : std::string("nothing that takes taps"));
                  b.Tap(p);

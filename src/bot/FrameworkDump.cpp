@@ -1,6 +1,6 @@
 #include "FrameworkDump.h"
 
-#include "engine/GameObject.h"
+#include "engine/Node.h"
 #include "framework/DataNodeStore.h"
 #include "framework/EntityService.h"
 #include "framework/Framework.h"
@@ -67,7 +67,7 @@ json DumpFramework(Framework& fw) {
         ej["id"] = e->Id();
         ej["asset"] = e->AssetName();
         ej["group"] = e->GroupName();
-        if (GameObject* g = e->GetGameObject()) ej["path"] = g->Path();
+        if (Node* g = e->GetNode()) ej["path"] = g->Path();
         entities.push_back(std::move(ej));
     }
     d["entities"] = std::move(entities);

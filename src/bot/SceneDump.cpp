@@ -8,9 +8,9 @@
 
 #include "engine/Engine.h"
 #include "engine/FieldDump.h"
-#include "engine/GameObject.h"
+#include "engine/Node.h"
 #include "engine/Scene.h"
-#include "engine/physics/Rigidbody.h"
+#include "engine/physics/RigidBody.h"
 #include "shell/GameApp.h"
 
 namespace ww::bot {
@@ -21,12 +21,12 @@ namespace {
 
 json Vec(Vec3 v) { return json::array({v.x, v.y, v.z}); }
 
-void DumpObject(const GameObject& g, json& out) {
+void DumpObject(const Node& g, json& out) {
     json o;
     o["path"] = g.Path();
-    o["active"] = g.ActiveSelf();
-    o["activeInHierarchy"] = g.ActiveInHierarchy();
-    if (g.Tag() != "Untagged") o["tag"] = g.Tag();
+    o["active"] = g.IsActive();
+    o["activeInTree"] = g.IsActiveInTree();
+    if (!g.Tag().empty()) o["tag"] = g.Tag();
     const Transform& t = g.GetTransform();
     o["position"] = Vec(t.Position());
     o["rotation"] = t.EulerAngles().z;
@@ -39,7 +39,7 @@ void DumpObject(const GameObject& g, json& out) {
         json fields = json::parse(DumpFields(*c), nullptr, false);
         if (fields.is_object() && !fields.empty()) cj["fields"] = std::move(fields);
         // Where the simulation has the body now: type, position, rotation, velocity.
-        if (auto* rb = dynamic_cast<Rigidbody*>(c)) cj["state"] = json::parse(rb->StateJson(), nullptr, false);
+        if (auto* rb = dynamic_cast<RigidBody*>(c)) cj["state"] = json::parse(rb->StateJson(), nullptr, false);
         comps.push_back(std::move(cj));
     }
     o["components"] = std::move(comps);

@@ -4,7 +4,7 @@
 #include "engine/ComponentRegistry.h"
 #include "engine/LineRenderer.h"
 #include "engine/ParticleSystem.h"
-#include "engine/ParticleSystemRenderer.h"
+#include "engine/ParticleRenderer.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/physics/AreaEffector.h"
 #include "engine/physics/BoxCollider.h"
@@ -13,9 +13,9 @@
 #include "engine/physics/DistanceJoint.h"
 #include "engine/physics/EdgeCollider.h"
 #include "engine/physics/FixedJoint.h"
-#include "engine/physics/HingeJoint.h"
+#include "engine/physics/RevoluteJoint.h"
 #include "engine/physics/PolygonCollider.h"
-#include "engine/physics/Rigidbody.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/physics/SpringJoint.h"
 #include "engine/physics/SurfaceEffector.h"
 #include "engine/physics/WaterArea.h"
@@ -27,8 +27,8 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
     registry.Register<SpriteRenderer>();
     registry.Register<LineRenderer>();
     registry.Register<ParticleSystem>();
-    registry.Register<ParticleSystemRenderer>();
-    registry.Register<Rigidbody>();
+    registry.Register<ParticleRenderer>();
+    registry.Register<RigidBody>();
     registry.Register<BoxCollider>();
     registry.Register<CircleCollider>();
     registry.Register<CapsuleCollider>();
@@ -37,7 +37,7 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
     registry.Register<DistanceJoint>();
     registry.Register<SpringJoint>();
     registry.Register<FixedJoint>();
-    registry.Register<HingeJoint>();
+    registry.Register<RevoluteJoint>();
     registry.Register<AreaEffector>();
     registry.Register<SurfaceEffector>();
     registry.Register<WaterArea>();

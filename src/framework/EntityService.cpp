@@ -22,8 +22,8 @@ EntityService::~EntityService() {
 
 bool EntityService::AddEntityGroup(const std::string& name) {
     if (name.empty() || HasEntityGroup(name) || !m_root) return false;
-    GameObject* g = m_root->GetScene()->CreateObject("Entity Group - " + name, m_root);
-    m_groups[name] = Handle<GameObject>(g);
+    Node* g = m_root->GetScene()->CreateObject("Entity Group - " + name, m_root);
+    m_groups[name] = Handle<Node>(g);
     return true;
 }
 
@@ -34,7 +34,7 @@ std::vector<std::string> EntityService::GroupNames() const {
     return out;
 }
 
-GameObject* EntityService::GroupObject(const std::string& name) const {
+Node* EntityService::GroupObject(const std::string& name) const {
     auto it = m_groups.find(name);
     return it == m_groups.end() ? nullptr : it->second.Get();
 }
@@ -73,7 +73,7 @@ void EntityService::ShowEntity(int entityId, LogicType logic, const std::string&
     l.groupName = groupName;
     l.loadId = m_resources.LoadPrefab(
         assetName,
-        [this, entityId, logic](const std::string&, std::unique_ptr<GameObject> tree, float duration,
+        [this, entityId, logic](const std::string&, std::unique_ptr<Node> tree, float duration,
                                 const std::any& ud) {
             Complete(entityId, logic, std::move(tree), duration, ud);
         },
@@ -85,13 +85,13 @@ void EntityService::ShowEntity(int entityId, LogicType logic, const std::string&
         std::move(userData));
 }
 
-void EntityService::Complete(int entityId, LogicType logic, std::unique_ptr<GameObject> tree, float duration,
+void EntityService::Complete(int entityId, LogicType logic, std::unique_ptr<Node> tree, float duration,
                              const std::any& userData) {
     auto it = m_loading.find(entityId);
     if (it == m_loading.end()) return;  // hidden while loading
     Loading l = std::move(it->second);
     m_loading.erase(it);
-    GameObject* group = GroupObject(l.groupName);
+    Node* group = GroupObject(l.groupName);
     if (!group)
         return Fail(entityId, l.assetName, l.groupName, "entity group \"" + l.groupName + "\" is gone",
                     userData);
@@ -109,8 +109,8 @@ void EntityService::Complete(int entityId, LogicType logic, std::unique_ptr<Game
     entity->m_assetName = l.assetName;
     entity->m_groupName = l.groupName;
     logicComp->m_entity = entity.get();
-    GameObject* go = group->AddChild(std::move(tree));
-    entity->m_object = Handle<GameObject>(go);
+    Node* go = group->AddChild(std::move(tree));
+    entity->m_object = Handle<Node>(go);
     entity->m_logic = Handle<EntityLogic>(logicComp);
     Entity* raw = entity.get();
     m_entities[entityId] = std::move(entity);
@@ -137,7 +137,7 @@ void EntityService::Hide(int entityId, bool isShutdown, const std::any& userData
         logic->OnHide(isShutdown, userData);
         logic->m_entity = nullptr;
     }
-    if (GameObject* go = entity->GetGameObject()) m_engine.Destroy(go);
+    if (Node* go = entity->GetNode()) m_engine.Destroy(go);
     if (isShutdown) return;
     auto* e = m_events.Acquire<HideEntityCompleteEventArgs>();
     e->entityId = entityId;
@@ -201,7 +201,7 @@ void EntityService::Update(float elapse, float realElapse) {
             m_order.erase(std::remove(m_order.begin(), m_order.end(), id), m_order.end());
             continue;
         }
-        if (logic->IsActiveAndEnabled()) logic->OnUpdate(elapse, realElapse);
+        if (logic->IsLive()) logic->OnUpdate(elapse, realElapse);
     }
 }
 

@@ -19,9 +19,9 @@
 #include "framework/UIService.h"
 #include "framework/WebRequestService.h"
 #include "uikit/Canvas.h"
-#include "uikit/CanvasScaler.h"
-#include "uikit/GraphicRaycaster.h"
-#include "uikit/RectTransform.h"
+#include "uikit/UIScaler.h"
+#include "uikit/HitReceiver.h"
+#include "uikit/UITransform.h"
 
 namespace ww {
 
@@ -89,20 +89,20 @@ void Framework::MakeServices() {
     s.entity.SetRoot(scene.CreateObject("Entities"));
     // The UI root: a screen canvas scaled from the portrait reference resolution; each group is a
     // canvas of its own, sorted by depth, so a deeper group's forms draw and take taps above the others.
-    GameObject* uiRoot = scene.CreateObject("UI");
-    uiRoot->AddComponent<RectTransform>();
-    uiRoot->AddComponent<Canvas>();
-    uiRoot->AddComponent<CanvasScaler>()->referenceResolution = m_config.uiReferenceResolution;
-    uiRoot->AddComponent<GraphicRaycaster>();
+    Node* uiRoot = scene.CreateObject("UI");
+    uiRoot->Add<UITransform>();
+    uiRoot->Add<Canvas>();
+    uiRoot->Add<UIScaler>()->designSize = m_config.uiDesignSize;
+    uiRoot->Add<HitReceiver>();
     s.ui.SetRoot(uiRoot);
     s.ui.SetGroupSetup([](UIGroup& group) {
-        GameObject* g = group.GetGameObject();
+        Node* g = group.GetNode();
         if (!g) return;
-        if (!g->GetComponent<RectTransform>()) g->AddComponent<RectTransform>()->StretchToParent();
-        Canvas* canvas = g->GetComponent<Canvas>();
+        if (!g->Get<UITransform>()) g->Add<UITransform>()->StretchToParent();
+        Canvas* canvas = g->Get<Canvas>();
         if (!canvas) {
-            canvas = g->AddComponent<Canvas>();
-            g->AddComponent<GraphicRaycaster>();
+            canvas = g->Add<Canvas>();
+            g->Add<HitReceiver>();
         }
         canvas->overrideSorting = true;
         canvas->sortOrder = group.Depth() * UIGroup::kDepthFactor;
@@ -139,7 +139,7 @@ void Framework::ShutdownServices() {
     if (fs && loaded) {
         // Gone at once, so the next set of services can make its own scene under the same name.
         while (fs->RootCount() > 0)
-            m_engine.DestroyImmediate(fs->Root(fs->RootCount() - 1));
+            m_engine.DestroyNow(fs->Root(fs->RootCount() - 1));
         m_engine.UnloadScene(fs);
         s.frameworkScene = nullptr;
     }

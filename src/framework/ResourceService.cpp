@@ -8,7 +8,7 @@
 #include "AsyncFileReader.h"
 #include "engine/AssetCache.h"
 #include "engine/Engine.h"
-#include "engine/GameObject.h"
+#include "engine/Node.h"
 #include "engine/PrefabLibrary.h"
 #include "framework/AudioClip.h"
 
@@ -206,9 +206,9 @@ uint64_t ResourceService::LoadAudioClip(const std::string& assetName,
 }
 
 uint64_t ResourceService::LoadPrefab(const std::string& assetName,
-                                     Success<std::unique_ptr<GameObject>> onSuccess, Failure onFailure,
+                                     Success<std::unique_ptr<Node>> onSuccess, Failure onFailure,
                                      std::any userData) {
-    auto decode = [this](FileRead& r, const std::string& name, std::unique_ptr<GameObject>& tree,
+    auto decode = [this](FileRead& r, const std::string& name, std::unique_ptr<Node>& tree,
                          LoadStatus& st, std::string& err) {
         if (!m_prefabBuilder) {
             st = LoadStatus::NotReady;

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/Engine.h"
-#include "engine/GameObject.h"
+#include "engine/Node.h"
 #include "engine/Scene.h"
 #include "framework/FrameworkEvents.h"
 #include "framework/ResourceService.h"
@@ -73,7 +73,7 @@ void SceneService::LoadScene(const std::string& assetName, std::any userData) {
     };
     m_loadIds.push_back(m_resources.LoadPrefab(
         assetName,
-        [this, done](const std::string& asset, std::unique_ptr<GameObject> tree, float duration,
+        [this, done](const std::string& asset, std::unique_ptr<Node> tree, float duration,
                      const std::any& ud) {
             done();
             Scene& scene = m_engine.CreateScene(SceneNameOf(asset));

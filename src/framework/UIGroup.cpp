@@ -6,8 +6,8 @@
 namespace ww {
 
 int UIFormLogic::SortOrder() const {
-    if (GameObject* g = GetGameObject())
-        if (Canvas* c = g->GetComponentInParent<Canvas>()) return c->EffectiveSortOrder();
+    if (Node* g = GetNode())
+        if (Canvas* c = g->FindInAncestors<Canvas>()) return c->EffectiveSortOrder();
     return m_groupDepth * UIGroup::kDepthFactor + m_depthInGroup * 100;
 }
 

@@ -25,15 +25,15 @@ bool UIService::AddUIGroup(const std::string& name, int depth) {
     auto g = std::make_unique<UIGroup>();
     g->m_name = name;
     g->m_depth = depth;
-    g->m_object = Handle<GameObject>(m_root->GetScene()->CreateObject("UI Group - " + name, m_root));
+    g->m_object = Handle<Node>(m_root->GetScene()->CreateObject("UI Group - " + name, m_root));
     g->m_onDepth = m_groupSetup;
     if (g->m_onDepth) g->m_onDepth(*g);
     // Deeper groups come later among the root's children, so they draw above.
-    GameObject* obj = g->m_object.Get();
+    Node* obj = g->m_object.Get();
     int index = 0;
     for (auto& [n, other] : m_groups)
         if (other->m_depth <= depth) ++index;
-    obj->SetSiblingIndex(index);
+    obj->SetChildIndex(index);
     m_groups[name] = std::move(g);
     return true;
 }
@@ -60,7 +60,7 @@ int UIService::OpenUIForm(const std::string& assetName, const std::string& group
     l.pauseCovered = pauseCoveredUIForm;
     l.loadId = m_resources.LoadPrefab(
         assetName,
-        [this, serialId](const std::string&, std::unique_ptr<GameObject> tree, float duration,
+        [this, serialId](const std::string&, std::unique_ptr<Node> tree, float duration,
                          const std::any& ud) { Complete(serialId, std::move(tree), duration, ud); },
         [this, serialId](const std::string&, LoadStatus, const std::string& error, const std::any& ud) {
             auto it = m_loading.find(serialId);
@@ -85,16 +85,16 @@ void UIService::Fail(int serialId, const Loading& l, const std::string& error, c
     m_events.FireNow(this, e);
 }
 
-void UIService::Complete(int serialId, std::unique_ptr<GameObject> tree, float duration,
+void UIService::Complete(int serialId, std::unique_ptr<Node> tree, float duration,
                          const std::any& userData) {
     auto it = m_loading.find(serialId);
     if (it == m_loading.end()) return;  // closed while loading
     Loading l = std::move(it->second);
     m_loading.erase(it);
     UIGroup* group = GetUIGroup(l.groupName);
-    if (!group || !group->GetGameObject())
+    if (!group || !group->GetNode())
         return Fail(serialId, l, "no UI group \"" + l.groupName + "\"", userData);
-    UIFormLogic* logic = tree->GetComponent<UIFormLogic>();
+    UIFormLogic* logic = tree->Get<UIFormLogic>();
     if (!logic)
         return Fail(serialId, l, "the root of " + l.assetName + " has no UI form component", userData);
 
@@ -103,8 +103,8 @@ void UIService::Complete(int serialId, std::unique_ptr<GameObject> tree, float d
     form->m_assetName = l.assetName;
     form->m_pauseCovered = l.pauseCovered;
     logic->m_form = form.get();
-    GameObject* go = group->GetGameObject()->AddChild(std::move(tree));
-    form->m_object = Handle<GameObject>(go);
+    Node* go = group->GetNode()->AddChild(std::move(tree));
+    form->m_object = Handle<Node>(go);
     form->m_logic = Handle<UIFormLogic>(logic);
     UIForm* raw = form.get();
     m_forms[serialId] = std::move(form);
@@ -157,7 +157,7 @@ void UIService::Close(UIForm* form, bool isShutdown, const std::any& userData) {
         logic->m_form = nullptr;
     }
     if (group) group->Refresh();
-    if (GameObject* go = form->GetGameObject()) m_engine.Destroy(go);
+    if (Node* go = form->GetNode()) m_engine.Destroy(go);
     if (isShutdown) return;
     auto* e = m_events.Acquire<CloseUIFormCompleteEventArgs>();
     e->serialId = form->SerialId();
@@ -230,7 +230,7 @@ void UIService::Shutdown() {
     for (auto it = ids.rbegin(); it != ids.rend(); ++it)
         if (UIForm* f = GetUIForm(*it)) Close(f, true, {});
     for (auto& [n, g] : m_groups)
-        if (g->GetGameObject()) m_engine.Destroy(g->GetGameObject());
+        if (g->GetNode()) m_engine.Destroy(g->GetNode());
     m_groups.clear();
 }
 

@@ -7,11 +7,11 @@
 #include "engine/Scene.h"
 #include "uikit/Button.h"
 #include "uikit/Canvas.h"
-#include "uikit/CanvasGroup.h"
-#include "uikit/CanvasScaler.h"
-#include "uikit/GraphicRaycaster.h"
+#include "uikit/VisibilityGroup.h"
+#include "uikit/UIScaler.h"
+#include "uikit/HitReceiver.h"
 #include "uikit/Image.h"
-#include "uikit/RectTransform.h"
+#include "uikit/UITransform.h"
 #include "uikit/Text.h"
 
 namespace ww {
@@ -24,28 +24,28 @@ const Color kShade{0.04f, 0.06f, 0.11f, 0.94f};
 const Color kInk{1, 1, 1, 1};
 const Color kGold{1.0f, 0.84f, 0.3f, 1};
 
-RectTransform* Place(GameObject* g, Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot, Vec2 position, Vec2 size) {
-    auto* rt = g->GetComponent<RectTransform>();
+UITransform* Place(Node* g, Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot, Vec2 position, Vec2 size) {
+    auto* rt = g->Get<UITransform>();
     rt->anchorMin = anchorMin;
     rt->anchorMax = anchorMax;
     rt->pivot = pivot;
     rt->anchoredPosition = position;
-    rt->sizeDelta = size;
+    rt->sizeOffset = size;
     return rt;
 }
 
-Text* Label(GameObject* g, const std::string& text, float size, TextAnchor alignment, Color color = kInk) {
-    auto* t = g->AddComponent<Text>();
+Text* Label(Node* g, const std::string& text, float size, TextAnchor alignment, Color color = kInk) {
+    auto* t = g->Add<Text>();
     t->text = text;
     t->fontSize = size;
     t->alignment = alignment;
     t->color = color;
-    t->raycastTarget = false;
+    t->hitTestable = false;
     return t;
 }
 
-Image* Picture(GameObject* g, const std::string& sprite, Color color = Color{1, 1, 1, 1}) {
-    auto* image = g->AddComponent<Image>();
+Image* Picture(Node* g, const std::string& sprite, Color color = Color{1, 1, 1, 1}) {
+    auto* image = g->Add<Image>();
     image->sprite = sprite;
     image->color = color;
     return image;
@@ -56,8 +56,8 @@ Image* Picture(GameObject* g, const std::string& sprite, Color color = Color{1, 
 DesktopHostView::DesktopHostView(Engine& engine) : m_engine(engine) {}
 
 DesktopHostView::~DesktopHostView() {
-    if (GameObject* root = m_root.Get(); root && !root->IsDestroying()) m_engine.Destroy(root);
-    if (auto* b = m_closeButton.Get() ? m_closeButton->GetComponent<Button>() : nullptr) b->onClick.Clear();
+    if (Node* root = m_root.Get(); root && !root->IsDestroying()) m_engine.Destroy(root);
+    if (auto* b = m_closeButton.Get() ? m_closeButton->Get<Button>() : nullptr) b->onClick.Clear();
 }
 
 float DesktopHostView::ToastAlpha(float age, float seconds) {
@@ -66,9 +66,9 @@ float DesktopHostView::ToastAlpha(float age, float seconds) {
     return std::clamp(left / kToastFade, 0.0f, 1.0f);
 }
 
-GameObject* DesktopHostView::Add(const std::string& name, GameObject* parent) {
-    GameObject* g = parent->GetScene()->CreateObject(name, parent);
-    g->AddComponent<RectTransform>();
+Node* DesktopHostView::Add(const std::string& name, Node* parent) {
+    Node* g = parent->GetScene()->CreateObject(name, parent);
+    g->Add<UITransform>();
     return g;
 }
 
@@ -80,84 +80,84 @@ void DesktopHostView::Ensure() {
 void DesktopHostView::Build() {
     Scene* scene = m_engine.FindScene(kSceneName);
     if (!scene) scene = &m_engine.CreateScene(kSceneName);
-    GameObject* root = scene->CreateObject("HostOverlay");
-    root->AddComponent<RectTransform>();
-    root->AddComponent<Canvas>()->sortOrder = kSortOrder;
-    root->AddComponent<CanvasScaler>();
-    root->AddComponent<GraphicRaycaster>();
+    Node* root = scene->CreateObject("HostOverlay");
+    root->Add<UITransform>();
+    root->Add<Canvas>()->sortOrder = kSortOrder;
+    root->Add<UIScaler>();
+    root->Add<HitReceiver>();
     m_root = root;
 
     // The ad pages: a shade over the whole screen that takes every touch, so the game below sees none.
-    GameObject* ad = Add("Ad", root);
-    ad->GetComponent<RectTransform>()->StretchToParent();
+    Node* ad = Add("Ad", root);
+    ad->Get<UITransform>()->StretchToParent();
     Picture(ad, "", kShade);
     m_ad = ad;
 
-    GameObject* house = Add("HouseAd", ad);
-    house->GetComponent<RectTransform>()->StretchToParent();
+    Node* house = Add("HouseAd", ad);
+    house->Get<UITransform>()->StretchToParent();
     Place(Add("Poster", house), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 170}, {820, 1185});
-    Picture(house->Find("Poster"), "GameRes/Textures/Host/house_ad.png")->preserveAspect = true;
+    Picture(house->Find("Poster"), "GameRes/Textures/Host/house_ad.png")->keepAspect = true;
     Label(Place(Add("Headline", house), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -520}, {860, 100})
-              ->GetGameObject(),
+              ->GetNode(),
           "Wickwater Deluxe", 72, TextAnchor::MiddleCenter, kGold);
     Label(Place(Add("Pitch", house), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -610}, {860, 80})
-              ->GetGameObject(),
+              ->GetNode(),
           "Forty new levels of fuses and water", 40, TextAnchor::MiddleCenter);
     m_houseAd = house;
 
-    GameObject* video = Add("Video", ad);
-    video->GetComponent<RectTransform>()->StretchToParent();
+    Node* video = Add("Video", ad);
+    video->Get<UITransform>()->StretchToParent();
     Place(Add("Screen", video), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 120}, {960, 1100});
-    Picture(video->Find("Screen"), "GameRes/Textures/Host/video_card.png")->preserveAspect = true;
+    Picture(video->Find("Screen"), "GameRes/Textures/Host/video_card.png")->keepAspect = true;
     m_videoNumber =
         Label(Place(Add("Seconds", video), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 120}, {400, 240})
-                  ->GetGameObject(),
+                  ->GetNode(),
               "", 200, TextAnchor::MiddleCenter);
     m_videoCaption =
         Label(Place(Add("Caption", video), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -520}, {900, 80})
-                  ->GetGameObject(),
+                  ->GetNode(),
               "", 44, TextAnchor::MiddleCenter, kGold);
-    GameObject* track = Add("Progress", video);
+    Node* track = Add("Progress", video);
     Place(track, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -620}, {800, 40});
     Picture(track, "GameRes/Textures/UI/slider_track.png")->type = ImageType::Sliced;
-    GameObject* fill = Add("Fill", track);
-    fill->GetComponent<RectTransform>()->StretchToParent();
+    Node* fill = Add("Fill", track);
+    fill->Get<UITransform>()->StretchToParent();
     auto* fillImage = Picture(fill, "GameRes/Textures/UI/slider_fill.png");
     fillImage->type = ImageType::Filled;
     fillImage->fillMethod = FillMethod::Horizontal;
     m_progress = fillImage;
     m_video = video;
 
-    Label(Place(Add("AdMark", ad), {0, 1}, {0, 1}, {0, 1}, {40, -40}, {120, 60})->GetGameObject(), "Ad", 40,
+    Label(Place(Add("AdMark", ad), {0, 1}, {0, 1}, {0, 1}, {40, -40}, {120, 60})->GetNode(), "Ad", 40,
           TextAnchor::MiddleLeft, Color{1, 1, 1, 0.7f});
     m_countdown =
-        Label(Place(Add("Countdown", ad), {1, 1}, {1, 1}, {1, 1}, {-40, -40}, {360, 80})->GetGameObject(), "",
+        Label(Place(Add("Countdown", ad), {1, 1}, {1, 1}, {1, 1}, {-40, -40}, {360, 80})->GetNode(), "",
               40, TextAnchor::MiddleRight);
-    GameObject* close = Add("CloseButton", ad);
+    Node* close = Add("CloseButton", ad);
     Place(close, {1, 1}, {1, 1}, {1, 1}, {-30, -30}, {130, 130});
     Picture(close, "GameRes/Textures/UI/close_button.png");
-    close->AddComponent<Button>()->onClick.Add([this] {
+    close->Add<Button>()->onClick.Add([this] {
         if (onClose) onClose();
     });
     m_closeButton = close;
     ad->SetActive(false);
 
     // Toasts take no touches: the game goes on under them.
-    GameObject* toasts = Add("Toasts", root);
+    Node* toasts = Add("Toasts", root);
     Place(toasts, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 160}, {900, 400});
     m_toasts = toasts;
     m_toastLines.clear();
     for (size_t i = 0; i < kToastSlots; ++i) {
-        GameObject* line = Add("Toast" + std::to_string(i), toasts);
+        Node* line = Add("Toast" + std::to_string(i), toasts);
         Place(line, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 130.0f * static_cast<float>(kToastSlots - 1 - i)},
               {880, 110});
         auto* back = Picture(line, "GameRes/Textures/UI/panel.png", Color{0.1f, 0.12f, 0.18f, 0.9f});
         back->type = ImageType::Sliced;
-        back->raycastTarget = false;
-        auto* group = line->AddComponent<CanvasGroup>();
-        group->blocksRaycasts = false;
+        back->hitTestable = false;
+        auto* group = line->Add<VisibilityGroup>();
+        group->blocksHits = false;
         group->interactable = false;
-        GameObject* text = Add("Text", line);
+        Node* text = Add("Text", line);
         Place(text, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-60, -20});
         Label(text, "", 40, TextAnchor::MiddleCenter);
         line->SetActive(false);
@@ -179,8 +179,8 @@ void DesktopHostView::Hide() {
 void DesktopHostView::Refresh(const Frame& frame) {
     if (!frame.showing && frame.toasts.empty() && !m_root) return;
     Ensure();
-    if (frame.showing && !m_ad->ActiveSelf()) Show(frame.video);
-    if (!frame.showing && m_ad->ActiveSelf()) m_ad->SetActive(false);
+    if (frame.showing && !m_ad->IsActive()) Show(frame.video);
+    if (!frame.showing && m_ad->IsActive()) m_ad->SetActive(false);
     if (frame.showing) {
         int whole = static_cast<int>(std::ceil(frame.remaining));
         if (frame.video) {
@@ -196,7 +196,7 @@ void DesktopHostView::Refresh(const Frame& frame) {
         }
     }
     for (size_t i = 0; i < m_toastLines.size(); ++i) {
-        GameObject* line = m_toastLines[i].Get();
+        Node* line = m_toastLines[i].Get();
         // The newest toast sits at the bottom slot, older ones above it.
         size_t n = frame.toasts.size();
         size_t slot = kToastSlots - 1 - i;
@@ -204,8 +204,8 @@ void DesktopHostView::Refresh(const Frame& frame) {
         line->SetActive(used);
         if (!used) continue;
         const ToastLine& t = frame.toasts[n - 1 - slot];
-        line->GetComponent<CanvasGroup>()->alpha = t.alpha;
-        line->Find("Text")->GetComponent<Text>()->SetText(t.text);
+        line->Get<VisibilityGroup>()->alpha = t.alpha;
+        line->Find("Text")->Get<Text>()->SetText(t.text);
     }
 }
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/GameObject.h"
+#include "engine/Node.h"
 
 namespace ww {
 
@@ -44,18 +44,18 @@ public:
     static float ToastAlpha(float age, float seconds);
 
     // The overlay's root, null before anything was shown (tests look inside).
-    GameObject* Root() const { return m_root.Get(); }
+    Node* Root() const { return m_root.Get(); }
 
 private:
     void Ensure();
     void Build();
-    GameObject* Add(const std::string& name, GameObject* parent);
+    Node* Add(const std::string& name, Node* parent);
 
     Engine& m_engine;
-    Handle<GameObject> m_root, m_ad, m_houseAd, m_video, m_closeButton, m_toasts;
+    Handle<Node> m_root, m_ad, m_houseAd, m_video, m_closeButton, m_toasts;
     Handle<Text> m_countdown, m_videoNumber, m_videoCaption;
     Handle<Image> m_progress;
-    std::vector<Handle<GameObject>> m_toastLines;
+    std::vector<Handle<Node>> m_toastLines;
 };
 
 }  // namespace ww

@@ -1,7 +1,7 @@
 #include "DemoMotion.h"
 
 #include "engine/Engine.h"
-#include "engine/GameObject.h"
+#include "engine/Node.h"
 #include "engine/Reflect.h"
 #include "engine/TweenManager.h"
 
@@ -20,17 +20,17 @@ void DemoMotion::OnStart() {
     TweenManager& tweens = GetEngine().GetTweens();
     Transform& t = GetTransform();
     if (spinSeconds > 0) {
-        tweens.RotateLocal(t, {0, 0, spinDegrees}, spinSeconds, RotateMode::LocalAxisAdd)
-            .SetEase(Ease::Linear)
-            .SetLoops(-1, LoopType::Incremental);
+        tweens.RotateLocal(t, {0, 0, spinDegrees}, spinSeconds, TurnMode::AddLocal)
+            .Easing(Ease::Linear)
+            .Repeat(-1, RepeatMode::Accumulate);
     }
     if (bobSeconds > 0) {
-        tweens.MoveLocal(t, Vec3(bob), bobSeconds).SetRelative().SetEase(Ease::InOutSine).SetLoops(-1, LoopType::Yoyo);
+        tweens.MoveLocal(t, Vec3(bob), bobSeconds).Relative().Easing(Ease::InOutSine).Repeat(-1, RepeatMode::PingPong);
     }
     if (pulseSeconds > 0) {
         tweens.Scale(t, t.LocalScale() * pulseScale, pulseSeconds)
-            .SetEase(Ease::InOutQuad)
-            .SetLoops(-1, LoopType::Yoyo);
+            .Easing(Ease::InOutQuad)
+            .Repeat(-1, RepeatMode::PingPong);
     }
 }
 

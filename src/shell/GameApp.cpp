@@ -12,7 +12,7 @@
 #include "host/DesktopHost.h"
 #include "host/HostService.h"
 #include "framework/SceneService.h"
-#include "uikit/UiComponents.h"
+#include "uikit/UIComponents.h"
 #include "DemoScene.h"
 
 namespace ww {
@@ -93,7 +93,7 @@ bool GameApp::Start() {
     config.screenHeight = h;
     config.seed = m_options.seedSet ? m_options.seed : static_cast<uint64_t>(SDL_GetPerformanceCounter());
     m_engine = std::make_unique<Engine>(config);
-    RegisterUiComponents(m_engine->GetRegistry());
+    RegisterUIComponents(m_engine->GetRegistry());
     InstallHost();
     FrameworkConfig fwConfig;
     fwConfig.dataDir = m_dataDir;  // settings and the log file

@@ -64,9 +64,9 @@ TEST_F(EntityServiceTest, ShowIsAsynchronousAndRunsInitShowThenSuccess) {
     Entity* e = entities().GetEntity(1);
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->GroupName(), "Level");
-    ASSERT_NE(e->GetGameObject(), nullptr);
-    EXPECT_EQ(e->GetGameObject()->Parent(), entities().GroupObject("Level"));
-    EXPECT_NE(e->GetGameObject()->Find("Ragdoll"), nullptr);
+    ASSERT_NE(e->GetNode(), nullptr);
+    EXPECT_EQ(e->GetNode()->Parent(), entities().GroupObject("Level"));
+    EXPECT_NE(e->GetNode()->Find("Ragdoll"), nullptr);
     Frames(3);
     EXPECT_EQ(static_cast<TrailLogic*>(e->Logic())->updates, 3);
 }
@@ -78,8 +78,8 @@ TEST_F(EntityServiceTest, EveryShowGetsAFreshCopyAndALogicOnThePrefabIsUsed) {
     Entity* a = entities().GetEntity(1);
     Entity* b = entities().GetEntity(2);
     ASSERT_TRUE(a && b);
-    EXPECT_NE(a->GetGameObject(), b->GetGameObject());
-    EXPECT_EQ(a->GetGameObject()->ComponentCount(), 1u) << "the prefab's own logic, not a second one";
+    EXPECT_NE(a->GetNode(), b->GetNode());
+    EXPECT_EQ(a->GetNode()->ComponentCount(), 1u) << "the prefab's own logic, not a second one";
     EXPECT_EQ(entities().GetAllLoadedEntities().size(), 2u);
 }
 
@@ -96,7 +96,7 @@ TEST_F(EntityServiceTest, HideCallsOnHideDestroysTheObjectAndReportsOnTheNextDis
     entities().ShowEntity<TrailLogic>(2, "Prefabs/Entity/Level1.prefab", "Effect");
     Frame();
     trace.clear();
-    Handle<GameObject> obj = entities().GetEntity(1)->GetGameObject();
+    Handle<Node> obj = entities().GetEntity(1)->GetNode();
     entities().HideAllLoadedEntities();
     EXPECT_EQ(trace, (std::vector<std::string>{"2 hide", "1 hide"}));
     EXPECT_FALSE(entities().HasEntity(1));
@@ -123,7 +123,7 @@ TEST_F(EntityServiceTest, BadShowsFailWithAReason) {
 TEST_F(EntityServiceTest, AnEntityWhoseObjectIsDestroyedElsewhereIsForgotten) {
     entities().ShowEntity<TrailLogic>(1, "Prefabs/Entity/Level1.prefab", "Level");
     Frame();
-    engine->Destroy(entities().GetEntity(1)->GetGameObject());
+    engine->Destroy(entities().GetEntity(1)->GetNode());
     Frames(2);
     EXPECT_FALSE(entities().HasEntity(1));
 }

@@ -70,7 +70,7 @@ TEST_F(FrameworkRestartTest, RestartShutsEverythingDownAndBringsEveryServiceBack
     Frame();
     ASSERT_EQ(subscribed, 1);
     ASSERT_TRUE(fw->GetEntity().HasEntity(1));
-    Handle<GameObject> level = fw->GetEntity().GetEntity(1)->GetGameObject();
+    Handle<Node> level = fw->GetEntity().GetEntity(1)->GetNode();
 
     fw->GetBase().Restart();
     EXPECT_EQ(fw->GetProcedure().CurrentName(), "PlayProcedure") << "nothing happens before the frame ends";

@@ -47,9 +47,9 @@ TEST_F(PrefabLoadingTest, JsonPrefabsBuildWithTheirFieldsAndBadOnesNameTheField)
     WriteAsset("Prefabs/UI/Broken.json",
                R"({"name": "Broken", "children": [{"name": "Label", "components": [{"type": "MenuForm",
                    "fields": {"title": 12}}]}]})");
-    std::unique_ptr<GameObject> built;
+    std::unique_ptr<Node> built;
     std::string failure;
-    auto keep = [&](const std::string&, std::unique_ptr<GameObject> t, float, const std::any&) {
+    auto keep = [&](const std::string&, std::unique_ptr<Node> t, float, const std::any&) {
         built = std::move(t);
     };
     auto fail = [&](const std::string&, LoadStatus, const std::string& e, const std::any&) { failure = e; };
@@ -58,8 +58,8 @@ TEST_F(PrefabLoadingTest, JsonPrefabsBuildWithTheirFieldsAndBadOnesNameTheField)
     Frame();
     resources->Deliver();
     ASSERT_NE(built, nullptr) << failure;
-    ASSERT_NE(built->GetComponent<MenuForm>(), nullptr);
-    EXPECT_EQ(built->GetComponent<MenuForm>()->title, "Play");
+    ASSERT_NE(built->Get<MenuForm>(), nullptr);
+    EXPECT_EQ(built->Get<MenuForm>()->title, "Play");
     EXPECT_NE(built->Find("Button"), nullptr);
     EXPECT_NE(failure.find("Prefabs/UI/Broken.json"), std::string::npos) << failure;
     EXPECT_NE(failure.find("Label"), std::string::npos) << failure;

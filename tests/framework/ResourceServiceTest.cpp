@@ -83,8 +83,8 @@ TEST_F(ResourceServiceTest, CancelledLoadsCallNothing) {
 TEST_F(ResourceServiceTest, PrefabsBuildAFreshTreeEveryTimeAndBadOnesFail) {
     WriteAsset("Prefabs/Entity/Box.prefab", "Box\nchild Lid");
     WriteAsset("Prefabs/Entity/Bad.prefab", "Bad\nNoSuchComponent");
-    std::vector<std::unique_ptr<GameObject>> trees;
-    auto keep = [&](const std::string&, std::unique_ptr<GameObject> t, float, const std::any&) {
+    std::vector<std::unique_ptr<Node>> trees;
+    auto keep = [&](const std::string&, std::unique_ptr<Node> t, float, const std::any&) {
         trees.push_back(std::move(t));
     };
     res().LoadPrefab("Prefabs/Entity/Box.prefab", keep, RecordFailure(), std::string("a"));

@@ -42,7 +42,7 @@ std::string TempDir::Read(const std::string& rel) const {
     return ss.str();
 }
 
-std::unique_ptr<GameObject> FakePrefabs::Build(std::string_view text, const std::string& asset,
+std::unique_ptr<Node> FakePrefabs::Build(std::string_view text, const std::string& asset,
                                                std::string& error) const {
     std::istringstream in{std::string(text)};
     std::string line;
@@ -50,10 +50,10 @@ std::unique_ptr<GameObject> FakePrefabs::Build(std::string_view text, const std:
         error = asset + ": empty prefab";
         return nullptr;
     }
-    auto root = std::make_unique<GameObject>(line);
+    auto root = std::make_unique<Node>(line);
     while (std::getline(in, line)) {
         if (line.rfind("child ", 0) == 0) {
-            root->AddChild(std::make_unique<GameObject>(line.substr(6)));
+            root->AddChild(std::make_unique<Node>(line.substr(6)));
             continue;
         }
         auto it = m_make.find(line);

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "engine/Engine.h"
-#include "engine/GameObject.h"
+#include "engine/Node.h"
 #include "framework/Framework.h"
 
 namespace ww::test {
@@ -36,12 +36,12 @@ private:
 // component to put on it (from `components`), or "child NAME" for a child object.
 class FakePrefabs {
 public:
-    using Make = std::function<Component*(GameObject&)>;
+    using Make = std::function<Component*(Node&)>;
     template <class T>
     void Add(const std::string& name) {
-        m_make[name] = [](GameObject& g) -> Component* { return g.AddComponent<T>(); };
+        m_make[name] = [](Node& g) -> Component* { return g.Add<T>(); };
     }
-    std::unique_ptr<GameObject> Build(std::string_view text, const std::string& asset,
+    std::unique_ptr<Node> Build(std::string_view text, const std::string& asset,
                                       std::string& error) const;
     int builds = 0;
 

@@ -27,7 +27,7 @@ public:
 
 private:
     void Note(const std::string& w) {
-        if (g_trace) g_trace->push_back(GetGameObject()->Name() + " " + w);
+        if (g_trace) g_trace->push_back(GetNode()->Name() + " " + w);
     }
 };
 
@@ -155,7 +155,7 @@ TEST_F(UIServiceTest, GroupsDrawByDepthAndFormsSortAboveLowerGroups) {
     ASSERT_EQ(groups.size(), 2u);
     EXPECT_EQ(groups[0]->Name(), "UIForm");
     EXPECT_EQ(groups[1]->Name(), "Dialog");
-    EXPECT_GT(groups[1]->GetGameObject()->SiblingIndex(), groups[0]->GetGameObject()->SiblingIndex());
+    EXPECT_GT(groups[1]->GetNode()->ChildIndex(), groups[0]->GetNode()->ChildIndex());
     EXPECT_GT(ui().GetUIForm(hud)->Logic()->SortOrder(), ui().GetUIForm(menu)->Logic()->SortOrder());
 }
 
@@ -179,7 +179,7 @@ TEST_F(UIServiceTest, CloseAllClosesEveryFormAndTheirObjectsGo) {
     Open("Menu", "UIForm", false);
     Open("Hud", "Dialog", false);
     Frame();
-    Handle<GameObject> obj = ui().GetUIForm("Prefabs/UI/Menu.prefab")->GetGameObject();
+    Handle<Node> obj = ui().GetUIForm("Prefabs/UI/Menu.prefab")->GetNode();
     ui().CloseAllLoadedUIForms();
     EXPECT_TRUE(ui().GetAllLoadedUIForms().empty());
     Frame();

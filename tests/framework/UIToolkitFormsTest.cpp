@@ -4,9 +4,9 @@
 #include "engine/ComponentRegistry.h"
 #include "framework/UIService.h"
 #include "uikit/Canvas.h"
-#include "uikit/CanvasScaler.h"
-#include "uikit/UiComponents.h"
-#include "uikit/UiSystem.h"
+#include "uikit/UIScaler.h"
+#include "uikit/UIComponents.h"
+#include "uikit/UIStage.h"
 
 namespace ww {
 namespace {
@@ -19,14 +19,14 @@ class PanelForm : public UIFormLogic {
 class UIToolkitFormsTest : public test::FrameworkTest {
 protected:
     UIToolkitFormsTest() {
-        RegisterUiComponents(engine->GetRegistry());
+        RegisterUIComponents(engine->GetRegistry());
         engine->GetRegistry().Register<PanelForm>();
         fw->GetResource().SetPrefabBuilder(nullptr);  // the engine's prefab reader
         for (const char* name : {"Menu", "Dialog"}) {
             WriteAsset(std::string("Prefabs/UI/") + name + ".json",
                        std::string(R"({"name": ")") + name + R"(", "components": [
-                           {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1],
-                                                                "sizeDelta": [0, 0]}},
+                           {"type": "UITransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1],
+                                                                "sizeOffset": [0, 0]}},
                            {"type": "Image", "fields": {"color": "#336699"}},
                            {"type": "PanelForm"}]})");
         }
@@ -34,12 +34,12 @@ protected:
 };
 
 TEST_F(UIToolkitFormsTest, TheUIRootIsAScaledCanvasAndDeeperGroupsSortAbove) {
-    GameObject* root = fw->GetUI().Root();
-    ASSERT_NE(root->GetComponent<Canvas>(), nullptr);
-    ASSERT_NE(root->GetComponent<CanvasScaler>(), nullptr);
-    EXPECT_EQ(root->GetComponent<CanvasScaler>()->referenceResolution, (Vec2{1080, 1920}));
-    Canvas* uiForm = fw->GetUI().GetUIGroup("UIForm")->GetGameObject()->GetComponent<Canvas>();
-    Canvas* dialog = fw->GetUI().GetUIGroup("Dialog")->GetGameObject()->GetComponent<Canvas>();
+    Node* root = fw->GetUI().Root();
+    ASSERT_NE(root->Get<Canvas>(), nullptr);
+    ASSERT_NE(root->Get<UIScaler>(), nullptr);
+    EXPECT_EQ(root->Get<UIScaler>()->designSize, (Vec2{1080, 1920}));
+    Canvas* uiForm = fw->GetUI().GetUIGroup("UIForm")->GetNode()->Get<Canvas>();
+    Canvas* dialog = fw->GetUI().GetUIGroup("Dialog")->GetNode()->Get<Canvas>();
     ASSERT_TRUE(uiForm && dialog);
     EXPECT_TRUE(dialog->overrideSorting);
     EXPECT_EQ(dialog->sortOrder, 10000);
@@ -55,15 +55,15 @@ TEST_F(UIToolkitFormsTest, ADialogTakesTheTapAboveAScreenOpenedAfterIt) {
     UIForm* m = fw->GetUI().GetUIForm(menu);
     ASSERT_TRUE(d && m);
     EXPECT_GT(d->Logic()->SortOrder(), m->Logic()->SortOrder());
-    UiSystem& ui = UiSystem::Of(*engine);
+    UIStage& ui = UIStage::Of(*engine);
     ui.UpdateLayout();
-    GameObject* hit = ui.Raycast({engine->ScreenWidth() * 0.5f, engine->ScreenHeight() * 0.5f});
+    Node* hit = ui.CastRay({engine->ScreenWidth() * 0.5f, engine->ScreenHeight() * 0.5f});
     ASSERT_NE(hit, nullptr);
-    EXPECT_EQ(hit, d->GetGameObject()) << "hit " << hit->Path();
+    EXPECT_EQ(hit, d->GetNode()) << "hit " << hit->Path();
     fw->GetUI().CloseUIForm(dialog);
     Frame();
     ui.UpdateLayout();
-    EXPECT_EQ(ui.Raycast({engine->ScreenWidth() * 0.5f, engine->ScreenHeight() * 0.5f}), m->GetGameObject());
+    EXPECT_EQ(ui.CastRay({engine->ScreenWidth() * 0.5f, engine->ScreenHeight() * 0.5f}), m->GetNode());
 }
 
 }  // namespace

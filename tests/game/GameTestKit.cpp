@@ -6,7 +6,7 @@
 
 #include "app/GameLaunch.h"
 #include "framework/ProcedureMachine.h"
-#include "uikit/UiComponents.h"
+#include "uikit/UIComponents.h"
 
 namespace ww::test {
 
@@ -89,7 +89,7 @@ void GameTest::StartGame(int screenWidth, int screenHeight, const std::function<
     auto fixed = std::make_unique<FixedClock>(kNow);
     clock = fixed.get();
     engine->SetClock(std::move(fixed));
-    RegisterUiComponents(engine->GetRegistry());
+    RegisterUIComponents(engine->GetRegistry());
     FrameworkConfig fwConfig;
     fwConfig.dataDir = dataDir.string();
     fw = std::make_unique<Framework>(*engine, fwConfig);

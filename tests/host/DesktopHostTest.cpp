@@ -10,13 +10,13 @@
 #include "host/DesktopHost.h"
 #include "uikit/Button.h"
 #include "uikit/Canvas.h"
-#include "uikit/CanvasGroup.h"
-#include "uikit/CanvasScaler.h"
-#include "uikit/GraphicRaycaster.h"
+#include "uikit/VisibilityGroup.h"
+#include "uikit/UIScaler.h"
+#include "uikit/HitReceiver.h"
 #include "uikit/Image.h"
-#include "uikit/RectTransform.h"
+#include "uikit/UITransform.h"
 #include "uikit/Text.h"
-#include "uikit/UiSystem.h"
+#include "uikit/UIStage.h"
 
 namespace ww::test {
 namespace {
@@ -53,21 +53,21 @@ protected:
         Frames(1, p, true);
         Frames(1, p, false);
     }
-    GameObject* Overlay(const char* path) {
+    Node* Overlay(const char* path) {
         Scene* scene = engine.FindScene(DesktopHostView::kSceneName);
         return scene ? scene->Find(std::string("HostOverlay/") + path) : nullptr;
     }
     bool Visible(const char* path) {
-        GameObject* g = Overlay(path);
-        return g && g->ActiveInHierarchy();
+        Node* g = Overlay(path);
+        return g && g->IsActiveInTree();
     }
     Vec2 CloseButton() {
-        Rect r = Overlay("Ad/CloseButton")->GetComponent<RectTransform>()->ScreenRect();
+        Rect r = Overlay("Ad/CloseButton")->Get<UITransform>()->ScreenRect();
         return {r.x + r.width / 2, r.y + r.height / 2};
     }
 
     Engine engine{Portrait()};
-    UiSystem& ui = UiSystem::Of(engine);
+    UIStage& ui = UIStage::Of(engine);
     DesktopHost host{engine, Short()};
 };
 
@@ -100,16 +100,16 @@ TEST_F(DesktopHostTest, ARewardedVideoCountsDownAndSucceeds) {
 TEST_F(DesktopHostTest, ClosingAVideoEarlyReportsClosedAndTheGameBelowSeesNoTap) {
     // A button of the game right under the close button.
     Scene& game = engine.CreateScene("Game");
-    GameObject* canvas = game.CreateObject("Canvas");
-    canvas->AddComponent<RectTransform>();
-    canvas->AddComponent<Canvas>();
-    canvas->AddComponent<CanvasScaler>();
-    canvas->AddComponent<GraphicRaycaster>();
-    GameObject* below = game.CreateObject("Below", canvas);
-    below->AddComponent<RectTransform>()->StretchToParent();
-    below->AddComponent<Image>();
+    Node* canvas = game.CreateObject("Canvas");
+    canvas->Add<UITransform>();
+    canvas->Add<Canvas>();
+    canvas->Add<UIScaler>();
+    canvas->Add<HitReceiver>();
+    Node* below = game.CreateObject("Below", canvas);
+    below->Add<UITransform>()->StretchToParent();
+    below->Add<Image>();
     int gameClicks = 0;
-    below->AddComponent<Button>()->onClick.Add([&] { ++gameClicks; });
+    below->Add<Button>()->onClick.Add([&] { ++gameClicks; });
 
     host.ShowVideoAd(0);
     Seconds(0.5f);
@@ -177,15 +177,15 @@ TEST_F(DesktopHostTest, ToastsStackAtTheBottomAndFade) {
     Frames(1);
     EXPECT_TRUE(ui.ShowsText("one"));
     EXPECT_TRUE(ui.ShowsText("two"));
-    GameObject* bottom = Overlay("Toasts/Toast2");
+    Node* bottom = Overlay("Toasts/Toast2");
     ASSERT_NE(bottom, nullptr);
-    EXPECT_EQ(bottom->Find("Text")->GetComponent<Text>()->text, "two") << "the newest at the bottom";
-    EXPECT_FLOAT_EQ(bottom->GetComponent<CanvasGroup>()->alpha, 1);
+    EXPECT_EQ(bottom->Find("Text")->Get<Text>()->text, "two") << "the newest at the bottom";
+    EXPECT_FLOAT_EQ(bottom->Get<VisibilityGroup>()->alpha, 1);
     Seconds(0.75f);
-    float alpha = bottom->GetComponent<CanvasGroup>()->alpha;
+    float alpha = bottom->Get<VisibilityGroup>()->alpha;
     EXPECT_GT(alpha, 0.3f);
     EXPECT_LT(alpha, 0.7f);
-    EXPECT_TRUE(ui.RaycastAll({540, 1700}).empty()) << "toasts take no touches";
+    EXPECT_TRUE(ui.CastRayAll({540, 1700}).empty()) << "toasts take no touches";
     Seconds(0.3f);
     EXPECT_TRUE(host.Toasts().empty());
     EXPECT_FALSE(ui.ShowsText("one"));

@@ -4,16 +4,16 @@
 #include <functional>
 #include <limits>
 
-#include "UiFixture.h"
-#include "UiRenderFixture.h"
+#include "UIFixture.h"
+#include "UIRenderFixture.h"
 #include "engine/PrefabLibrary.h"
-#include "uikit/CanvasGroup.h"
-#include "uikit/GridLayoutGroup.h"
+#include "uikit/VisibilityGroup.h"
+#include "uikit/GridLayout.h"
 #include "uikit/RichText.h"
-#include "uikit/ScrollRect.h"
+#include "uikit/ScrollView.h"
 #include "uikit/Slider.h"
-#include "uikit/UiComponents.h"
-#include "uikit/VerticalLayoutGroup.h"
+#include "uikit/UIComponents.h"
+#include "uikit/ColumnLayout.h"
 
 namespace ww::test {
 namespace {
@@ -26,26 +26,26 @@ class BadValuesTest : public ::testing::Test {
 protected:
     BadValuesTest() : target(270, 480), engine(Config()) {
         engine.GetLog().SetStderr(false);
-        RegisterUiComponents(engine.GetRegistry());
+        RegisterUIComponents(engine.GetRegistry());
         root = scene.CreateObject("Canvas");
-        root->AddComponent<RectTransform>();
-        scaler = root->AddComponent<CanvasScaler>();
-        canvas = root->AddComponent<Canvas>();
-        root->AddComponent<GraphicRaycaster>();
-        GameObject* g = Make("List", root);
-        grid = g->AddComponent<GridLayoutGroup>();
-        image = Make("Image", g)->AddComponent<Image>();
+        root->Add<UITransform>();
+        scaler = root->Add<UIScaler>();
+        canvas = root->Add<Canvas>();
+        root->Add<HitReceiver>();
+        Node* g = Make("List", root);
+        grid = g->Add<GridLayout>();
+        image = Make("Image", g)->Add<Image>();
         image->sprite = "GameRes/Textures/UI/panel.png";
-        text = Make("Text", g)->AddComponent<RichText>();
+        text = Make("Text", g)->Add<RichText>();
         text->text = "<sprite=1>1,250 金币";
-        GameObject* s = Make("Slider", root);
-        s->AddComponent<Image>();
-        slider = s->AddComponent<Slider>();
+        Node* s = Make("Slider", root);
+        s->Add<Image>();
+        slider = s->Add<Slider>();
         slider->fillRect = RT(Make("Fill", s));
-        GameObject* v = Make("View", root);
-        scroll = v->AddComponent<ScrollRect>();
-        GameObject* c = Make("Content", v);
-        c->AddComponent<VerticalLayoutGroup>();
+        Node* v = Make("View", root);
+        scroll = v->Add<ScrollView>();
+        Node* c = Make("Content", v);
+        c->Add<ColumnLayout>();
         scroll->content = RT(c);
     }
     EngineConfig Config() {
@@ -53,19 +53,19 @@ protected:
         c.renderer = target.renderer;
         return c;
     }
-    GameObject* Make(const char* name, GameObject* parent) {
-        GameObject* g = scene.CreateObject(name, parent);
-        g->AddComponent<RectTransform>()->sizeDelta = {300, 200};
+    Node* Make(const char* name, Node* parent) {
+        Node* g = scene.CreateObject(name, parent);
+        g->Add<UITransform>()->sizeOffset = {300, 200};
         return g;
     }
-    static RectTransform* RT(GameObject* g) { return g->GetComponent<RectTransform>(); }
+    static UITransform* RT(Node* g) { return g->Get<UITransform>(); }
     void Exercise() {
         for (Vec2 p : {Vec2{135, 240}, Vec2{0, 0}, Vec2{kNaN, 5}, Vec2{-1e9f, 1e9f}}) {
             engine.GetInput().BeginFrame();
             engine.GetInput().InjectPointer(p, true);
             engine.Frame(1.0f / 60);
             engine.Render();
-            UiSystem::Of(engine).IsPointerOverUi(p);
+            UIStage::Of(engine).IsPointerOverUi(p);
         }
         engine.GetInput().BeginFrame();
         engine.GetInput().InjectPointer({135, 240}, false);
@@ -76,14 +76,14 @@ protected:
     SoftwareTarget target;
     Engine engine;
     Scene& scene = engine.CreateScene("UI");
-    GameObject* root = nullptr;
-    CanvasScaler* scaler = nullptr;
+    Node* root = nullptr;
+    UIScaler* scaler = nullptr;
     Canvas* canvas = nullptr;
-    GridLayoutGroup* grid = nullptr;
+    GridLayout* grid = nullptr;
     Image* image = nullptr;
     RichText* text = nullptr;
     Slider* slider = nullptr;
-    ScrollRect* scroll = nullptr;
+    ScrollView* scroll = nullptr;
 };
 
 TEST_F(BadValuesTest, BrokenSettingsDrawSomethingOrNothingButNeverCrash) {
@@ -91,18 +91,18 @@ TEST_F(BadValuesTest, BrokenSettingsDrawSomethingOrNothingButNeverCrash) {
         const char* name;
         std::function<void()> apply;
     } cases[] = {
-        {"NaN match factor", [&] { scaler->matchWidthOrHeight = kNaN; }},
+        {"NaN match factor", [&] { scaler->widthOrHeight = kNaN; }},
         {"zero reference resolution",
          [&] {
-             scaler->referenceResolution = {0, -5};
+             scaler->designSize = {0, -5};
          }},
         {"infinite size",
          [&] {
-             RT(image->GetGameObject())->sizeDelta = {kInf, kNaN};
+             RT(image->GetNode())->sizeOffset = {kInf, kNaN};
          }},
         {"inverted anchors",
          [&] {
-             RT(text->GetGameObject())->anchorMin = {1, 1};
+             RT(text->GetNode())->anchorMin = {1, 1};
          }},
         {"NaN fill",
          [&] {
@@ -134,7 +134,7 @@ TEST_F(BadValuesTest, BrokenSettingsDrawSomethingOrNothingButNeverCrash) {
          }},
         {"one-unit wide wrapped text",
          [&] {
-             RT(text->GetGameObject())->sizeDelta = {1, 1};
+             RT(text->GetNode())->sizeOffset = {1, 1};
              text->overflow = VerticalOverflow::Ellipsis;
          }},
         {"grid without cells",
@@ -165,7 +165,7 @@ TEST_F(BadValuesTest, BrokenSettingsDrawSomethingOrNothingButNeverCrash) {
              scroll->content = RT(root->Find("View/Content"));
              scroll->SetPage(-1000000, Axis::Vertical);
          }},
-        {"group with NaN alpha", [&] { root->AddComponent<CanvasGroup>()->alpha = kNaN; }},
+        {"group with NaN alpha", [&] { root->Add<VisibilityGroup>()->alpha = kNaN; }},
         {"scale zero",
          [&] {
              root->Find("List")->GetTransform().SetLocalScale({0, 0, 1});
@@ -180,7 +180,7 @@ TEST_F(BadValuesTest, BrokenSettingsDrawSomethingOrNothingButNeverCrash) {
 
 TEST_F(BadValuesTest, WrongFieldsInAUiPrefabAreReportedByName) {
     PrefabTree t = engine.GetPrefabs().BuildFromText(R"({"name": "Form", "components": [
-        {"type": "RectTransform", "fields": {"anchorMin": "left"}},
+        {"type": "UITransform", "fields": {"anchorMin": "left"}},
         {"type": "Image", "fields": {"type": "Wobbly"}},
         {"type": "Slider", "fields": {"fillRect": "Nowhere/Fill"}}]})",
                                                      "Prefabs/UI/Broken.json");

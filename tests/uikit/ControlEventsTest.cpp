@@ -1,6 +1,6 @@
-#include "UiFixture.h"
+#include "UIFixture.h"
 #include "uikit/Button.h"
-#include "uikit/CanvasGroup.h"
+#include "uikit/VisibilityGroup.h"
 #include "uikit/Slider.h"
 #include "uikit/Toggle.h"
 #include "uikit/ToggleGroup.h"
@@ -8,11 +8,11 @@
 namespace ww::test {
 namespace {
 
-class ControlEventsTest : public UiFixture {
+class ControlEventsTest : public UIFixture {
 protected:
     Button* MakeButton(const std::string& name, Vec2 position, int* clicks) {
-        GameObject* g = Box(name, nullptr, {200, 100}, position);
-        auto* b = g->AddComponent<Button>();
+        Node* g = Box(name, nullptr, {200, 100}, position);
+        auto* b = g->Add<Button>();
         b->onClick.Add([clicks] { ++*clicks; });
         return b;
     }
@@ -43,7 +43,7 @@ TEST_F(ControlEventsTest, ClickIsPressAndReleaseOnTheSameElement) {
 TEST_F(ControlEventsTest, ClicksReachTheButtonThroughItsChildren) {
     int clicks = 0;
     Button* button = MakeButton("Button", {0, 0}, &clicks);
-    GameObject* icon = Box("Icon", button->GetGameObject(), {40, 40});
+    Node* icon = Box("Icon", button->GetNode(), {40, 40});
     Tap({540, 960});
     EXPECT_EQ(clicks, 1) << "the icon is hit; the click goes up to its button";
     (void)icon;
@@ -59,7 +59,7 @@ TEST_F(ControlEventsTest, NonInteractableButtonsBlockButDoNotClick) {
     EXPECT_EQ(below, 0) << "the disabled button still covers the one below";
     EXPECT_TRUE(ui.IsPointerOverUi({540, 960}));
     top->interactable = true;
-    auto* group = canvasObject->AddComponent<CanvasGroup>();
+    auto* group = canvasObject->Add<VisibilityGroup>();
     group->interactable = false;
     Tap({540, 960});
     EXPECT_EQ(clicks, 0) << "a non-interactable group disables the controls inside";
@@ -74,7 +74,7 @@ TEST_F(ControlEventsTest, ColourTintFollowsTheState) {
     int clicks = 0;
     Button* b = MakeButton("Tinted", {0, 0}, &clicks);
     b->colors.fadeDuration = 0;
-    auto* img = b->GetGameObject()->GetComponent<Image>();
+    auto* img = b->GetNode()->Get<Image>();
     Frames(1);
     EXPECT_EQ(img->StateTint(), b->colors.normalColor);
     Pointer({540, 960}, true);
@@ -92,27 +92,27 @@ TEST_F(ControlEventsTest, ColourTintFollowsTheState) {
 }
 
 TEST_F(ControlEventsTest, TogglesFlipAndGroupsKeepOneOn) {
-    GameObject* groupObject = Element("Tabs", nullptr, {600, 100});
-    auto* group = groupObject->AddComponent<ToggleGroup>();
+    Node* groupObject = Element("Tabs", nullptr, {600, 100});
+    auto* group = groupObject->Add<ToggleGroup>();
     std::vector<Toggle*> tabs;
     std::vector<std::string> log;
     for (int i = 0; i < 3; ++i) {
-        GameObject* g = Box("Tab" + std::to_string(i), groupObject, {200, 100}, {-200.0f + 200 * i, 0});
-        GameObject* check = Box("Check", g, {50, 50});
-        auto* t = g->AddComponent<Toggle>();
-        t->graphic = check->GetComponent<Image>();
+        Node* g = Box("Tab" + std::to_string(i), groupObject, {200, 100}, {-200.0f + 200 * i, 0});
+        Node* check = Box("Check", g, {50, 50});
+        auto* t = g->Add<Toggle>();
+        t->visual = check->Get<Image>();
         t->SetIsOnWithoutNotify(i == 0);
         t->SetGroup(group);
         t->onValueChanged.Add([&log, i](bool on) { log.push_back(std::to_string(i) + (on ? "+" : "-")); });
         tabs.push_back(t);
     }
-    EXPECT_FALSE(tabs[1]->graphic->Enabled());
+    EXPECT_FALSE(tabs[1]->visual->Enabled());
     Tap({540, 960});  // tab 1
     EXPECT_TRUE(tabs[1]->IsOn());
     EXPECT_FALSE(tabs[0]->IsOn());
     EXPECT_EQ(log, (std::vector<std::string>{"0-", "1+"}));
-    EXPECT_TRUE(tabs[1]->graphic->Enabled());
-    EXPECT_FALSE(tabs[0]->graphic->Enabled());
+    EXPECT_TRUE(tabs[1]->visual->Enabled());
+    EXPECT_FALSE(tabs[0]->visual->Enabled());
     log.clear();
     Tap({540, 960});  // tab 1 again: the group keeps it on
     EXPECT_TRUE(tabs[1]->IsOn());
@@ -125,7 +125,7 @@ TEST_F(ControlEventsTest, TogglesFlipAndGroupsKeepOneOn) {
     tabs[2]->SetIsOnWithoutNotify(true);
     EXPECT_TRUE(log.empty());
     // A lone toggle just flips.
-    auto* lone = Box("Lone", nullptr, {100, 100}, {0, 400})->AddComponent<Toggle>();
+    auto* lone = Box("Lone", nullptr, {100, 100}, {0, 400})->Add<Toggle>();
     std::vector<bool> values;
     lone->onValueChanged.Add([&values](bool on) { values.push_back(on); });
     Tap({540, 560});
@@ -133,19 +133,19 @@ TEST_F(ControlEventsTest, TogglesFlipAndGroupsKeepOneOn) {
     EXPECT_EQ(values, (std::vector<bool>{false, true}));
 }
 
-class SliderTest : public UiFixture {
+class SliderTest : public UIFixture {
 protected:
     void SetUp() override {
-        GameObject* g = Box("Slider", nullptr, {1000, 40});  // screen x 40..1040
-        slider = g->AddComponent<Slider>();
-        GameObject* area = Element("FillArea", g, {0, 0});
+        Node* g = Box("Slider", nullptr, {1000, 40});  // screen x 40..1040
+        slider = g->Add<Slider>();
+        Node* area = Element("FillArea", g, {0, 0});
         RT(area)->StretchToParent();
-        GameObject* fill = Box("Fill", area, {0, 0});
-        RT(fill)->sizeDelta = {};
+        Node* fill = Box("Fill", area, {0, 0});
+        RT(fill)->sizeOffset = {};
         slider->fillRect = RT(fill);
-        GameObject* handleArea = Element("HandleArea", g, {0, 0});
+        Node* handleArea = Element("HandleArea", g, {0, 0});
         RT(handleArea)->StretchToParent();
-        GameObject* handle = Box("Handle", handleArea, {40, 60});
+        Node* handle = Box("Handle", handleArea, {40, 60});
         slider->handleRect = RT(handle);
         slider->onValueChanged.Add([this](float v) { values.push_back(v); });
         slider->UpdateVisuals();

@@ -2,8 +2,8 @@
 
 #include <set>
 
-#include "UiFixture.h"
-#include "UiRenderFixture.h"
+#include "UIFixture.h"
+#include "UIRenderFixture.h"
 #include "engine/PrefabLibrary.h"
 #include "text/FontLibrary.h"
 #include "uikit/Button.h"
@@ -11,8 +11,8 @@
 #include "uikit/Slider.h"
 #include "uikit/Text.h"
 #include "uikit/Toggle.h"
-#include "uikit/UiComponents.h"
-#include "uikit/UiGallery.h"
+#include "uikit/UIComponents.h"
+#include "uikit/UIGallery.h"
 
 namespace ww::test {
 namespace {
@@ -20,7 +20,7 @@ namespace {
 class GalleryTest : public ::testing::Test {
 protected:
     GalleryTest() : target(1080, 1920), engine(Config()) {
-        RegisterUiComponents(engine.GetRegistry());
+        RegisterUIComponents(engine.GetRegistry());
         engine.GetLog().AddSink([this](LogLevel level, std::string_view text) {
             if (level >= LogLevel::Warning) problems.emplace_back(text);
         });
@@ -31,7 +31,7 @@ protected:
         c.renderer = target.renderer;
         return c;
     }
-    GameObject* Load(const char* path) {
+    Node* Load(const char* path) {
         PrefabInstance inst = engine.GetPrefabs().Instantiate(path, scene);
         for (auto& e : inst.errors)
             ADD_FAILURE() << e;
@@ -58,15 +58,15 @@ TEST_F(GalleryTest, EveryLanguageDrawsItsGlyphs) {
     } cases[] = {{"Prefabs/UI/UIGallery.json", "gallery-en", "UI Gallery"},
                  {"Prefabs/UI/UIGallery_zh.json", "gallery-zh", "界面组件一览"}};
     for (const auto& c : cases) {
-        GameObject* root = Load(c.prefab);
+        Node* root = Load(c.prefab);
         ASSERT_NE(root, nullptr) << c.prefab;
         Draw();
         target.MaybeSave(c.snapshot);
         // Not tofu: the font has a glyph for every character any label of the gallery shows.
-        FontLibrary& fonts = UiSystem::Of(engine).Fonts();
+        FontLibrary& fonts = UIStage::Of(engine).Fonts();
         int font = fonts.FontId("");
         std::vector<TextBase*> labels;
-        root->GetComponentsInChildren(labels, true);
+        root->FindAllInSubtree(labels, true);
         ASSERT_GT(labels.size(), 20u);
         for (TextBase* t : labels) {
             const std::string& str = t->text;
@@ -83,10 +83,10 @@ TEST_F(GalleryTest, EveryLanguageDrawsItsGlyphs) {
                 }
             }
         }
-        auto* title = root->Find("Title")->GetComponent<Text>();
+        auto* title = root->Find("Title")->Get<Text>();
         EXPECT_EQ(title->text, c.title);
         EXPECT_GT(title->QuadCount(), 0u);
-        Rect r = title->GetRectTransform()->ScreenRect();
+        Rect r = title->GetUITransform()->ScreenRect();
         int inked = target.CountDiffering({int(r.x), int(r.y), int(r.width), int(r.height)}, 0xF7DDA8);
         EXPECT_GT(inked, 1500) << c.snapshot << ": the title's glyphs are drawn";
         // Not blank: the whole frame is a picture of many colours.
@@ -95,16 +95,16 @@ TEST_F(GalleryTest, EveryLanguageDrawsItsGlyphs) {
             for (int x = 0; x < target.width; x += 7)
                 colours.insert(target.At(x, y) & 0xFFFFFF);
         EXPECT_GT(colours.size(), 200u) << c.snapshot;
-        engine.DestroyImmediate(root);
+        engine.DestroyNow(root);
     }
     EXPECT_TRUE(problems.empty()) << problems.front();
 }
 
 TEST_F(GalleryTest, ControlsWorkThroughThePrefabsReferences) {
-    GameObject* root = Load("Prefabs/UI/UIGallery.json");
+    Node* root = Load("Prefabs/UI/UIGallery.json");
     ASSERT_NE(root, nullptr);
     Draw();
-    UiSystem& ui = UiSystem::Of(engine);
+    UIStage& ui = UIStage::Of(engine);
     auto tap = [&](const char* text) {
         Vec2 p;
         std::string why;
@@ -117,15 +117,15 @@ TEST_F(GalleryTest, ControlsWorkThroughThePrefabsReferences) {
         engine.Frame(1.0f / 60);
     };
     int played = 0;
-    root->Find("Panel/Buttons/Play")->GetComponent<Button>()->onClick.Add([&played] { ++played; });
+    root->Find("Panel/Buttons/Play")->Get<Button>()->onClick.Add([&played] { ++played; });
     tap("Play");
     EXPECT_EQ(played, 1);
     tap("Events");
-    EXPECT_TRUE(root->Find("Panel/Tabs/Tab2")->GetComponent<Toggle>()->IsOn());
-    EXPECT_FALSE(root->Find("Panel/Tabs/Tab0")->GetComponent<Toggle>()->IsOn());
+    EXPECT_TRUE(root->Find("Panel/Tabs/Tab2")->Get<Toggle>()->IsOn());
+    EXPECT_FALSE(root->Find("Panel/Tabs/Tab0")->Get<Toggle>()->IsOn());
     // The slider's label follows its value through the gallery's listener.
-    root->Find("Panel/Volume/Slider")->GetComponent<Slider>()->SetValue(0.8f);
-    EXPECT_EQ(root->Find("Panel/Volume/Label")->GetComponent<Text>()->text, "Volume 80%");
+    root->Find("Panel/Volume/Slider")->Get<Slider>()->SetValue(0.8f);
+    EXPECT_EQ(root->Find("Panel/Volume/Label")->Get<Text>()->text, "Volume 80%");
     std::string why;
     Vec2 p;
     EXPECT_FALSE(ui.FindTextTarget("Locked", p, why));

@@ -1,24 +1,24 @@
-#include "UiFixture.h"
+#include "UIFixture.h"
 #include "uikit/Button.h"
-#include "uikit/CanvasGroup.h"
-#include "uikit/RectMask.h"
+#include "uikit/VisibilityGroup.h"
+#include "uikit/ClipRect.h"
 
 namespace ww::test {
 namespace {
 
-class HitTestTest : public UiFixture {};
+class HitTestTest : public UIFixture {};
 
-std::string NameAt(UiSystem& ui, Vec2 p) {
-    GameObject* g = ui.Raycast(p);
+std::string NameAt(UIStage& ui, Vec2 p) {
+    Node* g = ui.CastRay(p);
     return g ? g->Name() : "-";
 }
 
 TEST_F(HitTestTest, TopMostElementByCanvasOrderThenHierarchy) {
-    GameObject* back = Box("Back", nullptr, {400, 400});
+    Node* back = Box("Back", nullptr, {400, 400});
     Box("Front", nullptr, {200, 200});  // later sibling: drawn above Back
-    GameObject* dialog = MakeCanvas("Dialog", 99);
+    Node* dialog = MakeCanvas("Dialog", 99);
     Box("DialogPanel", dialog, {100, 100}, {150, 0});
-    GameObject* low = MakeCanvas("Low", -5);
+    Node* low = MakeCanvas("Low", -5);
     Box("Under", low, {1080, 1920});
     struct Case {
         Vec2 point;
@@ -30,17 +30,17 @@ TEST_F(HitTestTest, TopMostElementByCanvasOrderThenHierarchy) {
     for (const auto& c : cases)
         EXPECT_EQ(NameAt(ui, c.point), c.hit) << c.point.x << "," << c.point.y;
     // Raising the low canvas above the others puts its full-screen box on top of everything.
-    low->GetComponent<Canvas>()->sortOrder = 100;
+    low->Get<Canvas>()->sortOrder = 100;
     ui.UpdateLayout();
     EXPECT_EQ(NameAt(ui, {540, 960}), "Under");
-    EXPECT_EQ(ui.RaycastAll({540, 960}).size(), 3u) << "Under, Front and Back; the dialog panel is elsewhere";
+    EXPECT_EQ(ui.CastRayAll({540, 960}).size(), 3u) << "Under, Front and Back; the dialog panel is elsewhere";
     (void)back;
 }
 
 TEST_F(HitTestTest, NestedCanvasWithOverrideSortingLiftsItsSubtree) {
-    GameObject* form = Element("Form", nullptr, {1080, 1920});
-    auto* c = form->AddComponent<Canvas>();
-    form->AddComponent<GraphicRaycaster>();
+    Node* form = Element("Form", nullptr, {1080, 1920});
+    auto* c = form->Add<Canvas>();
+    form->Add<HitReceiver>();
     Box("FormBox", form, {300, 300});
     Box("Cover", nullptr, {300, 300});  // after the form in the root canvas
     ui.UpdateLayout();
@@ -53,37 +53,37 @@ TEST_F(HitTestTest, NestedCanvasWithOverrideSortingLiftsItsSubtree) {
 
 TEST_F(HitTestTest, GroupsAndTargetsThatDoNotBlockLetThePointerThrough) {
     Box("Back", nullptr, {600, 600});
-    GameObject* panel = Element("Panel", nullptr, {400, 400});
-    auto* group = panel->AddComponent<CanvasGroup>();
-    GameObject* inner = Element("Inner", panel, {400, 400});
-    auto* innerGroup = inner->AddComponent<CanvasGroup>();
-    GameObject* button = Box("Button", inner, {200, 200});
+    Node* panel = Element("Panel", nullptr, {400, 400});
+    auto* group = panel->Add<VisibilityGroup>();
+    Node* inner = Element("Inner", panel, {400, 400});
+    auto* innerGroup = inner->Add<VisibilityGroup>();
+    Node* button = Box("Button", inner, {200, 200});
     ui.UpdateLayout();
     EXPECT_EQ(NameAt(ui, {540, 960}), "Button");
-    group->blocksRaycasts = false;
+    group->blocksHits = false;
     ui.UpdateLayout();
     EXPECT_EQ(NameAt(ui, {540, 960}), "Back") << "an outer group that blocks nothing hides the nested button";
     innerGroup->ignoreParentGroups = true;
     ui.UpdateLayout();
     EXPECT_EQ(NameAt(ui, {540, 960}), "Button") << "unless the inner group ignores its parents";
     innerGroup->ignoreParentGroups = false;
-    group->blocksRaycasts = true;
-    button->GetComponent<Image>()->raycastTarget = false;
+    group->blocksHits = true;
+    button->Get<Image>()->hitTestable = false;
     ui.UpdateLayout();
     EXPECT_EQ(NameAt(ui, {540, 960}), "Back");
     EXPECT_FALSE(ui.IsPointerOverUi({5, 5}));
     EXPECT_TRUE(ui.IsPointerOverUi({540, 960}));
 }
 
-TEST_F(HitTestTest, CanvasWithoutRaycasterAndInactiveOrDisabledElementsAreNotHit) {
-    GameObject* hud = MakeCanvas("Hud", 50, /*raycaster=*/false);
+TEST_F(HitTestTest, CanvasWithoutHitReceiverAndInactiveOrDisabledElementsAreNotHit) {
+    Node* hud = MakeCanvas("Hud", 50, /*hitReceiver=*/false);
     Box("Label", hud, {1080, 1920});
-    GameObject* box = Box("Box", nullptr, {200, 200});
+    Node* box = Box("Box", nullptr, {200, 200});
     ui.UpdateLayout();
     EXPECT_EQ(NameAt(ui, {540, 960}), "Box") << "the HUD canvas shows but takes no pointer";
-    box->GetComponent<Image>()->SetEnabled(false);
+    box->Get<Image>()->SetEnabled(false);
     EXPECT_EQ(NameAt(ui, {540, 960}), "-");
-    box->GetComponent<Image>()->SetEnabled(true);
+    box->Get<Image>()->SetEnabled(true);
     box->SetActive(false);
     EXPECT_EQ(NameAt(ui, {540, 960}), "-");
     box->SetActive(true);
@@ -92,8 +92,8 @@ TEST_F(HitTestTest, CanvasWithoutRaycasterAndInactiveOrDisabledElementsAreNotHit
 }
 
 TEST_F(HitTestTest, MaskClipsHitsToTheViewport) {
-    GameObject* view = Element("View", nullptr, {200, 200});
-    view->AddComponent<RectMask>();
+    Node* view = Element("View", nullptr, {200, 200});
+    view->Add<ClipRect>();
     Box("Row", view, {200, 1000});
     ui.UpdateLayout();
     EXPECT_EQ(NameAt(ui, {540, 960}), "Row");
@@ -101,7 +101,7 @@ TEST_F(HitTestTest, MaskClipsHitsToTheViewport) {
 }
 
 TEST_F(HitTestTest, RotatedElementsAreHitWhereTheyAreDrawn) {
-    GameObject* bar = Box("Bar", nullptr, {400, 40});
+    Node* bar = Box("Bar", nullptr, {400, 40});
     bar->GetTransform().SetLocalEulerAngles({0, 0, 90});
     ui.UpdateLayout();
     EXPECT_EQ(NameAt(ui, {540, 800}), "Bar");

@@ -2,25 +2,25 @@
 
 #include <cstring>
 
-#include "UiFixture.h"
-#include "uikit/EventSystem.h"
+#include "UIFixture.h"
+#include "uikit/PointerRouter.h"
 #include "uikit/InputField.h"
 #include "uikit/Text.h"
 
 namespace ww::test {
 namespace {
 
-class InputFieldTest : public UiFixture {
+class InputFieldTest : public UIFixture {
 protected:
     void SetUp() override {
-        GameObject* g = Box("Name", nullptr, {600, 100});
-        field = g->AddComponent<InputField>();
-        GameObject* t = Element("Text", g, {0, 0});
+        Node* g = Box("Name", nullptr, {600, 100});
+        field = g->Add<InputField>();
+        Node* t = Element("Text", g, {0, 0});
         RT(t)->StretchToParent();
-        label = t->AddComponent<Text>();
-        GameObject* p = Element("Placeholder", g, {0, 0});
+        label = t->Add<Text>();
+        Node* p = Element("Placeholder", g, {0, 0});
         RT(p)->StretchToParent();
-        auto* hint = p->AddComponent<Text>();
+        auto* hint = p->Add<Text>();
         hint->text = "输入名字";
         field->textComponent = label;
         field->placeholder = hint;
@@ -59,7 +59,7 @@ TEST_F(InputFieldTest, TapFocusesAndChineseTextGoesInWholeCodePoints) {
     EXPECT_TRUE(field->placeholder->Enabled());
     Tap({540, 960});
     ASSERT_TRUE(field->IsFocused());
-    EXPECT_EQ(ui.Events().Selected(), field->GetGameObject());
+    EXPECT_EQ(ui.Events().Selected(), field->GetNode());
     Type("你好");
     Type("ab");
     EXPECT_EQ(field->text, "你好ab");

@@ -1,16 +1,16 @@
-#include "UiFixture.h"
+#include "UIFixture.h"
 #include "text/FontLibrary.h"
-#include "uikit/ContentSizeFitter.h"
+#include "uikit/FitToContent.h"
 #include "uikit/RichText.h"
 #include "uikit/Text.h"
 
 namespace ww::test {
 namespace {
 
-class TextLayoutTest : public UiFixture {
+class TextLayoutTest : public UIFixture {
 protected:
     Text* MakeText(const std::string& s, Vec2 size, float fontSize = 40) {
-        auto* t = Element("Label", nullptr, size)->AddComponent<Text>();
+        auto* t = Element("Label", nullptr, size)->Add<Text>();
         t->text = s;
         t->fontSize = fontSize;
         return t;
@@ -84,18 +84,18 @@ TEST_F(TextLayoutTest, PreferredSizeFollowsTheTextAndLineSpacing) {
     t->lineSpacing = 1.5f;
     EXPECT_NEAR(t->PreferredSize(ui, 0).y, 3 * oneLine, 1.5f);
     // A size fitter makes a label as wide as its text.
-    auto* fit = t->GetGameObject()->AddComponent<ContentSizeFitter>();
+    auto* fit = t->GetNode()->Add<FitToContent>();
     fit->horizontalFit = FitMode::PreferredSize;
     t->text = "金币金币";
     t->lineSpacing = 1;
     ui.UpdateLayout();
-    EXPECT_NEAR(t->GetRectTransform()->Size().x, four.x, 0.01f);
+    EXPECT_NEAR(t->GetUITransform()->Size().x, four.x, 0.01f);
 }
 
 TEST_F(TextLayoutTest, InlineSpritesTakeRoomInTheLine) {
-    auto* plain = Element("Plain", nullptr, {1000, 100})->AddComponent<RichText>();
+    auto* plain = Element("Plain", nullptr, {1000, 100})->Add<RichText>();
     plain->text = "12/30";
-    auto* withIcon = Element("Icon", nullptr, {1000, 100})->AddComponent<RichText>();
+    auto* withIcon = Element("Icon", nullptr, {1000, 100})->Add<RichText>();
     withIcon->text = "<sprite=0>12/30";
     withIcon->spriteSheet = std::string(WW_SOURCE_DIR) + "/tests/uikit/data/sheet.png";
     Vec2 a = plain->PreferredSize(ui, 0), b = withIcon->PreferredSize(ui, 0);

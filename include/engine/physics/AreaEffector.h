@@ -1,4 +1,4 @@
-// A force field over the trigger colliders of its object that are marked usedByEffector: every physics
+// A force field over the trigger colliders of its object that are marked effectorShape: every physics
 // step, each dynamic body overlapping one of them is pushed and slowed (fans, wind, currents).
 #pragma once
 
@@ -10,7 +10,7 @@ namespace ww {
 
 // Where the force acts: at the body's centre of mass, or at the overlapping collider's centre (which
 // also turns the body).
-enum class EffectorTarget { Rigidbody, Collider };
+enum class EffectorTarget { RigidBody, Collider };
 
 class AreaEffector : public Component {
     WW_COMPONENT(AreaEffector)
@@ -32,8 +32,8 @@ public:
     // Extra velocity damping per second for bodies inside.
     float Drag() const { return drag; }
     void SetDrag(float d) { drag = d; }
-    float AngularDrag() const { return angularDrag; }
-    void SetAngularDrag(float d) { angularDrag = d; }
+    float AngularDamping() const { return angularDamping; }
+    void SetAngularDamping(float d) { angularDamping = d; }
     EffectorTarget ForceTarget() const { return forceTarget; }
     void SetForceTarget(EffectorTarget t) { forceTarget = t; }
 
@@ -49,8 +49,8 @@ private:
     float forceMagnitude = 0;
     float forceVariation = 0;
     float drag = 0;
-    float angularDrag = 0;
-    EffectorTarget forceTarget = EffectorTarget::Rigidbody;
+    float angularDamping = 0;
+    EffectorTarget forceTarget = EffectorTarget::RigidBody;
 };
 
 }  // namespace ww

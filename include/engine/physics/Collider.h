@@ -16,7 +16,7 @@ class b2Fixture;
 
 namespace ww {
 
-class Rigidbody;
+class RigidBody;
 
 class Collider : public Component {
 public:
@@ -29,12 +29,12 @@ public:
     bool IsTrigger() const { return isTrigger; }
     void SetTrigger(bool on);
     // Marks the shape an effector on the same object acts through.
-    bool UsedByEffector() const { return usedByEffector; }
-    void SetUsedByEffector(bool on) { usedByEffector = on; }
+    bool EffectorShape() const { return effectorShape; }
+    void SetEffectorShape(bool on) { effectorShape = on; }
     // Shift of the shape in the object's local units.
     Vec2 Offset() const { return offset; }
     void SetOffset(Vec2 o);
-    // Mass per unit area, used by bodies with useAutoMass.
+    // Mass per unit area, used by bodies with massFromColliders.
     float Density() const { return density; }
     void SetDensity(float d);
 
@@ -44,7 +44,7 @@ public:
     float Bounciness() const { return m_material->Bounciness(); }
 
     // The body this collider is part of; null when it stands alone (static).
-    Rigidbody* AttachedRigidbody() const;
+    RigidBody* AttachedBody() const;
     bool OverlapPoint(Vec2 worldPoint);
     // World bounding box of the shape as simulated now; empty when the collider has no shape.
     Rect Bounds();
@@ -74,17 +74,17 @@ protected:
 
     // Designer fields.
     bool isTrigger = false;
-    bool usedByEffector = false;
+    bool effectorShape = false;
     Vec2 offset;
     float density = 1;
 
 private:
-    friend class Rigidbody;
+    friend class RigidBody;
     friend struct PhysicsWorld::Impl;
 
-    Rigidbody* FindBody() const;
+    RigidBody* FindBody() const;
     void Resolve(PhysicsWorld::Impl& w);
-    void Attach(PhysicsWorld::Impl& w, Rigidbody* rb);
+    void Attach(PhysicsWorld::Impl& w, RigidBody* rb);
     void Release(PhysicsWorld::Impl& w);
     void BuildFixtures(PhysicsWorld::Impl& w);
     void DropFixtures(PhysicsWorld::Impl& w);  // the body is going away and takes the fixtures with it
@@ -92,7 +92,7 @@ private:
     bool NeedsRebuild();
 
     SharedMaterial m_material = PhysicsMaterial::Default();
-    Rigidbody* m_rigidbody = nullptr;  // cleared by the body when it goes
+    RigidBody* m_rigidBody = nullptr;  // cleared by the body when it goes
     b2Body* m_body = nullptr;          // the body holding the fixtures
     b2Body* m_ownBody = nullptr;       // static body of a collider that stands alone
     std::vector<b2Fixture*> m_fixtures;

@@ -6,8 +6,8 @@
 namespace ww {
 
 class Collider;
-class GameObject;
-class Rigidbody;
+class Node;
+class RigidBody;
 
 struct ContactPoint {
     Vec2 point;            // world position
@@ -19,16 +19,16 @@ struct ContactPoint {
 struct Collision {
     Collider* collider = nullptr;       // the other party
     Collider* ownCollider = nullptr;    // the receiver's own collider of the pair
-    Rigidbody* rigidbody = nullptr;     // the other party's body; null for a collider without one
-    Rigidbody* ownRigidbody = nullptr;  // the receiver's body; null for a collider without one
+    RigidBody* rigidBody = nullptr;     // the other party's body; null for a collider without one
+    RigidBody* ownRigidBody = nullptr;  // the receiver's body; null for a collider without one
     Vec2 relativeVelocity;              // other minus own, at the time the contact began (units/s)
     int contactCount = 0;               // 0 in contact-end records
     ContactPoint contacts[2];
 
-    GameObject* OtherObject() const;
+    Node* OtherObject() const;
 };
 
-struct RaycastHit {
+struct RayHit {
     Collider* collider = nullptr;  // null when nothing was hit
     Vec2 point;
     Vec2 normal;

@@ -11,11 +11,11 @@ public:
     DistanceJoint() : Joint(false) {}
     void Reflect(Reflector& r) override;
     float Distance() const { return distance; }
-    // Also turns autoConfigureDistance off.
+    // Also turns measureDistance off.
     void SetDistance(float d);
     // When set, the distance is taken from the anchors' positions when the joint is made.
-    bool AutoConfigureDistance() const { return autoConfigureDistance; }
-    void SetAutoConfigureDistance(bool on);
+    bool MeasureDistance() const { return measureDistance; }
+    void SetMeasureDistance(bool on);
     bool MaxDistanceOnly() const { return maxDistanceOnly; }
     void SetMaxDistanceOnly(bool on);
 
@@ -24,7 +24,7 @@ protected:
 
 private:
     float distance = 1;
-    bool autoConfigureDistance = true;
+    bool measureDistance = true;
     bool maxDistanceOnly = false;
 };
 

@@ -15,7 +15,7 @@ class b2World;
 
 namespace ww {
 
-class Rigidbody;
+class RigidBody;
 
 class Joint : public Component {
 public:
@@ -25,21 +25,21 @@ public:
     void OnDisable() override;
 
     // The body on the joint's own object.
-    Rigidbody* AttachedRigidbody() const;
-    Rigidbody* ConnectedBody() const;
+    RigidBody* AttachedBody() const;
+    RigidBody* OtherBody() const;
     // Null anchors the joint to the world at the connected anchor.
-    void SetConnectedBody(Rigidbody* body);
+    void SetOtherBody(RigidBody* body);
     // True while the constraint acts in the simulation.
     bool IsConnected() const { return m_joint != nullptr; }
 
     Vec2 Anchor() const { return anchor; }
     void SetAnchor(Vec2 a);
-    Vec2 ConnectedAnchor() const { return connectedAnchor; }
-    // Also turns autoConfigureConnectedAnchor off, so the value given is the one used.
-    void SetConnectedAnchor(Vec2 a);
+    Vec2 OtherAnchor() const { return otherAnchor; }
+    // Also turns matchOtherAnchor off, so the value given is the one used.
+    void SetOtherAnchor(Vec2 a);
     // When set, the connected anchor is placed where the anchor is at the moment the joint is made.
-    bool AutoConfigureConnectedAnchor() const { return autoConfigureConnectedAnchor; }
-    void SetAutoConfigureConnectedAnchor(bool on);
+    bool MatchOtherAnchor() const { return matchOtherAnchor; }
+    void SetMatchOtherAnchor(bool on);
     // Whether the two joined bodies still collide with each other.
     bool EnableCollision() const { return enableCollision; }
     void SetEnableCollision(bool on);
@@ -53,7 +53,7 @@ public:
 protected:
     // Pins and welds place the connected anchor on the anchor by default; ropes and springs keep it at
     // the connected body's origin.
-    explicit Joint(bool autoConnectedAnchor = true) : autoConfigureConnectedAnchor(autoConnectedAnchor) {}
+    explicit Joint(bool autoOtherAnchor = true) : matchOtherAnchor(autoOtherAnchor) {}
 
     // Builds the Box2D joint between a (the connected body or the world) and b (own body), both anchors
     // given in world units. Subclasses read and may update their own fields.
@@ -65,22 +65,22 @@ protected:
     b2Joint* PhysicsJoint() const { return m_joint; }
 
 private:
-    friend class Rigidbody;
+    friend class RigidBody;
     friend struct PhysicsWorld::Impl;
 
     void Resolve(PhysicsWorld::Impl& w);
     void Release();
 
     // Designer fields.
-    Handle<Rigidbody> connectedBody;
+    Handle<RigidBody> otherBody;
     Vec2 anchor;
-    Vec2 connectedAnchor;
-    bool autoConfigureConnectedAnchor;
+    Vec2 otherAnchor;
+    bool matchOtherAnchor;
     bool enableCollision = false;
 
     b2Joint* m_joint = nullptr;
-    Rigidbody* m_ownBody = nullptr;  // bodies the joint is registered with while it exists
-    Rigidbody* m_otherBody = nullptr;
+    RigidBody* m_ownBody = nullptr;  // bodies the joint is registered with while it exists
+    RigidBody* m_otherBody = nullptr;
     bool m_wantsConnection = false;  // a connected body was given; losing it breaks the joint
     bool m_reported = false;
 };

@@ -18,7 +18,7 @@ class Engine;
 class Collider;
 class DebugDraw;
 
-// Bit i selects objects on layer i (GameObject::Layer()).
+// Bit i selects objects on layer i (Node::Layer()).
 constexpr uint32_t kAllLayers = 0xffffffffu;
 
 class PhysicsWorld {
@@ -51,7 +51,7 @@ public:
     std::vector<Collider*> OverlapPoint(Vec2 point, uint32_t layerMask = kAllLayers);
     // The first hit along the ray within maxDistance (world units). A ray that starts inside a shape
     // does not hit that shape.
-    RaycastHit Raycast(Vec2 origin, Vec2 direction,
+    RayHit CastRay(Vec2 origin, Vec2 direction,
                        float maxDistance = std::numeric_limits<float>::infinity(), bool hitTriggers = true,
                        uint32_t layerMask = kAllLayers);
 

@@ -11,10 +11,10 @@ public:
     SpringJoint() : Joint(false) {}
     void Reflect(Reflector& r) override;
     float Distance() const { return distance; }
-    // Also turns autoConfigureDistance off.
+    // Also turns measureDistance off.
     void SetDistance(float d);
-    bool AutoConfigureDistance() const { return autoConfigureDistance; }
-    void SetAutoConfigureDistance(bool on);
+    bool MeasureDistance() const { return measureDistance; }
+    void SetMeasureDistance(bool on);
     // Oscillations per second of the spring on its own; 0 is rigid.
     float Frequency() const { return frequency; }
     void SetFrequency(float hz);
@@ -30,7 +30,7 @@ private:
     void ApplySpring();
 
     float distance = 1;
-    bool autoConfigureDistance = true;
+    bool measureDistance = true;
     float frequency = 1;
     float dampingRatio = 0;
 };

@@ -1,4 +1,4 @@
-// Moves what touches the solid colliders of its object marked usedByEffector along their surface, like a
+// Moves what touches the solid colliders of its object marked effectorShape along their surface, like a
 // conveyor belt: positive speed carries bodies on top towards +x (clockwise round the shape).
 #pragma once
 

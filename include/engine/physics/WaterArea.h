@@ -36,10 +36,10 @@ public:
     void SetDensity(float d) { density = d; }
     // Velocity damping per second of a body floating at rest; it grows with the water a body pushes
     // aside and tells less on heavy bodies.
-    float LinearDrag() const { return linearDrag; }
-    void SetLinearDrag(float d) { linearDrag = d; }
-    float AngularDrag() const { return angularDrag; }
-    void SetAngularDrag(float d) { angularDrag = d; }
+    float LinearDamping() const { return linearDamping; }
+    void SetLinearDamping(float d) { linearDamping = d; }
+    float AngularDamping() const { return angularDamping; }
+    void SetAngularDamping(float d) { angularDamping = d; }
 
     // Disturbs the surface at world x by a body moving at verticalSpeed (negative: falling in).
     void Splash(float x, float verticalSpeed);
@@ -54,8 +54,8 @@ private:
     void ResizeWaves(float width);
 
     float density = 1;
-    float linearDrag = 3;
-    float angularDrag = 3;
+    float linearDamping = 3;
+    float angularDamping = 3;
     // Waves: columns per world unit, pull back to rest (1/s^2), damping (1/s), travel speed (units/s) and
     // how much of a falling body's speed becomes wave motion.
     float waveResolution = 8;

@@ -160,7 +160,7 @@ void Engine::Render() {
 
 void Engine::Destroy(Object* object) {
     if (!object || object->IsDestroying()) return;
-    if (auto* go = dynamic_cast<GameObject*>(object); go && !go->GetScene()) {
+    if (auto* go = dynamic_cast<Node*>(object); go && !go->GetScene()) {
         DestroyNow(object);  // detached: nothing can be iterating over it
         return;
     }
@@ -168,15 +168,13 @@ void Engine::Destroy(Object* object) {
     m_destroyQueue.emplace_back(object);
 }
 
-void Engine::DestroyImmediate(Object* object) { DestroyNow(object); }
-
-GameObject* Engine::Instantiate(GameObject* original, GameObject* parent) {
+Node* Engine::Instantiate(Node* original, Node* parent) {
     return original ? m_prefabs->Instantiate(*original, parent) : nullptr;
 }
 
 void Engine::DestroyNow(Object* object) {
     if (!object) return;
-    if (auto* go = dynamic_cast<GameObject*>(object)) {
+    if (auto* go = dynamic_cast<Node*>(object)) {
         DestroyObjectNow(go);
     } else if (auto* c = dynamic_cast<Component*>(object)) {
         DestroyComponentNow(c);
@@ -184,7 +182,7 @@ void Engine::DestroyNow(Object* object) {
 }
 
 void Engine::DestroyComponentNow(Component* c) {
-    GameObject* owner = c->m_owner;
+    Node* owner = c->m_owner;
     c->MarkDestroying();
     if (c->m_onEnableCalled) {
         c->m_onEnableCalled = false;
@@ -204,11 +202,11 @@ void Engine::DestroyComponentNow(Component* c) {
     }
 }
 
-void Engine::DestroyObjectNow(GameObject* go) {
+void Engine::DestroyObjectNow(Node* go) {
     // Children first, then the object's own components, then the memory of the whole subtree.
     struct TearDown {
         Engine& e;
-        void operator()(GameObject* g) {
+        void operator()(Node* g) {
             g->MarkDestroying();
             for (size_t i = g->m_children.size(); i-- > 0;) {
                 if (i < g->m_children.size()) (*this)(g->m_children[i].get());
@@ -237,7 +235,7 @@ void Engine::DestroyObjectNow(GameObject* go) {
     if (!go) return;
     // A destruction hook that destroys its own object (or an ancestor) again must not start a second
     // tear-down of the same tree.
-    for (GameObject* t : m_tearingDown)
+    for (Node* t : m_tearingDown)
         if (t == go || go->IsChildOf(t)) return;
     m_tearingDown.push_back(go);
     TearDown{*this}(go);
@@ -272,8 +270,8 @@ void Engine::FlushDestroyed() {
 
 void Engine::ForEachComponent(const std::function<void(Component*)>& fn) {
     std::vector<HandleBase> all;
-    std::function<void(GameObject*)> walk = [&](GameObject* g) {
-        if (!g->ActiveInHierarchy()) return;
+    std::function<void(Node*)> walk = [&](Node* g) {
+        if (!g->IsActiveInTree()) return;
         for (auto& c : g->m_components)
             if (c->m_onEnableCalled) all.emplace_back(c.get());
         for (auto& ch : g->m_children) walk(ch.get());
@@ -294,7 +292,7 @@ void Engine::BroadcastAppQuit() {
 
 size_t Engine::LiveComponentCount() const {
     size_t n = 0;
-    std::function<void(const GameObject*)> walk = [&](const GameObject* g) {
+    std::function<void(const Node*)> walk = [&](const Node* g) {
         n += g->m_components.size();
         for (auto& ch : g->m_children) walk(ch.get());
     };

@@ -8,15 +8,15 @@ Scene::Scene(Engine& engine, std::string name) : m_engine(engine), m_name(std::m
 
 Scene::~Scene() = default;
 
-GameObject* Scene::CreateObject(std::string name, GameObject* parent) {
-    auto go = std::make_unique<GameObject>(std::move(name));
+Node* Scene::CreateObject(std::string name, Node* parent) {
+    auto go = std::make_unique<Node>(std::move(name));
     if (parent && parent->GetScene() == this) return parent->AddChild(std::move(go));
     return AddRoot(std::move(go));
 }
 
-GameObject* Scene::AddRoot(std::unique_ptr<GameObject> root) {
+Node* Scene::AddRoot(std::unique_ptr<Node> root) {
     if (!root || root->Parent() || root->GetScene()) return nullptr;
-    GameObject* raw = root.get();
+    Node* raw = root.get();
     m_roots.push_back(std::move(root));
     raw->GetTransform().MarkDirty();
     raw->RefreshActiveFlags(true);
@@ -25,7 +25,7 @@ GameObject* Scene::AddRoot(std::unique_ptr<GameObject> root) {
     return raw;
 }
 
-std::unique_ptr<GameObject> Scene::DetachRoot(GameObject* root) {
+std::unique_ptr<Node> Scene::DetachRoot(Node* root) {
     // From the back: tear-down removes the last roots first.
     for (size_t i = m_roots.size(); i-- > 0;) {
         if (m_roots[i].get() == root) {
@@ -37,13 +37,13 @@ std::unique_ptr<GameObject> Scene::DetachRoot(GameObject* root) {
     return nullptr;
 }
 
-GameObject* Scene::Find(std::string_view path) const {
+Node* Scene::Find(std::string_view path) const {
     size_t slash = path.find('/');
     std::string_view first = path.substr(0, slash);
     for (auto& r : m_roots) {
         if (r->Name() != first || r->IsDestroying()) continue;
         if (slash == std::string_view::npos) return r.get();
-        if (GameObject* g = r->Find(path.substr(slash + 1))) return g;
+        if (Node* g = r->Find(path.substr(slash + 1))) return g;
     }
     return nullptr;
 }

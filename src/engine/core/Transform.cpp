@@ -1,11 +1,11 @@
 #include "engine/Transform.h"
 
-#include "engine/GameObject.h"
+#include "engine/Node.h"
 
 namespace ww {
 
 Transform* Transform::Parent() const {
-    GameObject* p = m_owner->Parent();
+    Node* p = m_owner->Parent();
     return p ? &p->GetTransform() : nullptr;
 }
 
@@ -26,7 +26,7 @@ void Transform::Refresh() const {
     if (Transform* p = Parent()) {
         Vec3 pp = p->Position();
         Quat pr = p->Rotation();
-        Vec3 ps = p->LossyScale();
+        Vec3 ps = p->WorldScale();
         m_worldPosition = pp + pr * Vec3::Scale(ps, m_localPosition);
         m_worldRotation = pr * m_localRotation;
         m_worldScale = Vec3::Scale(ps, m_localScale);
@@ -63,7 +63,7 @@ Quat Transform::Rotation() const {
     return m_worldRotation;
 }
 
-Vec3 Transform::LossyScale() const {
+Vec3 Transform::WorldScale() const {
     Refresh();
     return m_worldScale;
 }
@@ -75,7 +75,7 @@ static Vec3 SafeDivide(Vec3 a, Vec3 b) {
 
 void Transform::SetPosition(Vec3 p) {
     if (Transform* parent = Parent()) {
-        m_localPosition = parent->InverseTransformPoint(p);
+        m_localPosition = parent->PointToLocal(p);
     } else {
         m_localPosition = p;
     }
@@ -93,7 +93,7 @@ void Transform::SetRotation(Quat q) {
 
 void Transform::SetPositionAndRotation(Vec3 p, Quat q) {
     if (Transform* parent = Parent()) {
-        m_localPosition = parent->InverseTransformPoint(p);
+        m_localPosition = parent->PointToLocal(p);
         m_localRotation = (parent->Rotation().Inverse() * q).Normalized();
     } else {
         m_localPosition = p;
@@ -102,12 +102,12 @@ void Transform::SetPositionAndRotation(Vec3 p, Quat q) {
     MarkDirty();
 }
 
-Vec3 Transform::TransformPoint(Vec3 local) const {
+Vec3 Transform::PointToWorld(Vec3 local) const {
     Refresh();
     return m_worldPosition + m_worldRotation * Vec3::Scale(m_worldScale, local);
 }
 
-Vec3 Transform::InverseTransformPoint(Vec3 world) const {
+Vec3 Transform::PointToLocal(Vec3 world) const {
     Refresh();
     return SafeDivide(m_worldRotation.Inverse() * (world - m_worldPosition), m_worldScale);
 }

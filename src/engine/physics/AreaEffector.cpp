@@ -4,7 +4,7 @@
 
 #include "EffectorContacts.h"
 #include "engine/Engine.h"
-#include "engine/GameObject.h"
+#include "engine/Node.h"
 #include "engine/Reflect.h"
 
 namespace ww {
@@ -15,8 +15,8 @@ void AreaEffector::Reflect(Reflector& r) {
     r.Field("forceMagnitude", forceMagnitude);
     r.Field("forceVariation", forceVariation);
     r.Field("drag", drag);
-    r.Field("angularDrag", angularDrag);
-    r.Enum("forceTarget", forceTarget, {"Rigidbody", "Collider"});
+    r.Field("angularDamping", angularDamping);
+    r.Enum("forceTarget", forceTarget, {"RigidBody", "Collider"});
 }
 
 void AreaEffector::OnEnable() {
@@ -40,11 +40,11 @@ void AreaEffector::Apply(PhysicsWorld::Impl& w, float dt) {
     Random& random = w.engine.GetRandom();
     // One push per body (or per collider, when aimed at colliders) however many shapes overlap.
     std::vector<const void*> done;
-    ForEachEffectorCollider(GetGameObject(), [&](Collider& area) {
+    ForEachEffectorCollider(GetNode(), [&](Collider& area) {
         if (!area.IsTrigger()) return;
         ForEachDynamicTouch(area, [&](b2Contact*, bool, b2Fixture* other) {
             b2Body* body = other->GetBody();
-            const void* key = forceTarget == EffectorTarget::Rigidbody
+            const void* key = forceTarget == EffectorTarget::RigidBody
                                   ? static_cast<const void*>(body)
                                   : static_cast<const void*>(ColliderOf(other));
             if (std::find(done.begin(), done.end(), key) != done.end()) return;
@@ -57,7 +57,7 @@ void AreaEffector::Apply(PhysicsWorld::Impl& w, float dt) {
                 body->ApplyForce(force, ToB2(ColliderOf(other)->ShapeBounds().Center()), true);
             else
                 body->ApplyForceToCenter(force, true);
-            Damp(body, drag, angularDrag, dt);
+            Damp(body, drag, angularDamping, dt);
         });
     });
 }

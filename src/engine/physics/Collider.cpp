@@ -5,9 +5,9 @@
 #include "PhysicsInternal.h"
 #include "PolygonTools.h"
 #include "engine/Engine.h"
-#include "engine/GameObject.h"
+#include "engine/Node.h"
 #include "engine/Reflect.h"
-#include "engine/physics/Rigidbody.h"
+#include "engine/physics/RigidBody.h"
 
 namespace ww {
 
@@ -24,9 +24,9 @@ Vec2 Rotate(Vec2 v, float radians) {
     return {c * v.x - s * v.y, s * v.x + c * v.y};
 }
 
-size_t AncestorKey(const GameObject* go) {
+size_t AncestorKey(const Node* go) {
     size_t key = 0;
-    for (const GameObject* g = go->Parent(); g; g = g->Parent())
+    for (const Node* g = go->Parent(); g; g = g->Parent())
         key = key * 1000003u ^ reinterpret_cast<uintptr_t>(g);
     return key;
 }
@@ -55,7 +55,7 @@ Collider::~Collider() = default;
 
 void Collider::Reflect(Reflector& r) {
     r.Field("isTrigger", isTrigger);
-    r.Field("usedByEffector", usedByEffector);
+    r.Field("effectorShape", effectorShape);
     r.Field("offset", offset);
     r.Field("density", density);
     MaterialFields m{Friction(), Bounciness()};
@@ -102,7 +102,7 @@ void Collider::SetDensity(float d) {
     if (!m_body) return;
     for (b2Fixture* f : m_fixtures)
         f->SetDensity(std::max(density, 0.0f));
-    if (m_rigidbody) WorldOf(*this).MassChanged(m_rigidbody);
+    if (m_rigidBody) WorldOf(*this).MassChanged(m_rigidBody);
 }
 
 void Collider::SetSharedMaterial(SharedMaterial material) {
@@ -128,7 +128,7 @@ void Collider::ApplyMaterial() {
 
 void Collider::MarkShapeDirty() {
     m_shapeDirty = true;
-    if (m_inWorld && GetGameObject() && GetGameObject()->GetEngine()) WorldOf(*this).QueueCollider(this);
+    if (m_inWorld && GetNode() && GetNode()->GetEngine()) WorldOf(*this).QueueCollider(this);
 }
 
 void Collider::ReportShapeError(const char* what) const {
@@ -137,15 +137,15 @@ void Collider::ReportShapeError(const char* what) const {
     ReportProblem(*this, LogLevel::Error, what);
 }
 
-Rigidbody* Collider::AttachedRigidbody() const {
+RigidBody* Collider::AttachedBody() const {
     // A collider waiting to be attached answers for where it is about to be.
     if (m_queued) WorldOf(*this).ResolvePending();
-    return m_rigidbody;
+    return m_rigidBody;
 }
 
-Rigidbody* Collider::FindBody() const {
-    for (GameObject* g = GetGameObject(); g; g = g->Parent()) {
-        auto* rb = g->GetComponent<Rigidbody>();
+RigidBody* Collider::FindBody() const {
+    for (Node* g = GetNode(); g; g = g->Parent()) {
+        auto* rb = g->Get<RigidBody>();
         if (rb && rb->m_body) return rb;
     }
     return nullptr;
@@ -153,8 +153,8 @@ Rigidbody* Collider::FindBody() const {
 
 void Collider::Resolve(PhysicsWorld::Impl& w) {
     if (!m_inWorld) return;
-    Rigidbody* rb = FindBody();
-    if (!m_body || rb != m_rigidbody) {
+    RigidBody* rb = FindBody();
+    if (!m_body || rb != m_rigidBody) {
         Release(w);
         Attach(w, rb);
         return;
@@ -162,8 +162,8 @@ void Collider::Resolve(PhysicsWorld::Impl& w) {
     if (m_shapeDirty) BuildFixtures(w);
 }
 
-void Collider::Attach(PhysicsWorld::Impl& w, Rigidbody* rb) {
-    m_rigidbody = rb;
+void Collider::Attach(PhysicsWorld::Impl& w, RigidBody* rb) {
+    m_rigidBody = rb;
     if (rb) {
         m_body = rb->m_body;
         rb->m_colliders.push_back(this);
@@ -181,8 +181,8 @@ void Collider::Attach(PhysicsWorld::Impl& w, Rigidbody* rb) {
         m_syncedRotation = q;
     }
     m_changesSeen = GetTransform().ChangeCount();
-    m_chainKey = AncestorKey(GetGameObject());
-    m_loose = !rb || rb->GetGameObject() != GetGameObject();
+    m_chainKey = AncestorKey(GetNode());
+    m_loose = !rb || rb->GetNode() != GetNode();
     if (m_loose) w.looseColliders.push_back(this);
     m_layout.clear();
     BuildFixtures(w);
@@ -196,9 +196,9 @@ void Collider::Release(PhysicsWorld::Impl& w) {
             m_body->DestroyFixture(f);
         if (m_ownBody) w.world.DestroyBody(m_ownBody);
     }
-    if (m_rigidbody) {
-        PhysicsWorld::Impl::Erase(m_rigidbody->m_colliders, this);
-        w.MassChanged(m_rigidbody);
+    if (m_rigidBody) {
+        PhysicsWorld::Impl::Erase(m_rigidBody->m_colliders, this);
+        w.MassChanged(m_rigidBody);
     }
     DropFixtures(w);
 }
@@ -208,24 +208,24 @@ void Collider::DropFixtures(PhysicsWorld::Impl& w) {
     m_loose = false;
     m_fixtures.clear();
     m_layout.clear();
-    m_rigidbody = nullptr;
+    m_rigidBody = nullptr;
     m_body = m_ownBody = nullptr;
 }
 
 bool Collider::NeedsRebuild() {
     if (!m_body) return false;
-    GameObject* go = GetGameObject();
+    Node* go = GetNode();
     const Transform& t = GetTransform();
-    if (t.LossyScale() != m_builtScale) {
+    if (t.WorldScale() != m_builtScale) {
         m_shapeDirty = true;
         return true;
     }
-    bool below = m_rigidbody && m_rigidbody->GetGameObject() != go;
-    if (!below && m_rigidbody) return false;
+    bool below = m_rigidBody && m_rigidBody->GetNode() != go;
+    if (!below && m_rigidBody) return false;
     // Standalone colliders and those below their body may have been moved to another parent.
     if (AncestorKey(go) != m_chainKey) return true;
     if (!below) return false;
-    const Transform& bt = m_rigidbody->GetTransform();
+    const Transform& bt = m_rigidBody->GetTransform();
     float ba = bt.Rotation().ZAngle() * kDeg2Rad;
     Vec2 rel = Rotate((t.Position() - bt.Position()).XY(), -ba);
     float angle = t.Rotation().ZAngle() * kDeg2Rad - ba;
@@ -241,7 +241,7 @@ void Collider::BuildFixtures(PhysicsWorld::Impl& w) {
     m_shapeDirty = false;
     if (!m_body) return;
     const Transform& t = GetTransform();
-    Vec3 s = t.LossyScale();
+    Vec3 s = t.WorldScale();
     m_builtScale = s;
     std::vector<Part> parts;
     BuildParts({s.x, s.y}, parts);
@@ -251,8 +251,8 @@ void Collider::BuildFixtures(PhysicsWorld::Impl& w) {
     // Pose of the collider's object in the body's frame.
     Vec2 off;
     float angle = 0;
-    if (m_rigidbody && m_rigidbody->GetGameObject() != GetGameObject()) {
-        const Transform& bt = m_rigidbody->GetTransform();
+    if (m_rigidBody && m_rigidBody->GetNode() != GetNode()) {
+        const Transform& bt = m_rigidBody->GetTransform();
         float ba = bt.Rotation().ZAngle() * kDeg2Rad;
         off = Rotate((t.Position() - bt.Position()).XY(), -ba);
         angle = t.Rotation().ZAngle() * kDeg2Rad - ba;
@@ -321,7 +321,7 @@ void Collider::BuildFixtures(PhysicsWorld::Impl& w) {
         // Re-placing the body refreshes the broad-phase boxes of the reshaped fixtures.
         m_body->SetTransform(m_body->GetPosition(), m_body->GetAngle());
         m_body->SetAwake(true);
-        if (m_rigidbody) w.MassChanged(m_rigidbody);
+        if (m_rigidBody) w.MassChanged(m_rigidBody);
         return;
     }
 
@@ -356,7 +356,7 @@ void Collider::BuildFixtures(PhysicsWorld::Impl& w) {
         m_fixtures.push_back(m_body->CreateFixture(&fd));
     }
     m_layout = std::move(layout);
-    if (m_rigidbody) w.MassChanged(m_rigidbody);
+    if (m_rigidBody) w.MassChanged(m_rigidBody);
 }
 
 bool Collider::OverlapPoint(Vec2 worldPoint) {

@@ -2,9 +2,9 @@
 
 #include "PhysicsInternal.h"
 #include "engine/Engine.h"
-#include "engine/GameObject.h"
+#include "engine/Node.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/Rigidbody.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/physics/SurfaceEffector.h"
 
 namespace ww {
@@ -21,29 +21,29 @@ bool IsTrigger(const b2Contact* c) {
 // A belt carries what lies on it by its own force; friction and bounce against it are off unless asked.
 void ApplySurfaceOverrides(b2Contact* contact, Collider* a, Collider* b) {
     for (Collider* c : {a, b}) {
-        if (!c->UsedByEffector() || c->IsTrigger()) continue;
-        auto* effector = c->GetGameObject()->GetComponent<SurfaceEffector>();
-        if (!effector || !effector->IsActiveAndEnabled()) continue;
+        if (!c->EffectorShape() || c->IsTrigger()) continue;
+        auto* effector = c->GetNode()->Get<SurfaceEffector>();
+        if (!effector || !effector->IsLive()) continue;
         if (!effector->UseFriction()) contact->SetFriction(0);
         if (!effector->UseBounce()) contact->SetRestitution(0);
     }
 }
 
 bool CanReceive(const Component* c) {
-    return c && !c->IsDestroying() && c->IsActiveAndEnabled();
+    return c && !c->IsDestroying() && c->IsLive();
 }
 
 // Every live component of the object, including those a handler adds or removes on the way.
 template <class F>
 void Notify(const HandleBase& object, F&& hook) {
-    auto* go = static_cast<GameObject*>(object.GetObject());
+    auto* go = static_cast<Node*>(object.GetObject());
     if (!go) return;
     std::vector<HandleBase> receivers;
     receivers.reserve(go->ComponentCount());
     for (size_t i = 0; i < go->ComponentCount(); ++i)
         receivers.emplace_back(go->ComponentAt(i));
     for (auto& h : receivers) {
-        go = static_cast<GameObject*>(object.GetObject());
+        go = static_cast<Node*>(object.GetObject());
         if (!go || go->IsDestroying()) return;
         auto* c = static_cast<Component*>(h.GetObject());
         if (CanReceive(c)) hook(c);
@@ -151,11 +151,11 @@ void ContactDispatcher::Deliver(const Event& e) {
 }
 
 void ContactDispatcher::DeliverSide(const Event& e, Collider* own, Collider* other, bool ownIsA) {
-    GameObject* go = own->GetGameObject();
+    Node* go = own->GetNode();
     if (own->IsDestroying() || !go || go->IsDestroying()) return;
-    Rigidbody* rb = own->AttachedRigidbody();
+    RigidBody* rb = own->AttachedBody();
     HandleBase ownObject(go);
-    HandleBase bodyObject(rb && rb->GetGameObject() != go ? rb->GetGameObject() : nullptr);
+    HandleBase bodyObject(rb && rb->GetNode() != go ? rb->GetNode() : nullptr);
     Handle<Collider> ownHandle(own), otherHandle(other);
 
     if (e.trigger) {
@@ -189,8 +189,8 @@ void ContactDispatcher::DeliverSide(const Event& e, Collider* own, Collider* oth
         if (!o || !me) return;
         col.collider = o;
         col.ownCollider = me;
-        col.rigidbody = o->AttachedRigidbody();
-        col.ownRigidbody = me->AttachedRigidbody();
+        col.rigidBody = o->AttachedBody();
+        col.ownRigidBody = me->AttachedBody();
         if (e.kind == Kind::Begin)
             c->OnContactBegin(col);
         else

@@ -17,7 +17,7 @@
 namespace ww {
 
 class Collider;
-class GameObject;
+class Node;
 
 class ContactDispatcher : public b2ContactListener {
 public:

@@ -8,13 +8,13 @@ namespace ww {
 void DistanceJoint::Reflect(Reflector& r) {
     Joint::Reflect(r);
     r.Field("distance", distance);
-    r.Field("autoConfigureDistance", autoConfigureDistance);
+    r.Field("measureDistance", measureDistance);
     r.Field("maxDistanceOnly", maxDistanceOnly);
 }
 
 void DistanceJoint::SetDistance(float d) {
     distance = d;
-    autoConfigureDistance = false;
+    measureDistance = false;
     if (auto* j = static_cast<b2DistanceJoint*>(PhysicsJoint())) {
         // In place, so that a rope can be reeled in smoothly. Min first: Box2D clamps each to the other.
         float len = JointLength(d);
@@ -26,8 +26,8 @@ void DistanceJoint::SetDistance(float d) {
     }
 }
 
-void DistanceJoint::SetAutoConfigureDistance(bool on) {
-    autoConfigureDistance = on;
+void DistanceJoint::SetMeasureDistance(bool on) {
+    measureDistance = on;
     Rebuild();
 }
 
@@ -37,7 +37,7 @@ void DistanceJoint::SetMaxDistanceOnly(bool on) {
 }
 
 b2Joint* DistanceJoint::Create(b2World& world, b2Body* a, b2Body* b, Vec2 wa, Vec2 wb) {
-    if (autoConfigureDistance) distance = Vec2::Distance(wa, wb);
+    if (measureDistance) distance = Vec2::Distance(wa, wb);
     float len = JointLength(distance);
     b2DistanceJointDef d;
     ConnectJointDef(d, a, b, wa, wb, EnableCollision());

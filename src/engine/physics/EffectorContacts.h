@@ -2,7 +2,7 @@
 #pragma once
 
 #include "PhysicsInternal.h"
-#include "engine/GameObject.h"
+#include "engine/Node.h"
 #include "engine/physics/Collider.h"
 
 namespace ww {
@@ -26,12 +26,12 @@ void ForEachDynamicTouch(const Collider& c, F&& fn) {
     }
 }
 
-// Calls fn(collider) for each enabled collider on the object marked usedByEffector.
+// Calls fn(collider) for each enabled collider on the object marked effectorShape.
 template <class F>
-void ForEachEffectorCollider(GameObject* go, F&& fn) {
+void ForEachEffectorCollider(Node* go, F&& fn) {
     for (size_t i = 0; i < go->ComponentCount(); ++i) {
         auto* c = dynamic_cast<Collider*>(go->ComponentAt(i));
-        if (c && c->UsedByEffector() && c->IsActiveAndEnabled()) fn(*c);
+        if (c && c->EffectorShape() && c->IsLive()) fn(*c);
     }
 }
 

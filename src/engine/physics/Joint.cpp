@@ -2,22 +2,22 @@
 
 #include "PhysicsInternal.h"
 #include "engine/Engine.h"
-#include "engine/GameObject.h"
+#include "engine/Node.h"
 #include "engine/Reflect.h"
-#include "engine/physics/Rigidbody.h"
+#include "engine/physics/RigidBody.h"
 
 namespace ww {
 
 Joint::~Joint() = default;
 
 void Joint::Reflect(Reflector& r) {
-    r.Ref("connectedBody", connectedBody);
+    r.Ref("otherBody", otherBody);
     r.Field("anchor", anchor);
-    r.Field("connectedAnchor", connectedAnchor);
-    r.Field("autoConfigureConnectedAnchor", autoConfigureConnectedAnchor);
+    r.Field("otherAnchor", otherAnchor);
+    r.Field("matchOtherAnchor", matchOtherAnchor);
     r.Field("enableCollision", enableCollision);
     if (r.IsReading()) {
-        m_wantsConnection = static_cast<bool>(connectedBody);
+        m_wantsConnection = static_cast<bool>(otherBody);
         Rebuild();
     }
 }
@@ -31,17 +31,17 @@ void Joint::OnDisable() {
     GetEngine().GetPhysics().Internal().RemoveJoint(this);
 }
 
-Rigidbody* Joint::AttachedRigidbody() const {
-    GameObject* go = GetGameObject();
-    return go ? go->GetComponent<Rigidbody>() : nullptr;
+RigidBody* Joint::AttachedBody() const {
+    Node* go = GetNode();
+    return go ? go->Get<RigidBody>() : nullptr;
 }
 
-Rigidbody* Joint::ConnectedBody() const {
-    return connectedBody.Get();
+RigidBody* Joint::OtherBody() const {
+    return otherBody.Get();
 }
 
-void Joint::SetConnectedBody(Rigidbody* body) {
-    connectedBody = body;
+void Joint::SetOtherBody(RigidBody* body) {
+    otherBody = body;
     m_wantsConnection = body != nullptr;
     Rebuild();
 }
@@ -51,14 +51,14 @@ void Joint::SetAnchor(Vec2 a) {
     Rebuild();
 }
 
-void Joint::SetConnectedAnchor(Vec2 a) {
-    connectedAnchor = a;
-    autoConfigureConnectedAnchor = false;
+void Joint::SetOtherAnchor(Vec2 a) {
+    otherAnchor = a;
+    matchOtherAnchor = false;
     Rebuild();
 }
 
-void Joint::SetAutoConfigureConnectedAnchor(bool on) {
-    autoConfigureConnectedAnchor = on;
+void Joint::SetMatchOtherAnchor(bool on) {
+    matchOtherAnchor = on;
     Rebuild();
 }
 
@@ -69,8 +69,8 @@ void Joint::SetEnableCollision(bool on) {
 
 void Joint::Rebuild() {
     Release();
-    GameObject* go = GetGameObject();
-    if (go && go->GetEngine() && IsActiveAndEnabled())
+    Node* go = GetNode();
+    if (go && go->GetEngine() && IsLive())
         go->GetEngine()->GetPhysics().Internal().JointsChanged();
 }
 
@@ -85,15 +85,15 @@ void Joint::Release() {
 }
 
 void Joint::Resolve(PhysicsWorld::Impl& w) {
-    if (m_joint || !IsActiveAndEnabled()) return;
-    Rigidbody* own = AttachedRigidbody();
+    if (m_joint || !IsLive()) return;
+    RigidBody* own = AttachedBody();
     if (!own) {
         if (!m_reported)
-            ReportProblem(*this, LogLevel::Error, "needs a Rigidbody on its own object; it does nothing");
+            ReportProblem(*this, LogLevel::Error, "needs a RigidBody on its own object; it does nothing");
         m_reported = true;
         return;
     }
-    Rigidbody* other = connectedBody.Get();
+    RigidBody* other = otherBody.Get();
     if (other) m_wantsConnection = true;
     // A joint whose connected body went waits for a new one rather than pinning itself to the world.
     if (m_wantsConnection && !other) return;
@@ -104,10 +104,10 @@ void Joint::Resolve(PhysicsWorld::Impl& w) {
         m_reported = true;
         return;
     }
-    Vec2 worldB = GetTransform().TransformPoint(Vec3(anchor)).XY();
-    if (autoConfigureConnectedAnchor)
-        connectedAnchor = other ? other->GetTransform().InverseTransformPoint(Vec3(worldB)).XY() : worldB;
-    Vec2 worldA = other ? other->GetTransform().TransformPoint(Vec3(connectedAnchor)).XY() : connectedAnchor;
+    Vec2 worldB = GetTransform().PointToWorld(Vec3(anchor)).XY();
+    if (matchOtherAnchor)
+        otherAnchor = other ? other->GetTransform().PointToLocal(Vec3(worldB)).XY() : worldB;
+    Vec2 worldA = other ? other->GetTransform().PointToWorld(Vec3(otherAnchor)).XY() : otherAnchor;
     if (!IsFinite(worldA) || !IsFinite(worldB)) {
         if (!m_reported) ReportProblem(*this, LogLevel::Error, "anchor is not a number; it does nothing");
         m_reported = true;
@@ -125,13 +125,13 @@ void Joint::Resolve(PhysicsWorld::Impl& w) {
 
 Vec2 Joint::WorldAnchor() const {
     if (m_joint) return FromB2(m_joint->GetAnchorB());
-    return GetTransform().TransformPoint(Vec3(anchor)).XY();
+    return GetTransform().PointToWorld(Vec3(anchor)).XY();
 }
 
 Vec2 Joint::ConnectedWorldAnchor() const {
     if (m_joint) return FromB2(m_joint->GetAnchorA());
-    Rigidbody* other = connectedBody.Get();
-    return other ? other->GetTransform().TransformPoint(Vec3(connectedAnchor)).XY() : connectedAnchor;
+    RigidBody* other = otherBody.Get();
+    return other ? other->GetTransform().PointToWorld(Vec3(otherAnchor)).XY() : otherAnchor;
 }
 
 Vec2 Joint::ReactionForce() const {

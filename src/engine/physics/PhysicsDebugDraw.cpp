@@ -4,7 +4,7 @@
 #include "engine/DebugDraw.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Joint.h"
-#include "engine/physics/Rigidbody.h"
+#include "engine/physics/RigidBody.h"
 
 namespace ww {
 
@@ -76,11 +76,11 @@ physics_debug::Counts DrawPhysicsDebug(PhysicsWorld::Impl& w, DebugDraw& draw) {
     for (Joint* j : w.joints) {
         if (!j->IsConnected()) continue;
         Vec2 a = j->ConnectedWorldAnchor(), b = j->WorldAnchor();
-        Rigidbody* own = j->AttachedRigidbody();
-        Rigidbody* other = j->ConnectedBody();
-        if (other && other->PhysicsBody())
-            draw.Line(FromB2(other->PhysicsBody()->GetWorldCenter()), a, kJoint);
-        if (own && own->PhysicsBody()) draw.Line(FromB2(own->PhysicsBody()->GetWorldCenter()), b, kJoint);
+        RigidBody* own = j->AttachedBody();
+        RigidBody* other = j->OtherBody();
+        if (other && other->B2Body())
+            draw.Line(FromB2(other->B2Body()->GetWorldCenter()), a, kJoint);
+        if (own && own->B2Body()) draw.Line(FromB2(own->B2Body()->GetWorldCenter()), b, kJoint);
         draw.Line(a, b, kJoint);
         draw.Point(b, 5, kJoint);
         ++n.joints;

@@ -22,7 +22,7 @@ class Collider;
 class Component;
 class Engine;
 class Joint;
-class Rigidbody;
+class RigidBody;
 class SurfaceEffector;
 class WaterArea;
 
@@ -35,8 +35,8 @@ inline Vec2 FromB2(b2Vec2 v) {
 inline Collider* ColliderOf(b2Fixture* f) {
     return reinterpret_cast<Collider*>(f->GetUserData().pointer);
 }
-inline Rigidbody* RigidbodyOf(b2Body* b) {
-    return reinterpret_cast<Rigidbody*>(b->GetUserData().pointer);
+inline RigidBody* RigidBodyOf(b2Body* b) {
+    return reinterpret_cast<RigidBody*>(b->GetUserData().pointer);
 }
 inline bool IsFinite(Vec2 v) {
     return std::isfinite(v.x) && std::isfinite(v.y);
@@ -95,15 +95,15 @@ struct PhysicsWorld::Impl {
     void WriteBack();
     void SortBodies();
 
-    void AddBody(Rigidbody* rb);
-    void RemoveBody(Rigidbody* rb);
+    void AddBody(RigidBody* rb);
+    void RemoveBody(RigidBody* rb);
     void QueueCollider(Collider* c);
     void AddCollider(Collider* c);
     void RemoveCollider(Collider* c);
     void AddJoint(Joint* j);
     void RemoveJoint(Joint* j);
     void JointsChanged() { jointsDirty = true; }
-    void MassChanged(Rigidbody* rb);
+    void MassChanged(RigidBody* rb);
 
     template <class T>
     static void Erase(std::vector<T*>& v, T* item) {
@@ -120,16 +120,16 @@ struct PhysicsWorld::Impl {
     ContactDispatcher dispatcher;
     b2Body* anchorBody = nullptr;  // static body at the origin for joints fixed to the world
 
-    std::vector<Rigidbody*> bodies;  // with a Box2D body; ancestors before descendants
+    std::vector<RigidBody*> bodies;  // with a Box2D body; ancestors before descendants
     bool bodiesUnsorted = false;
     std::vector<Collider*> colliders;       // enabled ones
     std::vector<Collider*> looseColliders;  // attached, but not on their body's own object
     std::vector<Handle<Collider>> pendingColliders;
     std::vector<Joint*> joints;  // enabled ones
     bool jointsDirty = false;
-    std::vector<Rigidbody*> massDirty;
-    std::vector<Rigidbody*> movers;  // with a move or turn waiting for the next step
-    void StopMoving(Rigidbody* rb);
+    std::vector<RigidBody*> massDirty;
+    std::vector<RigidBody*> movers;  // with a move or turn waiting for the next step
+    void StopMoving(RigidBody* rb);
     std::vector<AreaEffector*> areaEffectors;
     std::vector<SurfaceEffector*> surfaceEffectors;
     std::vector<WaterArea*> waters;

@@ -6,12 +6,12 @@
 #include "PhysicsDebugDraw.h"
 #include "PhysicsInternal.h"
 #include "engine/Engine.h"
-#include "engine/GameObject.h"
+#include "engine/Node.h"
 #include "engine/RenderSystem.h"
 #include "engine/physics/AreaEffector.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Joint.h"
-#include "engine/physics/Rigidbody.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/physics/SurfaceEffector.h"
 #include "engine/physics/WaterArea.h"
 
@@ -19,14 +19,14 @@ namespace ww {
 
 namespace {
 
-uint32_t LayerBit(const GameObject* go) {
+uint32_t LayerBit(const Node* go) {
     int layer = go->Layer();
     return layer >= 0 && layer < 32 ? 1u << layer : 1u;
 }
 
-int DepthOf(const GameObject* go) {
+int DepthOf(const Node* go) {
     int d = 0;
-    for (const GameObject* g = go->Parent(); g; g = g->Parent())
+    for (const Node* g = go->Parent(); g; g = g->Parent())
         ++d;
     return d;
 }
@@ -34,7 +34,7 @@ int DepthOf(const GameObject* go) {
 }  // namespace
 
 void ReportProblem(const Component& c, LogLevel level, std::string_view text) {
-    GameObject* go = c.GetGameObject();
+    Node* go = c.GetNode();
     Engine* engine = go ? go->GetEngine() : nullptr;
     if (!engine) return;
     std::string line(c.TypeName());
@@ -55,13 +55,13 @@ PhysicsWorld::Impl::~Impl() {
     world.SetContactListener(nullptr);
 }
 
-void PhysicsWorld::Impl::AddBody(Rigidbody* rb) {
-    rb->m_depth = DepthOf(rb->GetGameObject());
+void PhysicsWorld::Impl::AddBody(RigidBody* rb) {
+    rb->m_depth = DepthOf(rb->GetNode());
     bodies.push_back(rb);
     bodiesUnsorted = true;
 }
 
-void PhysicsWorld::Impl::RemoveBody(Rigidbody* rb) {
+void PhysicsWorld::Impl::RemoveBody(RigidBody* rb) {
     Erase(bodies, rb);
     if (rb->m_massDirty) {
         rb->m_massDirty = false;
@@ -91,7 +91,7 @@ void PhysicsWorld::Impl::RemoveJoint(Joint* j) {
     Erase(joints, j);
 }
 
-void PhysicsWorld::Impl::MassChanged(Rigidbody* rb) {
+void PhysicsWorld::Impl::MassChanged(RigidBody* rb) {
     if (rb->m_massDirty) return;
     rb->m_massDirty = true;
     massDirty.push_back(rb);
@@ -100,12 +100,12 @@ void PhysicsWorld::Impl::MassChanged(Rigidbody* rb) {
 void PhysicsWorld::Impl::SortBodies() {
     // Write-back goes parents first, so that a child body's pose is not moved again by its parent's.
     std::stable_sort(bodies.begin(), bodies.end(),
-                     [](const Rigidbody* a, const Rigidbody* b) { return a->m_depth < b->m_depth; });
+                     [](const RigidBody* a, const RigidBody* b) { return a->m_depth < b->m_depth; });
     bodiesUnsorted = false;
 }
 
 void PhysicsWorld::Impl::SyncTransforms() {
-    for (Rigidbody* rb : bodies) {
+    for (RigidBody* rb : bodies) {
         const Transform& t = *rb->m_transform;
         // Nothing can have moved, turned, scaled or re-parented a transform whose count stayed.
         if (t.ChangeCount() == rb->m_changesSeen) continue;
@@ -126,14 +126,14 @@ void PhysicsWorld::Impl::SyncTransforms() {
             rb->m_syncedPosition = p;
             rb->m_syncedRotation = q;
         }
-        const GameObject* go = rb->GetGameObject();
+        const Node* go = rb->GetNode();
         int depth = go->Parent() ? DepthOf(go) : 0;
         if (depth != rb->m_depth) {
             rb->m_depth = depth;
             bodiesUnsorted = true;
         }
         // Colliders on the body's own object share its transform: only their scale can change.
-        Vec3 scale = t.LossyScale();
+        Vec3 scale = t.WorldScale();
         rb->m_changesSeen = t.ChangeCount();
         if (scale == rb->m_scaleSeen) continue;
         rb->m_scaleSeen = scale;
@@ -181,9 +181,9 @@ void PhysicsWorld::Impl::ResolvePending() {
         }
     }
     if (!massDirty.empty()) {
-        std::vector<Rigidbody*> dirty;
+        std::vector<RigidBody*> dirty;
         dirty.swap(massDirty);
-        for (Rigidbody* rb : dirty)
+        for (RigidBody* rb : dirty)
             rb->ApplyMass();
     }
     if (jointsDirty) {
@@ -194,14 +194,14 @@ void PhysicsWorld::Impl::ResolvePending() {
     if (bodiesUnsorted) SortBodies();
 }
 
-void PhysicsWorld::Impl::StopMoving(Rigidbody* rb) {
+void PhysicsWorld::Impl::StopMoving(RigidBody* rb) {
     if (!rb->m_moving && !rb->m_turning) return;
     rb->m_moving = rb->m_turning = false;
     Erase(movers, rb);
 }
 
 void PhysicsWorld::Impl::ApplyMoves(float dt) {
-    for (Rigidbody* rb : movers) {
+    for (RigidBody* rb : movers) {
         b2Body* b = rb->m_body;
         rb->m_keptVelocity = FromB2(b->GetLinearVelocity());
         rb->m_keptAngularVelocity = b->GetAngularVelocity();
@@ -212,7 +212,7 @@ void PhysicsWorld::Impl::ApplyMoves(float dt) {
 }
 
 void PhysicsWorld::Impl::FinishMoves() {
-    for (Rigidbody* rb : movers) {
+    for (RigidBody* rb : movers) {
         b2Body* b = rb->m_body;
         // Land exactly on the target whatever the solver made of it.
         b2Vec2 p = rb->m_moving ? ToB2(rb->m_moveTarget) : b->GetPosition();
@@ -227,7 +227,7 @@ void PhysicsWorld::Impl::FinishMoves() {
 }
 
 void PhysicsWorld::Impl::WriteBack() {
-    for (Rigidbody* rb : bodies) {
+    for (RigidBody* rb : bodies) {
         b2Body* b = rb->m_body;
         bool awake = b->IsAwake();
         // A body that fell asleep in this step still moved a little before it did.
@@ -254,7 +254,7 @@ void PhysicsWorld::Impl::ApplyEffectors(float dt) {
 }
 
 void PhysicsWorld::Impl::WakeAll() {
-    for (Rigidbody* rb : bodies)
+    for (RigidBody* rb : bodies)
         rb->m_body->SetAwake(true);
 }
 
@@ -322,7 +322,7 @@ std::vector<Collider*> PhysicsWorld::OverlapPoint(Vec2 point, uint32_t layerMask
         std::vector<Collider*>* out;
         bool ReportFixture(b2Fixture* f) override {
             Collider* c = ColliderOf(f);
-            if (c && (LayerBit(c->GetGameObject()) & mask) && f->TestPoint(p)) out->push_back(c);
+            if (c && (LayerBit(c->GetNode()) & mask) && f->TestPoint(p)) out->push_back(c);
             return true;
         }
     } q;
@@ -339,9 +339,9 @@ std::vector<Collider*> PhysicsWorld::OverlapPoint(Vec2 point, uint32_t layerMask
     return out;
 }
 
-RaycastHit PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float maxDistance, bool hitTriggers,
+RayHit PhysicsWorld::CastRay(Vec2 origin, Vec2 direction, float maxDistance, bool hitTriggers,
                                  uint32_t layerMask) {
-    RaycastHit hit;
+    RayHit hit;
     Vec2 d = direction.Normalized();
     if (!IsFinite(origin) || !IsFinite(d) || d.LengthSquared() == 0 || !(maxDistance > 0)) return hit;
     // Box2D casts segments; a very long one stands in for an endless ray.
@@ -350,11 +350,11 @@ RaycastHit PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float maxDistance,
     struct Cast : b2RayCastCallback {
         bool triggers;
         uint32_t mask;
-        RaycastHit* hit;
+        RayHit* hit;
         float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2& normal,
                             float fraction) override {
             Collider* c = ColliderOf(f);
-            if (!c || (!triggers && f->IsSensor()) || !(LayerBit(c->GetGameObject()) & mask)) return -1;
+            if (!c || (!triggers && f->IsSensor()) || !(LayerBit(c->GetNode()) & mask)) return -1;
             if (!hit->collider || fraction < hit->fraction) {
                 hit->collider = c;
                 hit->point = FromB2(point);

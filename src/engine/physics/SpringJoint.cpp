@@ -8,22 +8,22 @@ namespace ww {
 void SpringJoint::Reflect(Reflector& r) {
     Joint::Reflect(r);
     r.Field("distance", distance);
-    r.Field("autoConfigureDistance", autoConfigureDistance);
+    r.Field("measureDistance", measureDistance);
     r.Field("frequency", frequency);
     r.Field("dampingRatio", dampingRatio);
 }
 
 void SpringJoint::SetDistance(float d) {
     distance = d;
-    autoConfigureDistance = false;
+    measureDistance = false;
     if (auto* j = static_cast<b2DistanceJoint*>(PhysicsJoint())) {
         j->SetLength(JointLength(d));
         WakeJointBodies(j);
     }
 }
 
-void SpringJoint::SetAutoConfigureDistance(bool on) {
-    autoConfigureDistance = on;
+void SpringJoint::SetMeasureDistance(bool on) {
+    measureDistance = on;
     Rebuild();
 }
 
@@ -57,7 +57,7 @@ void SpringJoint::ApplySpring() {
 }
 
 b2Joint* SpringJoint::Create(b2World& world, b2Body* a, b2Body* b, Vec2 wa, Vec2 wb) {
-    if (autoConfigureDistance) distance = Vec2::Distance(wa, wb);
+    if (measureDistance) distance = Vec2::Distance(wa, wb);
     float len = JointLength(distance);
     b2DistanceJointDef d;
     ConnectJointDef(d, a, b, wa, wb, EnableCollision());

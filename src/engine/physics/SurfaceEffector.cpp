@@ -4,7 +4,7 @@
 
 #include "EffectorContacts.h"
 #include "engine/Engine.h"
-#include "engine/GameObject.h"
+#include "engine/Node.h"
 #include "engine/Reflect.h"
 
 namespace ww {
@@ -30,7 +30,7 @@ void SurfaceEffector::Apply(PhysicsWorld::Impl& w, float) {
     float share = std::clamp(forceScale, 0.0f, 1.0f);
     Random& random = w.engine.GetRandom();
     std::vector<b2Body*> done;
-    ForEachEffectorCollider(GetGameObject(), [&](Collider& belt) {
+    ForEachEffectorCollider(GetNode(), [&](Collider& belt) {
         if (belt.IsTrigger()) return;
         ForEachDynamicTouch(belt, [&](b2Contact* contact, bool ownIsA, b2Fixture* other) {
             b2Body* body = other->GetBody();

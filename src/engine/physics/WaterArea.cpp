@@ -5,10 +5,10 @@
 #include "EffectorContacts.h"
 #include "PolygonTools.h"
 #include "engine/Engine.h"
-#include "engine/GameObject.h"
+#include "engine/Node.h"
 #include "engine/LineRenderer.h"
 #include "engine/Reflect.h"
-#include "engine/physics/Rigidbody.h"
+#include "engine/physics/RigidBody.h"
 
 namespace ww {
 
@@ -42,8 +42,8 @@ std::vector<Vec2> WorldOutline(const b2Fixture* f) {
 
 void WaterArea::Reflect(Reflector& r) {
     r.Field("density", density);
-    r.Field("linearDrag", linearDrag);
-    r.Field("angularDrag", angularDrag);
+    r.Field("linearDamping", linearDamping);
+    r.Field("angularDamping", angularDamping);
     r.Field("waveResolution", waveResolution);
     r.Field("waveStiffness", waveStiffness);
     r.Field("waveDamping", waveDamping);
@@ -61,10 +61,10 @@ void WaterArea::OnDisable() {
 }
 
 Collider* WaterArea::Area() {
-    GameObject* go = GetGameObject();
+    Node* go = GetNode();
     for (size_t i = 0; i < go->ComponentCount(); ++i) {
         auto* c = dynamic_cast<Collider*>(go->ComponentAt(i));
-        if (c && c->IsTrigger() && c->IsActiveAndEnabled()) return c;
+        if (c && c->IsTrigger() && c->IsLive()) return c;
     }
     return nullptr;
 }
@@ -121,7 +121,7 @@ void WaterArea::Splash(float x, float verticalSpeed) {
 }
 
 void WaterArea::OnTriggerEnter(Collider* other) {
-    Rigidbody* rb = other->AttachedRigidbody();
+    RigidBody* rb = other->AttachedBody();
     if (rb && rb->GetBodyType() == BodyType::Dynamic) Splash(rb->Position().x, rb->Velocity().y);
 }
 
@@ -153,7 +153,7 @@ void WaterArea::OnPhysicsStep() {
 }
 
 void WaterArea::OnLateFrame() {
-    auto* line = GetGameObject()->GetComponent<LineRenderer>();
+    auto* line = GetNode()->Get<LineRenderer>();
     Collider* area = Area();
     if (!line || !area) return;
     Rect b = area->ShapeBounds();
@@ -203,7 +203,7 @@ void WaterArea::Apply(PhysicsWorld::Impl& w, float dt) {
         // (lift equal to weight) is damped at exactly the drag rates.
         float mass = body->GetMass();
         float share = mass > 0 ? density * under / mass : 0.0f;
-        if (std::isfinite(share)) Damp(body, linearDrag * share, angularDrag * share, dt);
+        if (std::isfinite(share)) Damp(body, linearDamping * share, angularDamping * share, dt);
     });
 }
 

@@ -2,7 +2,7 @@
 
 #include "JsonValues.h"
 #include "JsonWriter.h"
-#include "engine/GameObject.h"
+#include "engine/Node.h"
 
 namespace ww {
 
@@ -14,17 +14,17 @@ std::string Text(const Json& j, int indent) {
     return j.dump(indent, ' ', false, Json::error_handler_t::replace);
 }
 
-GameObject* OwnerOf(const HandleBase& h) {
+Node* OwnerOf(const HandleBase& h) {
     Object* o = h.GetObject();
-    if (auto* go = dynamic_cast<GameObject*>(o)) return go;
-    if (auto* c = dynamic_cast<Component*>(o)) return c->GetGameObject();
+    if (auto* go = dynamic_cast<Node*>(o)) return go;
+    if (auto* c = dynamic_cast<Component*>(o)) return c->GetNode();
     return nullptr;
 }
 
 // Path of target below root ("" for root itself), or false when target is not in root's tree.
-bool PathBelow(const GameObject* root, const GameObject* target, std::string& out) {
+bool PathBelow(const Node* root, const Node* target, std::string& out) {
     std::string p;
-    for (const GameObject* g = target; g; g = g->Parent()) {
+    for (const Node* g = target; g; g = g->Parent()) {
         if (g == root) {
             out = p;
             return true;
@@ -34,11 +34,11 @@ bool PathBelow(const GameObject* root, const GameObject* target, std::string& ou
     return false;
 }
 
-Json TreeJson(GameObject& go, GameObject& root) {
+Json TreeJson(Node& go, Node& root) {
     Json node = Json::object();
     node["name"] = go.Name();
-    if (go.Tag() != "Untagged") node["tag"] = go.Tag();
-    if (!go.ActiveSelf()) node["active"] = false;
+    if (!go.Tag().empty()) node["tag"] = go.Tag();
+    if (!go.IsActive()) node["active"] = false;
     if (go.Layer() != 0) node["layer"] = go.Layer();
     const Transform& t = go.GetTransform();
     Json tr = Json::object();
@@ -55,7 +55,7 @@ Json TreeJson(GameObject& go, GameObject& root) {
         Component* c = go.ComponentAt(i);
         if (c->IsDestroying()) continue;
         JsonWriter writer([&root](const HandleBase& h, ComponentResolver) -> Json {
-            GameObject* target = OwnerOf(h);
+            Node* target = OwnerOf(h);
             if (!target) return nullptr;
             std::string below;
             if (PathBelow(&root, target, below)) return below;
@@ -80,14 +80,14 @@ Json TreeJson(GameObject& go, GameObject& root) {
 
 std::string DumpFields(Component& component, int indent) {
     JsonWriter writer([](const HandleBase& h, ComponentResolver) -> Json {
-        GameObject* target = OwnerOf(h);
+        Node* target = OwnerOf(h);
         return target ? Json(target->Path()) : Json();
     });
     component.Reflect(writer);
     return Text(writer.Result(), indent);
 }
 
-std::string DumpPrefab(GameObject& root, int indent) {
+std::string DumpPrefab(Node& root, int indent) {
     return Text(TreeJson(root, root), indent);
 }
 

@@ -3,11 +3,11 @@
 #include "JsonReader.h"
 #include "JsonWriter.h"
 #include "engine/Engine.h"
-#include "engine/GameObject.h"
+#include "engine/Node.h"
 
 namespace ww {
 
-std::unique_ptr<GameObject> ObjectCloner::Clone(GameObject& original, std::vector<std::string>& errors) {
+std::unique_ptr<Node> ObjectCloner::Clone(Node& original, std::vector<std::string>& errors) {
     m_copies.clear();
     m_components.clear();
     auto root = CopyStructure(original, errors);
@@ -19,11 +19,11 @@ std::unique_ptr<GameObject> ObjectCloner::Clone(GameObject& original, std::vecto
     return root;
 }
 
-std::unique_ptr<GameObject> ObjectCloner::CopyStructure(GameObject& src, std::vector<std::string>& errors) {
-    auto copy = std::make_unique<GameObject>(src.Name());
+std::unique_ptr<Node> ObjectCloner::CopyStructure(Node& src, std::vector<std::string>& errors) {
+    auto copy = std::make_unique<Node>(src.Name());
     copy->SetTag(src.Tag());
     copy->SetLayer(src.Layer());
-    copy->SetActive(src.ActiveSelf());
+    copy->SetActive(src.IsActive());
     Transform& t = copy->GetTransform();
     t.SetLocalPosition(src.GetTransform().LocalPosition());
     t.SetLocalRotation(src.GetTransform().LocalRotation());
@@ -46,7 +46,7 @@ std::unique_ptr<GameObject> ObjectCloner::CopyStructure(GameObject& src, std::ve
         m_components.emplace_back(c, made);
     }
     for (size_t i = 0; i < src.ChildCount(); ++i) {
-        GameObject* child = src.Child(i);
+        Node* child = src.Child(i);
         if (child->IsDestroying()) continue;  // goes at the end of this frame; the copy would outlive it
         copy->AddChild(CopyStructure(*child, errors));
     }
@@ -71,7 +71,7 @@ void ObjectCloner::CopyFields(Component& src, Component& dst, std::vector<std::s
         h.Reset(it == m_copies.end() ? target : it->second);
         return {};
     };
-    std::string context = "copy of object \"" + src.GetGameObject()->Path() + "\": component \"" +
+    std::string context = "copy of object \"" + src.GetNode()->Path() + "\": component \"" +
                           std::string(src.TypeName()) + "\"";
     JsonReader reader(writer.Result(), context, errors, {true, true, false}, remap);
     dst.Reflect(reader);

@@ -12,7 +12,7 @@ namespace ww {
 
 class Component;
 class Engine;
-class GameObject;
+class Node;
 class Object;
 
 class ObjectCloner {
@@ -20,10 +20,10 @@ public:
     explicit ObjectCloner(Engine& engine) : m_engine(engine) {}
 
     // A detached copy; components of unregistered types are left out and reported in errors.
-    std::unique_ptr<GameObject> Clone(GameObject& original, std::vector<std::string>& errors);
+    std::unique_ptr<Node> Clone(Node& original, std::vector<std::string>& errors);
 
 private:
-    std::unique_ptr<GameObject> CopyStructure(GameObject& src, std::vector<std::string>& errors);
+    std::unique_ptr<Node> CopyStructure(Node& src, std::vector<std::string>& errors);
     void CopyFields(Component& src, Component& dst, std::vector<std::string>& errors);
 
     Engine& m_engine;

@@ -7,7 +7,7 @@
 #include "JsonReader.h"
 #include "JsonValues.h"
 #include "engine/Engine.h"
-#include "engine/GameObject.h"
+#include "engine/Node.h"
 #include "engine/PrefabLibrary.h"
 
 namespace ww {
@@ -79,7 +79,7 @@ size_t EditDistance(std::string_view a, std::string_view b) {
     return row[b.size()];
 }
 
-std::string ComponentNames(const GameObject& go) {
+std::string ComponentNames(const Node& go) {
     std::string s;
     for (size_t i = 0; i < go.ComponentCount(); ++i)
         s += (s.empty() ? "" : ", ") + std::string(go.ComponentAt(i)->TypeName());
@@ -106,11 +106,11 @@ void PrefabBuilder::TakeErrors(const FileScope& scope, std::vector<std::string>&
     errors.clear();
 }
 
-std::unique_ptr<GameObject> PrefabBuilder::Build(const PrefabDocument& doc) {
+std::unique_ptr<Node> PrefabBuilder::Build(const PrefabDocument& doc) {
     m_chain.clear();
     m_errors.clear();
     m_dropped = 0;
-    std::unique_ptr<GameObject> root;
+    std::unique_ptr<Node> root;
     try {
         root = BuildDocument(doc, "");
     } catch (const std::exception& e) {
@@ -122,7 +122,7 @@ std::unique_ptr<GameObject> PrefabBuilder::Build(const PrefabDocument& doc) {
     return root;
 }
 
-std::unique_ptr<GameObject> PrefabBuilder::BuildDocument(const PrefabDocument& doc, std::string note) {
+std::unique_ptr<Node> PrefabBuilder::BuildDocument(const PrefabDocument& doc, std::string note) {
     FileScope scope;
     scope.doc = &doc;
     scope.note = std::move(note);
@@ -141,9 +141,9 @@ std::unique_ptr<GameObject> PrefabBuilder::BuildDocument(const PrefabDocument& d
     return root;
 }
 
-std::unique_ptr<GameObject> PrefabBuilder::BuildNode(const Json& node, FileScope& scope,
+std::unique_ptr<Node> PrefabBuilder::BuildNode(const Json& node, FileScope& scope,
                                                      const std::string& parentPath, int depth) {
-    std::string name = depth == 0 ? Stem(scope.doc->path) : "GameObject";
+    std::string name = depth == 0 ? Stem(scope.doc->path) : "Node";
     auto nameIt = node.find("name");
     bool hasName = nameIt != node.end() && nameIt->is_string();
     if (hasName) name = nameIt->get<std::string>();
@@ -194,13 +194,13 @@ std::unique_ptr<GameObject> PrefabBuilder::BuildNode(const Json& node, FileScope
     for (auto& k : UnknownKeys(node, kObjectKeys))
         Error(scope, where + ": unknown key " + Quoted(k) + " (known: " + KnownList(kObjectKeys) + ")");
 
-    std::unique_ptr<GameObject> go;
+    std::unique_ptr<Node> go;
     if (nested) {
         go = BuildDocument(*nested, " (in " + Quoted(path) + " of " + scope.doc->path + scope.note + ")");
         if (!go) return nullptr;
         go->SetName(name);
     } else {
-        go = std::make_unique<GameObject>(name);
+        go = std::make_unique<Node>(name);
     }
     ApplyObjectKeys(*go, node, scope, where);
 
@@ -219,7 +219,7 @@ std::unique_ptr<GameObject> PrefabBuilder::BuildNode(const Json& node, FileScope
     return go;
 }
 
-void PrefabBuilder::ApplyObjectKeys(GameObject& go, const Json& node, FileScope& scope,
+void PrefabBuilder::ApplyObjectKeys(Node& go, const Json& node, FileScope& scope,
                                     const std::string& where) {
     auto key = [&](const char* k, auto& value, auto set) {
         auto it = node.find(k);
@@ -240,7 +240,7 @@ void PrefabBuilder::ApplyObjectKeys(GameObject& go, const Json& node, FileScope&
     if (auto it = node.find("transform"); it != node.end()) ApplyTransform(go, *it, scope, where);
 }
 
-void PrefabBuilder::ApplyTransform(GameObject& go, const Json& t, FileScope& scope,
+void PrefabBuilder::ApplyTransform(Node& go, const Json& t, FileScope& scope,
                                    const std::string& where) {
     if (!t.is_object()) {
         Error(scope, where + ": key \"transform\": expected an object, got " + json_values::Describe(t));
@@ -279,7 +279,7 @@ void PrefabBuilder::ApplyTransform(GameObject& go, const Json& t, FileScope& sco
     vec("scale", 1, true, [&](Vec3 v) { tr.SetLocalScale(v); });
 }
 
-void PrefabBuilder::AddComponents(GameObject& go, const Json& list, FileScope& scope,
+void PrefabBuilder::AddComponents(Node& go, const Json& list, FileScope& scope,
                                   const std::string& path) {
     const std::string where = Where(scope, path);
     if (!list.is_array()) {
@@ -325,7 +325,7 @@ void PrefabBuilder::AddComponents(GameObject& go, const Json& list, FileScope& s
     }
 }
 
-void PrefabBuilder::AddChildren(GameObject& go, const Json& list, FileScope& scope, const std::string& path,
+void PrefabBuilder::AddChildren(Node& go, const Json& list, FileScope& scope, const std::string& path,
                                 int depth) {
     if (!list.is_array()) {
         Error(scope, Where(scope, path) + ": key \"children\": expected an array, got " +
@@ -343,7 +343,7 @@ void PrefabBuilder::AddChildren(GameObject& go, const Json& list, FileScope& sco
     }
 }
 
-void PrefabBuilder::ApplyOverride(GameObject& instance, const Json& ov, FileScope& scope,
+void PrefabBuilder::ApplyOverride(Node& instance, const Json& ov, FileScope& scope,
                                   const std::string& path, size_t i) {
     std::string label = Where(scope, path) + ": overrides[" + std::to_string(i) + "]";
     if (!ov.is_object()) {
@@ -361,7 +361,7 @@ void PrefabBuilder::ApplyOverride(GameObject& instance, const Json& ov, FileScop
         }
     }
     std::string_view rel = RelativePath(targetPath);
-    GameObject* target = rel.empty() ? &instance : instance.Find(rel);
+    Node* target = rel.empty() ? &instance : instance.Find(rel);
     if (!target) {
         Error(scope, label + ": no object at " + Quoted(targetPath) + " inside this prefab instance");
         return;
@@ -432,7 +432,7 @@ void PrefabBuilder::ReadFields(Component& c, const Json& fields, FileScope& scop
 }
 
 void PrefabBuilder::ResolveReferences(FileScope& scope) {
-    GameObject* root = scope.root;
+    Node* root = scope.root;
     auto resolve = [root](HandleBase& h, ComponentResolver wanted, const Json& j) -> std::string {
         if (!j.is_string()) return "expected a path below the prefab root (a string) or null";
         const std::string& raw = j.get_ref<const std::string&>();
@@ -440,7 +440,7 @@ void PrefabBuilder::ResolveReferences(FileScope& scope) {
             return "reference " + Quoted(raw) +
                    " starts with \"/\"; write it as a path below the prefab root";
         std::string_view rel = RelativePath(raw);
-        GameObject* target = rel.empty() ? root : root->Find(rel);
+        Node* target = rel.empty() ? root : root->Find(rel);
         if (!target) return "no object at " + Quoted(raw) + " below the prefab root " + Quoted(root->Name());
         if (!wanted) {
             h.Reset(target);

@@ -13,7 +13,7 @@ namespace ww {
 
 class Component;
 class Engine;
-class GameObject;
+class Node;
 class PrefabLibrary;
 
 class PrefabBuilder {
@@ -23,7 +23,7 @@ public:
     PrefabBuilder(PrefabLibrary& library, Engine& engine) : m_library(library), m_engine(engine) {}
 
     // The detached tree of a document, or null when anything went wrong (see Errors()).
-    std::unique_ptr<GameObject> Build(const PrefabDocument& doc);
+    std::unique_ptr<Node> Build(const PrefabDocument& doc);
     std::vector<std::string>& Errors() { return m_errors; }
 
 private:
@@ -36,20 +36,20 @@ private:
     // One file being built (the outer one, or a nested prefab inside it).
     struct FileScope {
         const PrefabDocument* doc = nullptr;
-        GameObject* root = nullptr;
+        Node* root = nullptr;
         std::string note;  // where a nested file was instantiated, appended to its messages
         std::vector<PendingRefs> pending;
     };
 
-    std::unique_ptr<GameObject> BuildDocument(const PrefabDocument& doc, std::string note);
-    std::unique_ptr<GameObject> BuildNode(const Json& node, FileScope& scope, const std::string& parentPath,
+    std::unique_ptr<Node> BuildDocument(const PrefabDocument& doc, std::string note);
+    std::unique_ptr<Node> BuildNode(const Json& node, FileScope& scope, const std::string& parentPath,
                                           int depth);
-    std::unique_ptr<GameObject> BuildNested(const Json& node, FileScope& scope, const std::string& where);
-    void ApplyObjectKeys(GameObject& go, const Json& node, FileScope& scope, const std::string& where);
-    void ApplyTransform(GameObject& go, const Json& t, FileScope& scope, const std::string& where);
-    void AddComponents(GameObject& go, const Json& list, FileScope& scope, const std::string& path);
-    void AddChildren(GameObject& go, const Json& list, FileScope& scope, const std::string& path, int depth);
-    void ApplyOverride(GameObject& instance, const Json& ov, FileScope& scope, const std::string& path,
+    std::unique_ptr<Node> BuildNested(const Json& node, FileScope& scope, const std::string& where);
+    void ApplyObjectKeys(Node& go, const Json& node, FileScope& scope, const std::string& where);
+    void ApplyTransform(Node& go, const Json& t, FileScope& scope, const std::string& where);
+    void AddComponents(Node& go, const Json& list, FileScope& scope, const std::string& path);
+    void AddChildren(Node& go, const Json& list, FileScope& scope, const std::string& path, int depth);
+    void ApplyOverride(Node& instance, const Json& ov, FileScope& scope, const std::string& path,
                        size_t i);
     // The "enabled" and "fields" keys of a component entry or an override (an entry may give null fields).
     void ApplyComponentKeys(Component& comp, const Json& node, FileScope& scope, const std::string& context,

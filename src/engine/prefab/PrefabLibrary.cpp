@@ -8,7 +8,7 @@
 #include "PrefabBuilder.h"
 #include "PrefabDocument.h"
 #include "engine/Engine.h"
-#include "engine/GameObject.h"
+#include "engine/Node.h"
 #include "engine/Scene.h"
 
 namespace ww {
@@ -127,7 +127,7 @@ PrefabInstance PrefabLibrary::Instantiate(std::string_view path, Scene& scene) {
     return out;
 }
 
-PrefabInstance PrefabLibrary::Instantiate(std::string_view path, GameObject* parent) {
+PrefabInstance PrefabLibrary::Instantiate(std::string_view path, Node* parent) {
     if (!parent) {
         PrefabInstance out;
         out.errors.push_back(std::string(path) + ": cannot instantiate under a null parent");
@@ -141,7 +141,7 @@ PrefabInstance PrefabLibrary::Instantiate(std::string_view path, GameObject* par
     return out;
 }
 
-PrefabTree PrefabLibrary::Clone(GameObject& original) {
+PrefabTree PrefabLibrary::Clone(Node& original) {
     PrefabTree tree;
     ObjectCloner cloner(m_engine);
     tree.root = cloner.Clone(original, tree.errors);
@@ -149,7 +149,7 @@ PrefabTree PrefabLibrary::Clone(GameObject& original) {
     return tree;
 }
 
-GameObject* PrefabLibrary::Instantiate(GameObject& original, GameObject* parent) {
+Node* PrefabLibrary::Instantiate(Node& original, Node* parent) {
     Scene* scene = parent ? nullptr : original.GetScene();
     if (!parent && !scene) {
         Report({"copy of object \"" + original.Path() + "\": it is in no scene and no parent was given"});

@@ -1,7 +1,7 @@
 #include "engine/Camera.h"
 
 #include "engine/Engine.h"
-#include "engine/GameObject.h"
+#include "engine/Node.h"
 #include "engine/Reflect.h"
 #include "engine/RenderSystem.h"
 
@@ -28,7 +28,7 @@ Vec2 Rotate(Vec2 v, float degrees) {
 }
 
 float HalfHeight(const Camera& c) {
-    return c.orthographicSize > 1e-6f ? c.orthographicSize : 1e-6f;
+    return c.viewHalfHeight > 1e-6f ? c.viewHalfHeight : 1e-6f;
 }
 
 }  // namespace
@@ -68,14 +68,14 @@ Rect Camera::VisibleWorldBounds() const {
     return {v.position.x - ex, v.position.y - ey, 2 * ex, 2 * ey};
 }
 
-Vec3 Camera::WorldToViewportPoint(Vec3 world) const {
+Vec3 Camera::WorldToView(Vec3 world) const {
     View v = ViewOf(*this);
     float hh = HalfHeight(*this), hw = hh * Aspect();
     Vec2 local = Rotate(world.XY() - v.position, -v.degrees);
     return {local.x / (2 * hw) + 0.5f, local.y / (2 * hh) + 0.5f, world.z - v.z};
 }
 
-Vec3 Camera::ViewportToWorldPoint(Vec3 p) const {
+Vec3 Camera::ViewToWorld(Vec3 p) const {
     View v = ViewOf(*this);
     float hh = HalfHeight(*this), hw = hh * Aspect();
     Vec2 local{(p.x - 0.5f) * 2 * hw, (p.y - 0.5f) * 2 * hh};
@@ -88,18 +88,18 @@ Vec3 Camera::ViewportToScreenPoint(Vec3 p) const {
     return {r.x + p.x * r.width, r.YMax() - p.y * r.height, p.z};
 }
 
-Vec3 Camera::ScreenToViewportPoint(Vec3 s) const {
+Vec3 Camera::ScreenToView(Vec3 s) const {
     Rect r = PixelRect();
     float w = r.width > 1e-6f ? r.width : 1e-6f, h = r.height > 1e-6f ? r.height : 1e-6f;
     return {(s.x - r.x) / w, (r.YMax() - s.y) / h, s.z};
 }
 
-Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
-    return ViewportToScreenPoint(WorldToViewportPoint(world));
+Vec3 Camera::WorldToScreen(Vec3 world) const {
+    return ViewportToScreenPoint(WorldToView(world));
 }
 
-Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
-    return ViewportToWorldPoint(ScreenToViewportPoint(screen));
+Vec3 Camera::ScreenToWorld(Vec3 screen) const {
+    return ViewToWorld(ScreenToView(screen));
 }
 
 Affine2 Camera::WorldToScreen() const {
@@ -112,7 +112,7 @@ Affine2 Camera::WorldToScreen() const {
 }
 
 void Camera::Reflect(Reflector& r) {
-    r.Field("orthographicSize", orthographicSize);
+    r.Field("viewHalfHeight", viewHalfHeight);
     r.Field("backgroundColor", backgroundColor);
     r.Field("depth", depth);
     r.Field("viewport", viewport);

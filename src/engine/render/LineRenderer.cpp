@@ -2,7 +2,7 @@
 
 #include "LineMesh.h"
 #include "engine/DrawContext.h"
-#include "engine/GameObject.h"
+#include "engine/Node.h"
 #include "engine/Reflect.h"
 
 namespace ww {
@@ -30,7 +30,7 @@ bool LineRenderer::WorldBounds(Rect& out) const {
     // The width reaches past the points (more at mitred corners).
     float pad = std::max(std::fabs(startWidth), std::fabs(endWidth));
     if (!useWorldSpace) {
-        Vec3 s = GetTransform().LossyScale();
+        Vec3 s = GetTransform().WorldScale();
         pad *= std::max(std::fabs(s.x), std::fabs(s.y));
     }
     out = {x0 - pad, y0 - pad, x1 - x0 + 2 * pad, y1 - y0 + 2 * pad};

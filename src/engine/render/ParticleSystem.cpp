@@ -1,8 +1,8 @@
 #include "engine/ParticleSystem.h"
 
 #include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/ParticleSystemRenderer.h"
+#include "engine/Node.h"
+#include "engine/ParticleRenderer.h"
 #include "engine/Random.h"
 #include "engine/Reflect.h"
 
@@ -22,12 +22,12 @@ float Pick(Random& random, Vec2 range) {
 
 template <class Fn>
 void ForEachSystem(ParticleSystem& self, bool withChildren, Fn fn) {
-    if (!withChildren || !self.GetGameObject()) {
+    if (!withChildren || !self.GetNode()) {
         fn(self);
         return;
     }
     std::vector<ParticleSystem*> systems;
-    self.GetGameObject()->GetComponentsInChildren(systems);
+    self.GetNode()->FindAllInSubtree(systems);
     if (systems.empty() || systems.front() != &self) fn(self);  // self on an inactive object
     for (ParticleSystem* s : systems)
         fn(*s);
@@ -48,7 +48,7 @@ void ColorRange::Reflect(Reflector& r) {
 }
 
 void ParticleSystem::OnEnable() {
-    if (playOnAwake) Play(false);
+    if (playOnStart) Play(false);
 }
 
 void ParticleSystem::OnDisable() {
@@ -63,7 +63,7 @@ void ParticleSystem::OnFrame() {
 void ParticleSystem::Restart() {
     m_playing = m_emitting = true;
     m_time = 0;
-    m_delayLeft = std::max(startDelay, 0.0f);
+    m_delayLeft = std::max(firstDelay, 0.0f);
     m_rateCarry = 0;
     m_burstFired.assign(bursts.size(), 0);
 }
@@ -74,10 +74,10 @@ void ParticleSystem::Play(bool withChildren) {
     });
 }
 
-void ParticleSystem::Stop(bool withChildren, ParticleStopBehavior behavior) {
+void ParticleSystem::Stop(bool withChildren, ParticleStopMode behavior) {
     ForEachSystem(*this, withChildren, [behavior](ParticleSystem& s) {
         s.m_emitting = false;
-        if (behavior == ParticleStopBehavior::StopEmittingAndClear) s.m_particles.clear();
+        if (behavior == ParticleStopMode::ClearParticles) s.m_particles.clear();
         s.m_playing = !s.m_particles.empty();
     });
 }
@@ -97,30 +97,30 @@ bool ParticleSystem::IsAlive(bool withChildren) const {
     return alive;
 }
 
-ParticleSystemRenderer* ParticleSystem::GetRenderer() const {
-    return GetGameObject() ? GetGameObject()->GetComponent<ParticleSystemRenderer>() : nullptr;
+ParticleRenderer* ParticleSystem::GetRenderer() const {
+    return GetNode() ? GetNode()->Get<ParticleRenderer>() : nullptr;
 }
 
 Affine2 ParticleSystem::EmitterToWorld() const {
     const Transform& t = GetTransform();
-    Vec3 scale = scalingMode == ParticleScalingMode::Hierarchy ? t.LossyScale() : t.LocalScale();
+    Vec3 scale = scalingMode == ParticleScalingMode::Tree ? t.WorldScale() : t.LocalScale();
     return Affine2::TRS(t.Position().XY(), t.Rotation().ZAngle(), scale.XY());
 }
 
 Affine2 ParticleSystem::SimulationToWorld() const {
-    return simulationSpace == ParticleSimulationSpace::Local ? EmitterToWorld() : Affine2{};
+    return space == ParticleSpace::Local ? EmitterToWorld() : Affine2{};
 }
 
 float ParticleSystem::SizeScale() const {
     const Transform& t = GetTransform();
-    Vec3 scale = scalingMode == ParticleScalingMode::Hierarchy ? t.LossyScale() : t.LocalScale();
+    Vec3 scale = scalingMode == ParticleScalingMode::Tree ? t.WorldScale() : t.LocalScale();
     return std::fabs(scale.x);
 }
 
 void ParticleSystem::Emit(int count) {
-    if (count <= 0 || !GetGameObject() || !GetGameObject()->GetEngine()) return;
+    if (count <= 0 || !GetNode() || !GetNode()->GetEngine()) return;
     Random& random = GetEngine().GetRandom();
-    const bool world = simulationSpace == ParticleSimulationSpace::World;
+    const bool world = space == ParticleSpace::World;
     const Affine2 emitter = world ? EmitterToWorld() : Affine2{};
     const float sizeScale = world ? SizeScale() : 1.0f;
     int room = std::clamp(maxParticles, 0, kParticleLimit) - ParticleCount();
@@ -152,21 +152,21 @@ void ParticleSystem::EmitOne(Random& random, const Affine2& emitter, float sizeS
         }
     }
     Particle p;
-    const float speed = Pick(random, startSpeed);
+    const float speed = Pick(random, speedRange);
     p.position = emitter.Apply(pos);
     p.velocity = emitter.ApplyVector(dir * speed);
-    p.lifetime = std::max(Pick(random, startLifetime), 1e-3f);
-    p.startSize = Pick(random, startSize) * sizeScale;
-    p.rotation = Pick(random, startRotation);
+    p.lifetime = std::max(Pick(random, lifetimeRange), 1e-3f);
+    p.size = Pick(random, sizeRange) * sizeScale;
+    p.rotation = Pick(random, rotationRange);
     p.angularVelocity = Pick(random, rotationSpeed);
-    p.startColor = Color::Lerp(startColor.min, startColor.max, random.Value());
+    p.color = Color::Lerp(colorRange.min, colorRange.max, random.Value());
     m_particles.push_back(p);
 }
 
 void ParticleSystem::EmitDuring(float from, float to) {
     // Counted in double and clamped: a wild rate or burst must not overflow or loop for ages.
     double want = 0;
-    m_rateCarry += std::max(rateOverTime, 0.0f) * (to - from);
+    m_rateCarry += std::max(ratePerSecond, 0.0f) * (to - from);
     if (m_rateCarry >= 1) {
         double whole = std::floor(static_cast<double>(m_rateCarry));
         want += whole;
@@ -189,8 +189,8 @@ void ParticleSystem::EmitDuring(float from, float to) {
 void ParticleSystem::Simulate(float dt) {
     if (dt <= 0) return;
     // Age and move what exists first, so particles born this step start at their emitter.
-    Vec2 gravity{0, -kGravity * gravityModifier};
-    if (simulationSpace == ParticleSimulationSpace::Local)
+    Vec2 gravity{0, -kGravity * gravityFactor};
+    if (space == ParticleSpace::Local)
         gravity = EmitterToWorld().Inverse().ApplyVector(gravity);
     for (size_t i = 0; i < m_particles.size();) {
         Particle& p = m_particles[i];
@@ -243,13 +243,13 @@ bool ParticleSystem::ParticleBounds(Rect& out) const {
         x1 = std::max(x1, w.x);
         y0 = std::min(y0, w.y);
         y1 = std::max(y1, w.y);
-        biggest = std::max(biggest, std::fabs(p.startSize));
+        biggest = std::max(biggest, std::fabs(p.size));
     }
     // Size over lifetime may grow a particle; pad by the largest key as well.
     float grow = 1;
-    for (const FloatKey& k : sizeOverLifetime.keys)
+    for (const FloatKey& k : sizeByAge.keys)
         grow = std::max(grow, std::fabs(k.value));
-    float pad = biggest * grow * (simulationSpace == ParticleSimulationSpace::Local ? SizeScale() : 1.0f);
+    float pad = biggest * grow * (space == ParticleSpace::Local ? SizeScale() : 1.0f);
     out = {x0 - pad, y0 - pad, x1 - x0 + 2 * pad, y1 - y0 + 2 * pad};
     return true;
 }
@@ -257,25 +257,25 @@ bool ParticleSystem::ParticleBounds(Rect& out) const {
 void ParticleSystem::Reflect(Reflector& r) {
     r.Field("duration", duration);
     r.Field("looping", looping);
-    r.Field("playOnAwake", playOnAwake);
-    r.Field("startDelay", startDelay);
-    r.Field("startLifetime", startLifetime);
-    r.Field("startSpeed", startSpeed);
-    r.Field("startSize", startSize);
-    r.Field("startRotation", startRotation);
+    r.Field("playOnStart", playOnStart);
+    r.Field("firstDelay", firstDelay);
+    r.Field("lifetimeRange", lifetimeRange);
+    r.Field("speedRange", speedRange);
+    r.Field("sizeRange", sizeRange);
+    r.Field("rotationRange", rotationRange);
     r.Field("rotationSpeed", rotationSpeed);
-    r.Struct("startColor", startColor);
-    r.Field("gravityModifier", gravityModifier);
+    r.Struct("colorRange", colorRange);
+    r.Field("gravityFactor", gravityFactor);
     r.Field("maxParticles", maxParticles);
-    r.Enum("simulationSpace", simulationSpace, {"Local", "World"});
-    r.Enum("scalingMode", scalingMode, {"Hierarchy", "Local"});
-    r.Field("rateOverTime", rateOverTime);
+    r.Enum("space", space, {"Local", "World"});
+    r.Enum("scalingMode", scalingMode, {"Tree", "Local"});
+    r.Field("ratePerSecond", ratePerSecond);
     r.List("bursts", bursts);
     r.Enum("shape", shape, {"Point", "Circle", "Cone"});
     r.Field("radius", radius);
     r.Field("angle", angle);
-    r.Struct("colorOverLifetime", colorOverLifetime);
-    r.Struct("sizeOverLifetime", sizeOverLifetime);
+    r.Struct("colorByAge", colorByAge);
+    r.Struct("sizeByAge", sizeByAge);
 }
 
 }  // namespace ww

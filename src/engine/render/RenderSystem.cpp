@@ -11,7 +11,7 @@
 #include "engine/Camera.h"
 #include "engine/DrawContext.h"
 #include "engine/Engine.h"
-#include "engine/GameObject.h"
+#include "engine/Node.h"
 #include "engine/Renderer.h"
 
 namespace ww {
@@ -77,7 +77,7 @@ void RenderSystem::Unregister(Camera* c) {
 
 Camera* RenderSystem::MainCamera() const {
     for (Camera* c : m_cameras)
-        if (c->GetGameObject()->Tag() == "MainCamera") return c;
+        if (c->GetNode()->Tag() == "MainCamera") return c;
     return m_cameras.empty() ? nullptr : m_cameras.front();
 }
 
@@ -87,12 +87,12 @@ void RenderSystem::CollectVisible(const Camera& camera, std::vector<ww::Renderer
     auto& items = m_sortScratch;
     items.clear();
     for (ww::Renderer* r : m_renderers) {
-        GameObject* go = r->GetGameObject();
+        Node* go = r->GetNode();
         if (!camera.SeesLayer(go->Layer())) continue;
         Rect b;
         if (!r->WorldBounds(b) || !Overlaps(b, view)) continue;
         items.push_back(
-            {r->sortingLayer, r->orderInLayer, go->GetTransform().Position().z, r->m_registration, r});
+            {r->sortingLayer, r->drawOrder, go->GetTransform().Position().z, r->m_registration, r});
     }
     std::sort(items.begin(), items.end(), [](const SortItem& a, const SortItem& b) {
         if (a.layer != b.layer) return a.layer < b.layer;

@@ -2,7 +2,7 @@
 
 #include "engine/AssetCache.h"
 #include "engine/Engine.h"
-#include "engine/GameObject.h"
+#include "engine/Node.h"
 #include "engine/Reflect.h"
 #include "engine/RenderSystem.h"
 
@@ -36,7 +36,7 @@ bool Renderer::SetSortingLayer(std::string_view name) {
 
 std::shared_ptr<Material> Renderer::SharedMaterial() const {
     if (!m_material) {
-        if (!m_materialPath.empty() && GetGameObject() && GetGameObject()->GetEngine())
+        if (!m_materialPath.empty() && GetNode() && GetNode()->GetEngine())
             m_material = GetEngine().GetAssets().GetMaterial(m_materialPath);
         if (!m_material) m_material = std::make_shared<Material>("Default");
     }
@@ -73,7 +73,7 @@ void Renderer::OnDisable() {
 void Renderer::ReflectRenderer(Reflector& r) {
     r.EnumField("sortingLayer", sortingLayer,
                 {kLayerNames[0], kLayerNames[1], kLayerNames[2], kLayerNames[3]});
-    r.Field("orderInLayer", orderInLayer);
+    r.Field("drawOrder", drawOrder);
     std::string path = m_materialPath;
     r.Field("material", path);
     if (r.IsReading() && path != m_materialPath) SetMaterialPath(std::move(path));
@@ -81,7 +81,7 @@ void Renderer::ReflectRenderer(Reflector& r) {
 
 Affine2 Renderer::LocalToWorld() const {
     const Transform& t = GetTransform();
-    Vec3 p = t.Position(), s = t.LossyScale();
+    Vec3 p = t.Position(), s = t.WorldScale();
     return Affine2::TRS(p.XY(), t.Rotation().ZAngle(), s.XY());
 }
 

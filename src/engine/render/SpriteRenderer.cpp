@@ -4,7 +4,7 @@
 #include "engine/AssetCache.h"
 #include "engine/DrawContext.h"
 #include "engine/Engine.h"
-#include "engine/GameObject.h"
+#include "engine/Node.h"
 #include "engine/Reflect.h"
 
 namespace ww {

@@ -3,14 +3,14 @@
 #include "engine/AssetCache.h"
 #include "engine/Component.h"
 #include "engine/Engine.h"
-#include "engine/GameObject.h"
+#include "engine/Node.h"
 #include "engine/Reflect.h"
 #include "engine/Sprite.h"
 
 namespace ww {
 
 std::shared_ptr<Sprite> SpriteSlot::Get(const Component& owner) const {
-    if (!m_resolved && owner.GetGameObject() && owner.GetGameObject()->GetEngine()) {
+    if (!m_resolved && owner.GetNode() && owner.GetNode()->GetEngine()) {
         m_sprite = owner.GetEngine().GetAssets().GetSprite(m_path);
         m_resolved = true;
     }

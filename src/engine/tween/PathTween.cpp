@@ -82,7 +82,7 @@ Vec3 PathTween::PointAt(float fraction) const {
 void PathTween::Apply(int loop, double pos, bool) {
     if (TargetDead() || m_points.empty()) return;
     Vec3 v = PointAt(EasedFraction(loop, pos));
-    if (m_opts.loopType == LoopType::Incremental && loop > 0)
+    if (m_opts.repeatMode == RepeatMode::Accumulate && loop > 0)
         v += (m_points.back() - m_points.front()) * static_cast<float>(loop);
     m_setter(v);
 }

@@ -11,7 +11,7 @@ namespace ww {
 class RotateTween final : public TweenBase {
 public:
     RotateTween(TweenManager& manager, std::function<Quat()> getter, std::function<void(Quat)> setter,
-                Vec3 endDegrees, float duration, RotateMode mode);
+                Vec3 endDegrees, float duration, TurnMode mode);
 
     bool MakeFrom() override;
 
@@ -27,12 +27,12 @@ private:
     std::function<Quat()> m_getter;
     std::function<void(Quat)> m_setter;
     Vec3 m_endArg;
-    RotateMode m_mode;
-    // Fast and LocalAxisAdd work on quaternions, FastBeyond360 on the angles.
+    TurnMode m_mode;
+    // Fast and AddLocal work on quaternions, FullAngles on the angles.
     Quat m_startQ, m_endQ;
     Vec3 m_startE, m_endE;
     Vec3 m_axis{0, 0, 1};
-    float m_angle = 0;  // LocalAxisAdd: degrees about m_axis
+    float m_angle = 0;  // AddLocal: degrees about m_axis
     bool m_fromSet = false;
 };
 

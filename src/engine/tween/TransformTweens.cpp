@@ -1,6 +1,6 @@
-// The transform shortcuts of TweenManager. Each tween targets the transform's game object, so it dies
+// The transform shortcuts of TweenManager. Each tween targets the transform's node, so it dies
 // with it and the raw transform pointer captured below is never used after the object is gone.
-#include "engine/GameObject.h"
+#include "engine/Node.h"
 #include "engine/Transform.h"
 #include "engine/TweenManager.h"
 
@@ -9,7 +9,7 @@ namespace ww {
 TweenRef TweenManager::Move(Transform& t, Vec3 end, float duration) {
     Transform* tr = &t;
     return To([tr] { return tr->Position(); }, [tr](Vec3 v) { tr->SetPosition(v); }, end, duration)
-        .SetTarget(t.GetGameObject());
+        .BelongsTo(t.GetNode());
 }
 
 TweenRef TweenManager::MoveX(Transform& t, float x, float duration) {
@@ -21,7 +21,7 @@ TweenRef TweenManager::MoveX(Transform& t, float x, float duration) {
                   tr->SetPosition(p);
               },
               x, duration)
-        .SetTarget(t.GetGameObject());
+        .BelongsTo(t.GetNode());
 }
 
 TweenRef TweenManager::MoveY(Transform& t, float y, float duration) {
@@ -33,13 +33,13 @@ TweenRef TweenManager::MoveY(Transform& t, float y, float duration) {
                   tr->SetPosition(p);
               },
               y, duration)
-        .SetTarget(t.GetGameObject());
+        .BelongsTo(t.GetNode());
 }
 
 TweenRef TweenManager::MoveLocal(Transform& t, Vec3 end, float duration) {
     Transform* tr = &t;
     return To([tr] { return tr->LocalPosition(); }, [tr](Vec3 v) { tr->SetLocalPosition(v); }, end, duration)
-        .SetTarget(t.GetGameObject());
+        .BelongsTo(t.GetNode());
 }
 
 TweenRef TweenManager::MoveLocalX(Transform& t, float x, float duration) {
@@ -51,7 +51,7 @@ TweenRef TweenManager::MoveLocalX(Transform& t, float x, float duration) {
                   tr->SetLocalPosition(p);
               },
               x, duration)
-        .SetTarget(t.GetGameObject());
+        .BelongsTo(t.GetNode());
 }
 
 TweenRef TweenManager::MoveLocalY(Transform& t, float y, float duration) {
@@ -63,27 +63,27 @@ TweenRef TweenManager::MoveLocalY(Transform& t, float y, float duration) {
                   tr->SetLocalPosition(p);
               },
               y, duration)
-        .SetTarget(t.GetGameObject());
+        .BelongsTo(t.GetNode());
 }
 
-TweenRef TweenManager::Rotate(Transform& t, Vec3 endDegrees, float duration, RotateMode mode) {
+TweenRef TweenManager::Rotate(Transform& t, Vec3 endDegrees, float duration, TurnMode mode) {
     Transform* tr = &t;
     return ToRotation([tr] { return tr->Rotation(); }, [tr](Quat q) { tr->SetRotation(q); }, endDegrees,
                       duration, mode)
-        .SetTarget(t.GetGameObject());
+        .BelongsTo(t.GetNode());
 }
 
-TweenRef TweenManager::RotateLocal(Transform& t, Vec3 endDegrees, float duration, RotateMode mode) {
+TweenRef TweenManager::RotateLocal(Transform& t, Vec3 endDegrees, float duration, TurnMode mode) {
     Transform* tr = &t;
     return ToRotation([tr] { return tr->LocalRotation(); }, [tr](Quat q) { tr->SetLocalRotation(q); },
                       endDegrees, duration, mode)
-        .SetTarget(t.GetGameObject());
+        .BelongsTo(t.GetNode());
 }
 
 TweenRef TweenManager::Scale(Transform& t, Vec3 end, float duration) {
     Transform* tr = &t;
     return To([tr] { return tr->LocalScale(); }, [tr](Vec3 v) { tr->SetLocalScale(v); }, end, duration)
-        .SetTarget(t.GetGameObject());
+        .BelongsTo(t.GetNode());
 }
 
 TweenRef TweenManager::Scale(Transform& t, float end, float duration) {

@@ -38,7 +38,7 @@ bool TweenBase::TargetDead() const {
 float TweenBase::EasedFraction(int loop, double pos) const {
     double d = LoopDuration();
     double lin = d > 0 ? pos / d : 1.0;
-    if (m_opts.loopType == LoopType::Yoyo && (loop & 1)) lin = 1.0 - lin;
+    if (m_opts.repeatMode == RepeatMode::PingPong && (loop & 1)) lin = 1.0 - lin;
     return EaseValue(m_opts.ease, static_cast<float>(lin), m_opts.overshoot);
 }
 
@@ -74,7 +74,7 @@ void TweenBase::MoveTo(double to, bool fire) {
     m_position = to;
 
     if (to < from) {
-        // Backwards, as inside a yoyo sequence: values only.
+        // Backwards, as inside a pingPong sequence: values only.
         m_completed = false;
         if (!m_started) return;
         const double d = LoopDuration();
@@ -112,7 +112,7 @@ void TweenBase::MoveTo(double to, bool fire) {
         Apply(m_completedLoops, d, fire);
         if (Interrupted(root, epoch)) return;
         ++m_completedLoops;
-        if (fire) Fire(TweenEvent::StepComplete);
+        if (fire) Fire(TweenEvent::Loop);
         if (Interrupted(root, epoch)) return;
         OnLoopBoundary();
     }
@@ -123,7 +123,7 @@ void TweenBase::MoveTo(double to, bool fire) {
     if (to >= full) {
         m_completed = true;
         m_completedLoops = loops;
-        if (fire) Fire(TweenEvent::StepComplete);
+        if (fire) Fire(TweenEvent::Loop);
         if (Interrupted(root, epoch)) return;
         if (fire) Fire(TweenEvent::Complete);
         if (Interrupted(root, epoch)) return;

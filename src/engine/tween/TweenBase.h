@@ -65,7 +65,7 @@ protected:
     }
     void Fire(TweenCallback& slot);
     TweenCallback& CallbackSlot(TweenEvent event);
-    // Time fraction of a loop after yoyo and ease.
+    // Time fraction of a loop after pingPong and ease.
     float EasedFraction(int loop, double pos) const;
     bool Interrupted(const TweenBase* root, uint32_t epoch) const {
         return root->m_killed || root->m_epoch != epoch;

@@ -72,7 +72,7 @@ WW_VALUE_TWEEN(Quat)
 #undef WW_VALUE_TWEEN
 
 TweenRef TweenManager::ToRotation(std::function<Quat()> getter, std::function<void(Quat)> setter,
-                                  Vec3 endDegrees, float duration, RotateMode mode) {
+                                  Vec3 endDegrees, float duration, TurnMode mode) {
     if (!CheckNew("ToRotation", getter && setter, duration)) return {};
     return Adopt(std::make_unique<RotateTween>(*this, std::move(getter), std::move(setter), endDegrees,
                                                duration, mode));
@@ -94,8 +94,8 @@ SequenceRef TweenManager::Sequence() {
     return SequenceRef(this, r.Id());
 }
 
-TweenRef TweenManager::DelayedCall(float delay, TweenCallback fn) {
-    return Sequence().AppendInterval(delay).AppendCallback(std::move(fn));
+TweenRef TweenManager::CallAfter(float delay, TweenCallback fn) {
+    return Sequence().ThenWait(delay).ThenCall(std::move(fn));
 }
 
 TweenBase* TweenManager::Find(uint64_t id) const {
@@ -219,7 +219,7 @@ void TweenManager::KillTween(TweenBase& t, bool fireOnKill) {
 }
 
 void TweenManager::OnRootCompleted(TweenBase& t) {
-    if (t.m_opts.autoKill) KillTween(t, true);
+    if (!t.m_opts.keepAlive) KillTween(t, true);
 }
 
 void TweenManager::CompleteTween(TweenBase& t) {

@@ -120,27 +120,27 @@ int TweenHandle::CompletedLoops() const {
 }
 
 // Placement goes through the sequence, which checks both sides and logs why it refuses.
-SequenceRef& SequenceRef::Append(const TweenHandle& tween) {
-    if (auto* seq = TweenSequence::Building(m_manager, m_id, "Append"))
-        if (TweenBase* t = seq->Placeable(tween.Id(), "Append")) seq->Place(seq->End(), t);
+SequenceRef& SequenceRef::Then(const TweenHandle& tween) {
+    if (auto* seq = TweenSequence::Building(m_manager, m_id, "Then"))
+        if (TweenBase* t = seq->Placeable(tween.Id(), "Then")) seq->Place(seq->End(), t);
     return *this;
 }
 
-SequenceRef& SequenceRef::Join(const TweenHandle& tween) {
-    if (auto* seq = TweenSequence::Building(m_manager, m_id, "Join"))
-        if (TweenBase* t = seq->Placeable(tween.Id(), "Join")) seq->Place(seq->LastPlaced(), t);
+SequenceRef& SequenceRef::With(const TweenHandle& tween) {
+    if (auto* seq = TweenSequence::Building(m_manager, m_id, "With"))
+        if (TweenBase* t = seq->Placeable(tween.Id(), "With")) seq->Place(seq->LastPlaced(), t);
     return *this;
 }
 
-SequenceRef& SequenceRef::Insert(float at, const TweenHandle& tween) {
-    if (auto* seq = TweenSequence::Building(m_manager, m_id, "Insert"))
-        if (TweenBase* t = seq->Placeable(tween.Id(), "Insert")) seq->Place(at > 0 ? at : 0.0, t);
+SequenceRef& SequenceRef::At(float at, const TweenHandle& tween) {
+    if (auto* seq = TweenSequence::Building(m_manager, m_id, "At"))
+        if (TweenBase* t = seq->Placeable(tween.Id(), "At")) seq->Place(at > 0 ? at : 0.0, t);
     return *this;
 }
 
-SequenceRef& SequenceRef::Prepend(const TweenHandle& tween) {
-    if (auto* seq = TweenSequence::Building(m_manager, m_id, "Prepend")) {
-        if (TweenBase* t = seq->Placeable(tween.Id(), "Prepend")) {
+SequenceRef& SequenceRef::First(const TweenHandle& tween) {
+    if (auto* seq = TweenSequence::Building(m_manager, m_id, "First")) {
+        if (TweenBase* t = seq->Placeable(tween.Id(), "First")) {
             seq->ShiftAll(t->FullDuration());
             seq->Place(0, t);
         }
@@ -148,26 +148,26 @@ SequenceRef& SequenceRef::Prepend(const TweenHandle& tween) {
     return *this;
 }
 
-SequenceRef& SequenceRef::AppendInterval(float seconds) {
-    if (auto* seq = TweenSequence::Building(m_manager, m_id, "AppendInterval"))
+SequenceRef& SequenceRef::ThenWait(float seconds) {
+    if (auto* seq = TweenSequence::Building(m_manager, m_id, "ThenWait"))
         if (seconds > 0) seq->PlaceInterval(seconds);
     return *this;
 }
 
-SequenceRef& SequenceRef::PrependInterval(float seconds) {
-    if (auto* seq = TweenSequence::Building(m_manager, m_id, "PrependInterval"))
+SequenceRef& SequenceRef::FirstWait(float seconds) {
+    if (auto* seq = TweenSequence::Building(m_manager, m_id, "FirstWait"))
         if (seconds > 0) seq->ShiftAll(seconds);
     return *this;
 }
 
-SequenceRef& SequenceRef::AppendCallback(TweenCallback fn) {
-    if (auto* seq = TweenSequence::Building(m_manager, m_id, "AppendCallback"))
+SequenceRef& SequenceRef::ThenCall(TweenCallback fn) {
+    if (auto* seq = TweenSequence::Building(m_manager, m_id, "ThenCall"))
         seq->PlaceCallback(seq->End(), std::move(fn));
     return *this;
 }
 
-SequenceRef& SequenceRef::InsertCallback(float at, TweenCallback fn) {
-    if (auto* seq = TweenSequence::Building(m_manager, m_id, "InsertCallback"))
+SequenceRef& SequenceRef::AtCall(float at, TweenCallback fn) {
+    if (auto* seq = TweenSequence::Building(m_manager, m_id, "AtCall"))
         seq->PlaceCallback(at > 0 ? at : 0.0, std::move(fn));
     return *this;
 }

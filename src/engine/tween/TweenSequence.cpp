@@ -86,7 +86,7 @@ void TweenSequence::Apply(int loop, double pos, bool fire) {
     double t = TimelineTime(loop, pos);
     if (loop != m_loop) {
         // Only a backwards move gets here (forward loop ends go through OnLoopBoundary): jump quietly.
-        if (m_opts.loopType != LoopType::Yoyo) {
+        if (m_opts.repeatMode != RepeatMode::PingPong) {
             RewindChildren();
             m_time = 0;
         }
@@ -134,8 +134,8 @@ void TweenSequence::Render(double a, double b, bool fire) {
 
 void TweenSequence::OnLoopBoundary() {
     m_loop = m_completedLoops;
-    if (m_opts.loopType != LoopType::Yoyo) {
-        // Restart (and Incremental, which a timeline treats alike): everything back to its start.
+    if (m_opts.repeatMode != RepeatMode::PingPong) {
+        // Restart (and Accumulate, which a timeline treats alike): everything back to its start.
         RewindChildren();
         m_time = 0;
         m_includeStart = true;

@@ -69,7 +69,7 @@ protected:
     void Apply(int loop, double pos, bool) override {
         if (TargetDead()) return;
         T v = Ops::Lerp(m_start, m_end, EasedFraction(loop, pos));
-        if (m_opts.loopType == LoopType::Incremental && loop > 0) v = Ops::Shift(v, m_start, m_end, loop);
+        if (m_opts.repeatMode == RepeatMode::Accumulate && loop > 0) v = Ops::Shift(v, m_start, m_end, loop);
         m_setter(v);
     }
 

@@ -21,7 +21,7 @@ HostBridge* ADComponent::Host() const {
 }
 
 double ADComponent::Now() const {
-    return GetGameObject() ? GetEngine().GetTime().GameTime() : 0.0;
+    return GetNode() ? GetEngine().GetTime().GameTime() : 0.0;
 }
 
 float ADComponent::ADInterval() const {

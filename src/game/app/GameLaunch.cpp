@@ -36,9 +36,9 @@
 #include "ui/CustomUIGroupHelper.h"
 #include "ui/ScreenSizeFitter.h"
 #include "uikit/Canvas.h"
-#include "uikit/CanvasScaler.h"
-#include "uikit/GraphicRaycaster.h"
-#include "uikit/RectTransform.h"
+#include "uikit/UIScaler.h"
+#include "uikit/HitReceiver.h"
+#include "uikit/UITransform.h"
 
 namespace ww {
 
@@ -106,15 +106,15 @@ void GameLaunch::InstallReaders(Framework& framework) {
 }
 
 void GameLaunch::SetUpUIRoot(Framework& framework) {
-    GameObject* root = framework.GetUI().Root();
+    Node* root = framework.GetUI().Root();
     if (!root) return;
-    if (!root->GetComponent<RectTransform>()) root->AddComponent<RectTransform>();
-    if (!root->GetComponent<Canvas>()) root->AddComponent<Canvas>();
-    auto* scaler = root->GetComponent<CanvasScaler>();
-    if (!scaler) scaler = root->AddComponent<CanvasScaler>();
+    if (!root->Get<UITransform>()) root->Add<UITransform>();
+    if (!root->Get<Canvas>()) root->Add<Canvas>();
+    auto* scaler = root->Get<UIScaler>();
+    if (!scaler) scaler = root->Add<UIScaler>();
     scaler->scaleMode = ScaleMode::ScaleWithScreenSize;
-    scaler->referenceResolution = {ReferenceWidth, ReferenceHeight};
-    if (!root->GetComponent<GraphicRaycaster>()) root->AddComponent<GraphicRaycaster>();
+    scaler->designSize = {ReferenceWidth, ReferenceHeight};
+    if (!root->Get<HitReceiver>()) root->Add<HitReceiver>();
 }
 
 void GameLaunch::MakeLaunchScene(Framework& framework) {
@@ -125,10 +125,10 @@ void GameLaunch::MakeLaunchScene(Framework& framework) {
     // Without its prefab the game still starts, only without the loading screen's art.
     engine.GetLog().Error("the launch scene " + std::string(LaunchScene) +
                           " did not load; starting without it");
-    GameObject* launch = scene->CreateObject("Launch");
-    launch->AddComponent<ServiceHub>();
-    launch->AddComponent<ADComponent>();
-    launch->AddComponent<UserDataComponent>();
+    Node* launch = scene->CreateObject("Launch");
+    launch->Add<ServiceHub>();
+    launch->Add<ADComponent>();
+    launch->Add<UserDataComponent>();
 }
 
 }  // namespace ww

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/Engine.h"
-#include "engine/GameObject.h"
+#include "engine/Node.h"
 #include "engine/Reflect.h"
 #include "engine/TweenManager.h"
 #include "uikit/Slider.h"
@@ -40,7 +40,7 @@ void ProgressViewComponent::Hide() {
 }
 
 bool ProgressViewComponent::IsShown() const {
-    return rootNode && rootNode->ActiveSelf();
+    return rootNode && rootNode->IsActive();
 }
 
 float ProgressViewComponent::Progress() const {
@@ -69,8 +69,8 @@ void ProgressViewComponent::SetProgress(float p) {
                 if (bar) bar->SetValue(v);
             },
             p, duration)
-        .SetEase(Ease::Linear)
-        .SetTarget(slider.Get());
+        .Easing(Ease::Linear)
+        .BelongsTo(slider.Get());
 }
 
 std::string ProgressViewComponent::FormatPercent(float value) {

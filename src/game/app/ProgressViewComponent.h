@@ -11,14 +11,14 @@
 
 namespace ww {
 
-class GameObject;
+class Node;
 class Slider;
 class Text;
 
 class ProgressViewComponent : public Component {
     WW_COMPONENT(ProgressViewComponent)
 public:
-    Handle<GameObject> rootNode;
+    Handle<Node> rootNode;
     Handle<Slider> slider;
     // Bar units per second of animation.
     float sliderSpeed = 1;

@@ -7,21 +7,21 @@
 #include "data/DataTableExtension.h"
 #include "data/GameConfig.h"
 #include "engine/Engine.h"
-#include "engine/GameObject.h"
+#include "engine/Node.h"
 #include "engine/Reflect.h"
 #include "framework/Framework.h"
 #include "framework/ProcedureMachine.h"
 #include "framework/SettingsStore.h"
 #include "framework/UIService.h"
 #include "player/UserDataComponent.h"
-#include "uikit/CanvasScaler.h"
-#include "uikit/UiSystem.h"
+#include "uikit/UIScaler.h"
+#include "uikit/UIStage.h"
 
 namespace ww {
 
 namespace {
 
-GameObject* TreeRoot(GameObject* g) {
+Node* TreeRoot(Node* g) {
     while (g && g->Parent())
         g = g->Parent();
     return g;
@@ -73,10 +73,10 @@ void ServiceHub::FillRegistry() {
     s_ui = &fw->GetUI();
     s_webRequest = &fw->GetWebRequest();
     s_log = &fw->GetLog();
-    GameObject* root = TreeRoot(GetGameObject());
-    s_ad = root ? root->GetComponentInChildren<ADComponent>(true) : nullptr;
-    s_userData = root ? root->GetComponentInChildren<UserDataComponent>(true) : nullptr;
-    s_progressView = root ? root->GetComponentInChildren<ProgressViewComponent>(true) : nullptr;
+    Node* root = TreeRoot(GetNode());
+    s_ad = root ? root->FindInSubtree<ADComponent>(true) : nullptr;
+    s_userData = root ? root->FindInSubtree<UserDataComponent>(true) : nullptr;
+    s_progressView = root ? root->FindInSubtree<ProgressViewComponent>(true) : nullptr;
     DataTableExtension::SetLog(&GetEngine().GetLog());
     GameConfig::SetLog(&GetEngine().GetLog());
 }
@@ -114,19 +114,19 @@ float ServiceHub::MatchFactor(float referenceWidth, float referenceHeight, float
 }
 
 void ServiceHub::AdaptScreen() {
-    GameObject* uiRoot = s_ui ? s_ui->Root() : nullptr;
-    auto* scaler = uiRoot ? uiRoot->GetComponent<CanvasScaler>() : nullptr;
+    Node* uiRoot = s_ui ? s_ui->Root() : nullptr;
+    auto* scaler = uiRoot ? uiRoot->Get<UIScaler>() : nullptr;
     if (!scaler) return;
     Engine& e = GetEngine();
-    scaler->matchWidthOrHeight =
-        MatchFactor(scaler->referenceResolution.x, scaler->referenceResolution.y,
+    scaler->widthOrHeight =
+        MatchFactor(scaler->designSize.x, scaler->designSize.y,
                     static_cast<float>(e.ScreenWidth()), static_cast<float>(e.ScreenHeight()));
 }
 
 bool ServiceHub::IsPointerOverUIObject(Vec2 screenPosition) {
     // The hub goes whenever the framework's services do; without it there is no UI to ask.
     if (!s_instance || !s_framework) return false;
-    return UiSystem::Of(s_framework->GetEngine()).IsPointerOverUi(screenPosition);
+    return UIStage::Of(s_framework->GetEngine()).IsPointerOverUi(screenPosition);
 }
 
 void ServiceHub::OnAppPause(bool paused) {

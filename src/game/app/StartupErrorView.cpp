@@ -1,7 +1,7 @@
 #include "app/StartupErrorView.h"
 
 #include "app/ServiceHub.h"
-#include "engine/GameObject.h"
+#include "engine/Node.h"
 #include "engine/Reflect.h"
 #include "framework/BaseService.h"
 #include "framework/LocalizationService.h"
@@ -30,10 +30,10 @@ const Words& CurrentWords() {
 
 StartupErrorView* StartupErrorView::Find() {
     ServiceHub* hub = ServiceHub::Instance();
-    GameObject* g = hub ? hub->GetGameObject() : nullptr;
+    Node* g = hub ? hub->GetNode() : nullptr;
     while (g && g->Parent())
         g = g->Parent();
-    return g ? g->GetComponentInChildren<StartupErrorView>(true) : nullptr;
+    return g ? g->FindInSubtree<StartupErrorView>(true) : nullptr;
 }
 
 void StartupErrorView::Reflect(Reflector& r) {
@@ -65,7 +65,7 @@ void StartupErrorView::Hide() {
 }
 
 bool StartupErrorView::IsShown() const {
-    return rootNode && rootNode->ActiveSelf();
+    return rootNode && rootNode->IsActive();
 }
 
 }  // namespace ww

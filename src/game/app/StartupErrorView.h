@@ -10,13 +10,13 @@
 namespace ww {
 
 class Button;
-class GameObject;
+class Node;
 class Text;
 
 class StartupErrorView : public Component {
     WW_COMPONENT(StartupErrorView)
 public:
-    Handle<GameObject> rootNode;
+    Handle<Node> rootNode;
     Handle<Text> titleText;
     Handle<Text> messageText;
     Handle<Button> retryButton;

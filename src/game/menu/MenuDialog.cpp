@@ -2,7 +2,7 @@
 
 #include "app/Const.h"
 #include "app/ServiceHub.h"
-#include "engine/GameObject.h"
+#include "engine/Node.h"
 #include "engine/Reflect.h"
 #include "framework/BaseService.h"
 #include "framework/Language.h"
@@ -61,7 +61,7 @@ void MenuDialog::InitToggles() {
 
 void MenuDialog::SetLanText() {
     if (!languageObj) return;
-    Text* label = languageObj->GetComponentInChildren<Text>(true);
+    Text* label = languageObj->FindInSubtree<Text>(true);
     if (!label) return;
     LocalizationService* localization = ServiceHub::Localization();
     bool chinese = localization && localization->CurrentLanguage() == Language::ChineseSimplified;

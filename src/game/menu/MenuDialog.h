@@ -11,7 +11,7 @@
 
 namespace ww {
 
-class GameObject;
+class Node;
 class Toggle;
 
 class MenuDialog : public BaseDialog {
@@ -22,8 +22,8 @@ public:
     static constexpr std::array<const char*, 2> lanName = {"ENGLISH", "中文"};
 
     // Designer fields.
-    std::vector<Handle<GameObject>> mainBtObjs;  // the in-level buttons
-    Handle<GameObject> languageObj;              // the language switch; a text label below names the language
+    std::vector<Handle<Node>> mainBtObjs;  // the in-level buttons
+    Handle<Node> languageObj;              // the language switch; a text label below names the language
     std::vector<Handle<Toggle>> toggles;         // [0] music muted, [1] sound muted
 
     int viewType = ViewMainMenu;

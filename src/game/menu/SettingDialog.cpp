@@ -5,7 +5,7 @@
 
 #include "app/Const.h"
 #include "app/ServiceHub.h"
-#include "engine/GameObject.h"
+#include "engine/Node.h"
 #include "engine/Reflect.h"
 #include "framework/SettingsStore.h"
 #include "framework/SoundService.h"
@@ -60,7 +60,7 @@ void SettingDialog::OnTogglesClick(int index, bool isOn) {
 
 void SettingDialog::RefreshStateText(Toggle* toggle) {
     if (!toggle) return;
-    if (Text* label = toggle->GetGameObject()->GetComponentInChildren<Text>(true))
+    if (Text* label = toggle->GetNode()->FindInSubtree<Text>(true))
         label->SetText(toggle->IsOn() ? "On" : "Off");
 }
 

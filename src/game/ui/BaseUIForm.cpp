@@ -6,16 +6,16 @@
 #include "app/ServiceHub.h"
 #include "app/SoundExtension.h"
 #include "engine/Engine.h"
-#include "engine/GameObject.h"
+#include "engine/Node.h"
 #include "engine/Reflect.h"
 #include "engine/TweenManager.h"
 #include "framework/LocalizationService.h"
 #include "framework/UIService.h"
 #include "uikit/Button.h"
 #include "uikit/Canvas.h"
-#include "uikit/CanvasGroup.h"
-#include "uikit/GraphicRaycaster.h"
-#include "uikit/RectTransform.h"
+#include "uikit/VisibilityGroup.h"
+#include "uikit/HitReceiver.h"
+#include "uikit/UITransform.h"
 #include "uikit/Text.h"
 
 namespace ww {
@@ -27,9 +27,9 @@ bool IsBlank(const std::string& s) {
 }
 
 template <class T>
-T* Ensure(GameObject* g) {
-    if (T* t = g->GetComponent<T>()) return t;
-    return g->AddComponent<T>();
+T* Ensure(Node* g) {
+    if (T* t = g->Get<T>()) return t;
+    return g->Add<T>();
 }
 
 }  // namespace
@@ -40,15 +40,15 @@ void BaseUIForm::Reflect(Reflector& r) {
 
 void BaseUIForm::OnInit(const std::any& userData) {
     UIFormLogic::OnInit(userData);
-    GameObject* root = GetGameObject();
+    Node* root = GetNode();
     Ensure<Canvas>(root);
-    canvasGroup = Ensure<CanvasGroup>(root);
-    Ensure<GraphicRaycaster>(root);
-    auto* rect = Ensure<RectTransform>(root);
+    canvasGroup = Ensure<VisibilityGroup>(root);
+    Ensure<HitReceiver>(root);
+    auto* rect = Ensure<UITransform>(root);
     rect->anchorMin = {0, 0};
     rect->anchorMax = {1, 1};
     rect->anchoredPosition = {0, 0};
-    rect->sizeDelta = {0, 0};
+    rect->sizeOffset = {0, 0};
     root->GetTransform().SetLocalPosition({0, 0, 0});
     InitLocalization();
     BindButtons();
@@ -70,12 +70,12 @@ void BaseUIForm::SetParms(std::shared_ptr<BaseUIFormParms> parms) {
 }
 
 Canvas* BaseUIForm::FormCanvas() const {
-    return GetGameObject()->GetComponent<Canvas>();
+    return GetNode()->Get<Canvas>();
 }
 
 void BaseUIForm::BindButtons() {
     std::vector<Button*> buttons;
-    GetGameObject()->GetComponentsInChildren(buttons, true);
+    GetNode()->FindAllInSubtree(buttons, true);
     for (Button* b : buttons) {
         bool closes = std::any_of(closeButtons.begin(), closeButtons.end(),
                                   [b](const Handle<Button>& h) { return h.Get() == b; });
@@ -117,7 +117,7 @@ void BaseUIForm::OnCloseButtonClick() {
 }
 
 void BaseUIForm::SetInteractable(bool interactable) {
-    if (CanvasGroup* g = canvasGroup.Get()) g->interactable = interactable;
+    if (VisibilityGroup* g = canvasGroup.Get()) g->interactable = interactable;
 }
 
 void BaseUIForm::PlayUIAnim(int style) {
@@ -125,11 +125,11 @@ void BaseUIForm::PlayUIAnim(int style) {
 }
 
 void BaseUIForm::FadeIn(float seconds) {
-    CanvasGroup* group = canvasGroup.Get();
+    VisibilityGroup* group = canvasGroup.Get();
     if (!group) return;
     group->alpha = 0;
     SetInteractable(false);
-    Handle<CanvasGroup> g(group);
+    Handle<VisibilityGroup> g(group);
     Handle<BaseUIForm> self(this);
     // Wall time: a form opened over a paused game still comes in.
     GetEngine()
@@ -139,9 +139,9 @@ void BaseUIForm::FadeIn(float seconds) {
                 if (g) g->alpha = a;
             },
             1.0f, seconds)
-        .SetEase(Ease::Linear)
+        .Easing(Ease::Linear)
         .SetClock(TweenClock::Unscaled)
-        .SetTarget(group)
+        .BelongsTo(group)
         .OnComplete([self] {
             if (self) self->SetInteractable(true);
         });
@@ -151,7 +151,7 @@ void BaseUIForm::InitLocalization() {
     LocalizationService* localization = ServiceHub::Localization();
     if (!localization) return;
     std::vector<Text*> texts;
-    GetGameObject()->GetComponentsInChildren(texts, true);
+    GetNode()->FindAllInSubtree(texts, true);
     for (Text* t : texts)
         if (!IsBlank(t->text)) t->SetText(localization->GetString(t->text));
 }

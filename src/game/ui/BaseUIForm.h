@@ -16,7 +16,7 @@ namespace ww {
 
 class Button;
 class Canvas;
-class CanvasGroup;
+class VisibilityGroup;
 
 class BaseUIForm : public UIFormLogic {
     WW_COMPONENT(BaseUIForm)
@@ -27,7 +27,7 @@ public:
     // Designer fields: the buttons that close the form (every other button passes its tag).
     std::vector<Handle<Button>> closeButtons;
     // Alpha and interactivity of the whole form; found or added at init.
-    Handle<CanvasGroup> canvasGroup;
+    Handle<VisibilityGroup> canvasGroup;
 
     void Reflect(Reflector& r) override;
     void OnInit(const std::any& userData) override;

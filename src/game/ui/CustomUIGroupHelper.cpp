@@ -1,31 +1,31 @@
 #include "ui/CustomUIGroupHelper.h"
 
-#include "engine/GameObject.h"
+#include "engine/Node.h"
 #include "framework/UIForm.h"
 #include "framework/UIService.h"
 #include "uikit/Canvas.h"
-#include "uikit/GraphicRaycaster.h"
-#include "uikit/RectTransform.h"
+#include "uikit/HitReceiver.h"
+#include "uikit/UITransform.h"
 
 namespace ww {
 
 void CustomUIGroupHelper::OnCreate() {
-    GameObject* g = GetGameObject();
-    Canvas* canvas = g->GetComponent<Canvas>();
-    if (!canvas) canvas = g->AddComponent<Canvas>();
+    Node* g = GetNode();
+    Canvas* canvas = g->Get<Canvas>();
+    if (!canvas) canvas = g->Add<Canvas>();
     m_CachedCanvas = canvas;
-    if (!g->GetComponent<GraphicRaycaster>()) g->AddComponent<GraphicRaycaster>();
+    if (!g->Get<HitReceiver>()) g->Add<HitReceiver>();
 }
 
 void CustomUIGroupHelper::OnStart() {
     ApplyDepth();
-    GameObject* g = GetGameObject();
-    auto* rect = g->GetComponent<RectTransform>();
-    if (!rect) rect = g->AddComponent<RectTransform>();
+    Node* g = GetNode();
+    auto* rect = g->Get<UITransform>();
+    if (!rect) rect = g->Add<UITransform>();
     rect->anchorMin = {0, 0};
     rect->anchorMax = {1, 1};
     rect->anchoredPosition = {0, 0};
-    rect->sizeDelta = {0, 0};
+    rect->sizeOffset = {0, 0};
     g->GetTransform().SetLocalPosition({0, 0, 0});
 }
 
@@ -43,10 +43,10 @@ void CustomUIGroupHelper::ApplyDepth() {
 
 void CustomUIGroupHelper::Install(UIService& ui) {
     auto setup = [](UIGroup& group) {
-        GameObject* g = group.GetGameObject();
+        Node* g = group.GetNode();
         if (!g) return;
-        auto* helper = g->GetComponent<CustomUIGroupHelper>();
-        if (!helper) helper = g->AddComponent<CustomUIGroupHelper>();
+        auto* helper = g->Get<CustomUIGroupHelper>();
+        if (!helper) helper = g->Add<CustomUIGroupHelper>();
         helper->SetDepth(group.Depth());
     };
     ui.SetGroupSetup(setup);

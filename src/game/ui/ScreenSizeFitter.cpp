@@ -2,7 +2,7 @@
 
 #include "engine/Camera.h"
 #include "engine/Engine.h"
-#include "engine/GameObject.h"
+#include "engine/Node.h"
 
 namespace ww {
 
@@ -14,9 +14,9 @@ Rect ScreenSizeFitter::ViewportFor(int screenWidth, int screenHeight) {
 }
 
 void ScreenSizeFitter::OnStart() {
-    Camera* camera = GetGameObject()->GetComponent<Camera>();
+    Camera* camera = GetNode()->Get<Camera>();
     if (!camera) {
-        GetEngine().GetLog().Warning("ScreenSizeFitter on " + GetGameObject()->Path() +
+        GetEngine().GetLog().Warning("ScreenSizeFitter on " + GetNode()->Path() +
                                      " has no camera beside it");
         return;
     }

@@ -5,7 +5,7 @@
 #include "app/Const.h"
 #include "app/PathUtil.h"
 #include "engine/Engine.h"
-#include "engine/GameObject.h"
+#include "engine/Node.h"
 #include "framework/UIService.h"
 #include "ui/BaseDialogParms.h"
 
@@ -20,7 +20,7 @@ int UIExtension::ShowTipsDialog(UIService& ui, const std::string& content,
                          std::shared_ptr<BaseUIFormParms>(std::move(parms)));
 }
 
-void UIExtension::RemoveAllChildren(UIService& ui, GameObject* container) {
+void UIExtension::RemoveAllChildren(UIService& ui, Node* container) {
     (void)ui;
     if (!container) return;
     Engine* engine = container->GetEngine();

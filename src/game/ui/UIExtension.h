@@ -8,7 +8,7 @@
 
 namespace ww {
 
-class GameObject;
+class Node;
 class UIService;
 
 class UIExtension {
@@ -21,7 +21,7 @@ public:
     static int ShowTipsDialog(UIService& ui, const std::string& content,
                               BaseUIFormParms::ButtonCallback callback = {});
     // Destroys every child of container (at the end of the frame, as every destruction).
-    static void RemoveAllChildren(UIService& ui, GameObject* container);
+    static void RemoveAllChildren(UIService& ui, Node* container);
 };
 
 }  // namespace ww

@@ -5,16 +5,16 @@
 namespace ww {
 
 void Button::Reflect(Reflector& r) {
-    Selectable::Reflect(r);
+    UIControl::Reflect(r);
     r.Field("tag", tag);
 }
 
-void Button::OnPointerClick(PointerEventData&) {
+void Button::OnPointerClick(PointerEvent&) {
     Click();
 }
 
 void Button::Click() {
-    if (!IsActiveAndEnabled() || !IsInteractable()) return;
+    if (!IsLive() || !IsInteractable()) return;
     onClick.Invoke();
 }
 

@@ -1,21 +1,21 @@
 #include "uikit/InputField.h"
 
 #include <SDL.h>
-#include "core/UiLookup.h"
+#include "core/UILookup.h"
 
 #include "engine/Engine.h"
-#include "engine/GameObject.h"
+#include "engine/Node.h"
 #include "engine/Reflect.h"
 #include "text/Utf8.h"
-#include "uikit/EventSystem.h"
-#include "uikit/RectTransform.h"
+#include "uikit/PointerRouter.h"
+#include "uikit/UITransform.h"
 #include "uikit/TextBase.h"
-#include "uikit/UiSystem.h"
+#include "uikit/UIStage.h"
 
 namespace ww {
 
 void InputField::Reflect(Reflector& r) {
-    Selectable::Reflect(r);
+    UIControl::Reflect(r);
     r.Ref("textComponent", textComponent);
     r.Ref("placeholder", placeholder);
     r.Field("text", text);
@@ -25,27 +25,27 @@ void InputField::Reflect(Reflector& r) {
 }
 
 void InputField::OnEnable() {
-    Selectable::OnEnable();
+    UIControl::OnEnable();
     m_caret = text.size();
     Refresh();
 }
 
 void InputField::OnDisable() {
     if (m_focused) {
-        if (UiSystem* ui = GetEngine().FindExtension<UiSystem>();
-            ui && ui->Events().Selected() == GetGameObject())
+        if (UIStage* ui = GetEngine().FindExtension<UIStage>();
+            ui && ui->Events().Selected() == GetNode())
             ui->Events().SetSelected(nullptr);
     }
     m_focused = false;
 }
 
-void InputField::OnPointerClick(PointerEventData&) {
+void InputField::OnPointerClick(PointerEvent&) {
     if (IsInteractable() && !m_focused) Focus();
 }
 
 void InputField::Focus() {
     if (!IsInteractable()) return;
-    UiSystem::Of(GetEngine()).Events().SetSelected(this);
+    UIStage::Of(GetEngine()).Events().SetSelected(this);
 }
 
 void InputField::OnSelect() {
@@ -55,7 +55,7 @@ void InputField::OnSelect() {
     m_blink = 0;
     m_composition.clear();
     if (SDL_WasInit(SDL_INIT_VIDEO)) {
-        if (RectTransform* rt = ui::Get<RectTransform>(GetGameObject())) {
+        if (UITransform* rt = ui::Get<UITransform>(GetNode())) {
             Rect s = rt->ScreenRect();
             SDL_Rect r{static_cast<int>(s.x), static_cast<int>(s.y), static_cast<int>(s.width),
                        static_cast<int>(s.height)};
@@ -130,10 +130,10 @@ void InputField::Backspace() {
 }
 
 void InputField::OnFrame() {
-    Selectable::OnFrame();
+    UIControl::OnFrame();
     if (!m_focused) return;
     if (!IsInteractable()) {
-        UiSystem::Of(GetEngine()).Events().SetSelected(nullptr);
+        UIStage::Of(GetEngine()).Events().SetSelected(nullptr);
         return;
     }
     const Input& in = GetEngine().GetInput();
@@ -154,7 +154,7 @@ void InputField::OnFrame() {
     if (in.KeyPressed(Key::End)) m_caret = text.size();
     if (in.KeyPressed(Key::Enter) && m_composition.empty()) {
         onSubmit.Invoke(text);
-        UiSystem::Of(GetEngine()).Events().SetSelected(nullptr);
+        UIStage::Of(GetEngine()).Events().SetSelected(nullptr);
         return;
     }
     m_blink += in.TextInput().empty() ? GetEngine().GetTime().UnscaledDeltaTime() : 0;
@@ -179,7 +179,7 @@ void InputField::Refresh() {
         bool blinkOn = caretBlinkRate <= 0 || std::fmod(m_blink * caretBlinkRate, 1.0f) < 0.5f;
         t->SetCaret(static_cast<int>(caret), m_focused && blinkOn);
     }
-    if (Graphic* p = placeholder.Get()) p->SetEnabled(shown.empty() && !m_focused);
+    if (UIVisual* p = placeholder.Get()) p->SetEnabled(shown.empty() && !m_focused);
 }
 
 }  // namespace ww

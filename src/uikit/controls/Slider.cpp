@@ -1,14 +1,14 @@
 #include "uikit/Slider.h"
 
 #include <cmath>
-#include "core/UiLookup.h"
+#include "core/UILookup.h"
 
 #include "engine/Reflect.h"
 
 namespace ww {
 
 void Slider::Reflect(Reflector& r) {
-    Selectable::Reflect(r);
+    UIControl::Reflect(r);
     r.Field("minValue", minValue);
     r.Field("maxValue", maxValue);
     r.Field("wholeNumbers", wholeNumbers);
@@ -19,7 +19,7 @@ void Slider::Reflect(Reflector& r) {
 }
 
 void Slider::OnEnable() {
-    Selectable::OnEnable();
+    UIControl::OnEnable();
     value = Clamped(value);
     UpdateVisuals();
 }
@@ -54,7 +54,7 @@ void Slider::UpdateVisuals() {
     bool reversed = direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom;
     int axis = vertical ? 1 : 0;
     auto setAxis = [axis](Vec2& v, float x) { (axis == 0 ? v.x : v.y) = x; };
-    if (RectTransform* fill = fillRect.Get()) {
+    if (UITransform* fill = fillRect.Get()) {
         Vec2 mn{0, 0}, mx{1, 1};
         if (reversed)
             setAxis(mn, 1 - t);
@@ -64,7 +64,7 @@ void Slider::UpdateVisuals() {
         fill->anchorMax = mx;
         fill->SyncTransform();
     }
-    if (RectTransform* handle = handleRect.Get()) {
+    if (UITransform* handle = handleRect.Get()) {
         Vec2 mn{0, 0}, mx{1, 1};
         float at = reversed ? 1 - t : t;
         setAxis(mn, at);
@@ -76,8 +76,8 @@ void Slider::UpdateVisuals() {
 }
 
 void Slider::SetFromPointer(Vec2 screen) {
-    RectTransform* area = handleRect ? handleRect->ParentRect() : fillRect ? fillRect->ParentRect() : nullptr;
-    if (!area) area = ui::Get<RectTransform>(GetGameObject());
+    UITransform* area = handleRect ? handleRect->ParentRect() : fillRect ? fillRect->ParentRect() : nullptr;
+    if (!area) area = ui::Get<UITransform>(GetNode());
     if (!area) return;
     Vec2 local = area->LocalToScreen().Inverse().Apply(screen);
     Rect r = area->GetRect();
@@ -90,16 +90,16 @@ void Slider::SetFromPointer(Vec2 screen) {
     SetNormalizedValue(t);
 }
 
-void Slider::OnPointerDown(PointerEventData& e) {
-    Selectable::OnPointerDown(e);
+void Slider::OnPointerDown(PointerEvent& e) {
+    UIControl::OnPointerDown(e);
     if (IsInteractable()) SetFromPointer(e.position);
 }
 
-void Slider::OnBeginDrag(PointerEventData& e) {
+void Slider::OnBeginDrag(PointerEvent& e) {
     if (IsInteractable()) SetFromPointer(e.position);
 }
 
-void Slider::OnDrag(PointerEventData& e) {
+void Slider::OnDrag(PointerEvent& e) {
     if (IsInteractable()) SetFromPointer(e.position);
 }
 

@@ -1,23 +1,23 @@
 #include "uikit/Toggle.h"
 
-#include "engine/GameObject.h"
+#include "engine/Node.h"
 #include "engine/Reflect.h"
-#include "uikit/Graphic.h"
+#include "uikit/UIVisual.h"
 #include "uikit/ToggleGroup.h"
 
 namespace ww {
 
 void Toggle::Reflect(Reflector& r) {
-    Selectable::Reflect(r);
+    UIControl::Reflect(r);
     r.Field("isOn", isOn);
-    r.Ref("graphic", graphic);
+    r.Ref("visual", visual);
     r.Ref("group", group);
 }
 
 void Toggle::OnEnable() {
-    Selectable::OnEnable();
+    UIControl::OnEnable();
     SetGroup(group.Get());
-    ShowGraphic();
+    ShowUIVisual();
 }
 
 void Toggle::OnDisable() {
@@ -29,15 +29,15 @@ void Toggle::SetGroup(ToggleGroup* g) {
     if (m_registeredIn && m_registeredIn != g) m_registeredIn->Unregister(this);
     group = g;
     m_registeredIn = nullptr;
-    if (g && IsActiveAndEnabled()) {
+    if (g && IsLive()) {
         g->Register(this);
         m_registeredIn = g;
         if (isOn) g->NotifyOn(this);
     }
 }
 
-void Toggle::OnPointerClick(PointerEventData&) {
-    if (!IsActiveAndEnabled() || !IsInteractable()) return;
+void Toggle::OnPointerClick(PointerEvent&) {
+    if (!IsLive() || !IsInteractable()) return;
     SetIsOn(!isOn);
 }
 
@@ -52,13 +52,13 @@ void Toggle::Set(bool on, bool notify) {
     }
     if (on == isOn) return;
     isOn = on;
-    ShowGraphic();
+    ShowUIVisual();
     if (on && g) g->NotifyOn(this);
     if (notify) onValueChanged.Invoke(isOn);
 }
 
-void Toggle::ShowGraphic() {
-    if (Graphic* gr = graphic.Get()) gr->SetEnabled(isOn);
+void Toggle::ShowUIVisual() {
+    if (UIVisual* gr = visual.Get()) gr->SetEnabled(isOn);
 }
 
 }  // namespace ww

@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "core/UiLookup.h"
-#include "engine/GameObject.h"
+#include "core/UILookup.h"
+#include "engine/Node.h"
 #include "engine/Reflect.h"
-#include "uikit/CanvasScaler.h"
-#include "uikit/RectTransform.h"
-#include "uikit/UiSystem.h"
+#include "uikit/UIScaler.h"
+#include "uikit/UITransform.h"
+#include "uikit/UIStage.h"
 
 namespace ww {
 
@@ -17,32 +17,32 @@ void Canvas::Reflect(Reflector& r) {
 }
 
 void Canvas::OnEnable() {
-    RectTransform::StructureChanged();
-    UiSystem& ui = UiSystem::Of(GetEngine());
+    UITransform::StructureChanged();
+    UIStage& ui = UIStage::Of(GetEngine());
     ui.AddCanvas(this);
     if (IsRootCanvas()) FitRootToScreen(GetEngine().ScreenWidth(), GetEngine().ScreenHeight());
 }
 
 void Canvas::OnDisable() {
-    RectTransform::StructureChanged();
-    if (UiSystem* ui = GetEngine().FindExtension<UiSystem>()) ui->RemoveCanvas(this);
+    UITransform::StructureChanged();
+    if (UIStage* ui = GetEngine().FindExtension<UIStage>()) ui->RemoveCanvas(this);
 }
 
 bool Canvas::IsRootCanvas() const {
-    for (GameObject* g = GetGameObject()->Parent(); g; g = g->Parent())
+    for (Node* g = GetNode()->Parent(); g; g = g->Parent())
         if (Canvas* c = ui::Get<Canvas>(g); c && c->Enabled()) return false;
     return true;
 }
 
 Canvas* Canvas::RootCanvas() {
     Canvas* root = this;
-    for (GameObject* g = GetGameObject()->Parent(); g; g = g->Parent())
+    for (Node* g = GetNode()->Parent(); g; g = g->Parent())
         if (Canvas* c = ui::Get<Canvas>(g); c && c->Enabled()) root = c;
     return root;
 }
 
 Canvas* Canvas::SortingCanvas() {
-    for (GameObject* g = GetGameObject(); g; g = g->Parent()) {
+    for (Node* g = GetNode(); g; g = g->Parent()) {
         Canvas* c = ui::Get<Canvas>(g);
         if (c && c->Enabled() && (c->overrideSorting || c->IsRootCanvas())) return c;
     }
@@ -54,23 +54,23 @@ int Canvas::EffectiveSortOrder() {
     return s->sortOrder;
 }
 
-RectTransform* Canvas::Rect() const {
-    return ui::Get<RectTransform>(GetGameObject());
+UITransform* Canvas::Rect() const {
+    return ui::Get<UITransform>(GetNode());
 }
 
 void Canvas::FitRootToScreen(int screenW, int screenH) {
     float s = 1;
-    if (CanvasScaler* scaler = ui::Get<CanvasScaler>(GetGameObject()); scaler && scaler->Enabled())
+    if (UIScaler* scaler = ui::Get<UIScaler>(GetNode()); scaler && scaler->Enabled())
         s = scaler->ComputeScale(screenW, screenH);
     if (!std::isfinite(s) || s < 1e-3f) s = 1;  // a broken scaler setting must not blow the canvas up
     m_scaleFactor = s;
     // Canvas units are y up from the middle of the screen; screen pixels are y down from the top left.
     m_rootToScreen = Affine2{s, 0, 0, -s, screenW * 0.5f, screenH * 0.5f};
-    if (RectTransform* rt = Rect()) {
+    if (UITransform* rt = Rect()) {
         rt->anchorMin = rt->anchorMax = {0.5f, 0.5f};
         rt->pivot = {0.5f, 0.5f};
         rt->anchoredPosition = {};
-        rt->sizeDelta = {screenW / s, screenH / s};
+        rt->sizeOffset = {screenW / s, screenH / s};
     }
 }
 

@@ -4,16 +4,16 @@
 
 #include "engine/Material.h"
 #include "engine/Reflect.h"
-#include "uikit/RectTransform.h"
-#include "uikit/UiDrawList.h"
-#include "uikit/UiSprite.h"
-#include "uikit/UiSystem.h"
+#include "uikit/UITransform.h"
+#include "uikit/UIDrawList.h"
+#include "uikit/UISprite.h"
+#include "uikit/UIStage.h"
 
 namespace ww {
 
 namespace {
 // Sprite pixels to canvas units: UI art is drawn at the reference resolution at 100 pixels per unit.
-float UnitsPerPixel(const UiSprite& s) {
+float UnitsPerPixel(const UISprite& s) {
     return 100.0f / (s.pixelsPerUnit > 0 ? s.pixelsPerUnit : 100.0f);
 }
 
@@ -36,7 +36,7 @@ Vec2 UvAt(const Rect& rect, const Rect& uv, Vec2 p) {
 }  // namespace
 
 void Image::Reflect(Reflector& r) {
-    Graphic::Reflect(r);
+    UIVisual::Reflect(r);
     r.Field("sprite", sprite);
     r.Enum("type", type, {"Simple", "Sliced", "Filled"});
     r.Enum("fillMethod", fillMethod, {"Horizontal", "Vertical", "Radial360"});
@@ -44,28 +44,28 @@ void Image::Reflect(Reflector& r) {
     r.Field("fillAmount", fillAmount);
     r.Field("fillClockwise", fillClockwise);
     r.Field("fillCenter", fillCenter);
-    r.Field("preserveAspect", preserveAspect);
+    r.Field("keepAspect", keepAspect);
     r.Field("material", material);
 }
 
-Vec2 Image::PreferredSize(UiSystem& ui, float) {
-    const UiSprite* s = ui.GetSprite(ActiveSprite());
+Vec2 Image::PreferredSize(UIStage& ui, float) {
+    const UISprite* s = ui.GetSprite(ActiveSprite());
     if (!s) return {-1, -1};
     float k = UnitsPerPixel(*s);
     return {s->region.width * k, s->region.height * k};
 }
 
-void Image::SetNativeSize() {
-    RectTransform* rt = GetRectTransform();
+void Image::SizeToSprite() {
+    UITransform* rt = GetUITransform();
     if (!rt) return;
-    Vec2 size = PreferredSize(UiSystem::Of(GetEngine()), 0);
+    Vec2 size = PreferredSize(UIStage::Of(GetEngine()), 0);
     if (size.x < 0) return;
     rt->SetSizeWithCurrentAnchors(Axis::Horizontal, size.x);
     rt->SetSizeWithCurrentAnchors(Axis::Vertical, size.y);
 }
 
-void Image::Populate(UiDrawList& out, UiSystem& ui, const Rect& rect) {
-    const UiSprite* s = ui.GetSprite(ActiveSprite());
+void Image::Populate(UIDrawList& out, UIStage& ui, const Rect& rect) {
+    const UISprite* s = ui.GetSprite(ActiveSprite());
     Color c = DrawColor();
     if (const Material* m = ui.GetMaterial(material)) {
         c = c * m->MainColor();
@@ -75,13 +75,13 @@ void Image::Populate(UiDrawList& out, UiSystem& ui, const Rect& rect) {
     out.SetBlend(BlendMode::Alpha);
 }
 
-void Image::DrawShape(UiDrawList& out, const UiSprite* s, const Rect& rect, Color c) {
+void Image::DrawShape(UIDrawList& out, const UISprite* s, const Rect& rect, Color c) {
     if (type == ImageType::Sliced && s && s->HasBorder()) {
         Sliced(out, *s, rect, c);
         return;
     }
     Rect r = rect;
-    if (preserveAspect && s && s->region.height > 0) r = FitAspect(rect, s->region.width / s->region.height);
+    if (keepAspect && s && s->region.height > 0) r = FitAspect(rect, s->region.width / s->region.height);
     if (type == ImageType::Filled) {
         Filled(out, s, r, c);
         return;
@@ -89,7 +89,7 @@ void Image::DrawShape(UiDrawList& out, const UiSprite* s, const Rect& rect, Colo
     out.Quad(s ? s->texture : nullptr, r, s ? s->UvRect() : Rect{0, 0, 1, 1}, c);
 }
 
-void Image::Sliced(UiDrawList& out, const UiSprite& s, const Rect& rect, Color c) {
+void Image::Sliced(UIDrawList& out, const UISprite& s, const Rect& rect, Color c) {
     float k = UnitsPerPixel(s);
     float l = s.borderLeft * k, rr = s.borderRight * k, b = s.borderBottom * k, t = s.borderTop * k;
     // Borders wider than the rectangle shrink together, so corners stay round rather than overlap.
@@ -119,7 +119,7 @@ void Image::Sliced(UiDrawList& out, const UiSprite& s, const Rect& rect, Color c
     }
 }
 
-void Image::Filled(UiDrawList& out, const UiSprite* s, const Rect& rect, Color c) {
+void Image::Filled(UIDrawList& out, const UISprite* s, const Rect& rect, Color c) {
     float amount = Clamp01(fillAmount);
     if (!(amount > 0)) return;  // also NaN
     Rect uv = s ? s->UvRect() : Rect{0, 0, 1, 1};

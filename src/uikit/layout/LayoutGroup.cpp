@@ -1,10 +1,10 @@
 #include "uikit/LayoutGroup.h"
 
-#include "core/UiLookup.h"
-#include "engine/GameObject.h"
+#include "core/UILookup.h"
+#include "engine/Node.h"
 #include "engine/Reflect.h"
-#include "uikit/LayoutElement.h"
-#include "uikit/RectTransform.h"
+#include "uikit/LayoutHint.h"
+#include "uikit/UITransform.h"
 
 namespace ww {
 
@@ -32,18 +32,18 @@ void LayoutGroup::Reflect(Reflector& r) {
     ReflectTextAnchor(r, "childAlignment", childAlignment);
 }
 
-RectTransform* LayoutGroup::OwnRect() const {
-    return ui::Get<RectTransform>(GetGameObject());
+UITransform* LayoutGroup::OwnRect() const {
+    return ui::Get<UITransform>(GetNode());
 }
 
-std::vector<RectTransform*> LayoutGroup::LayoutChildren() const {
-    std::vector<RectTransform*> out;
-    GameObject* g = GetGameObject();
+std::vector<UITransform*> LayoutGroup::LayoutChildren() const {
+    std::vector<UITransform*> out;
+    Node* g = GetNode();
     for (size_t i = 0; i < g->ChildCount(); ++i) {
-        GameObject* c = g->Child(i);
-        if (!c->ActiveSelf() || c->IsDestroying()) continue;
-        RectTransform* rt = ui::Get<RectTransform>(c);
-        if (rt && !LayoutElement::Ignores(rt)) out.push_back(rt);
+        Node* c = g->Child(i);
+        if (!c->IsActive() || c->IsDestroying()) continue;
+        UITransform* rt = ui::Get<UITransform>(c);
+        if (rt && !LayoutHint::Ignores(rt)) out.push_back(rt);
     }
     return out;
 }

@@ -1,7 +1,7 @@
 #include "uikit/RichText.h"
 
 #include "engine/Reflect.h"
-#include "uikit/UiSystem.h"
+#include "uikit/UIStage.h"
 
 namespace ww {
 
@@ -10,7 +10,7 @@ void RichText::Reflect(Reflector& r) {
     r.Field("spriteSheet", spriteSheet);
 }
 
-const UiSprite* RichText::SpriteSheet(UiSystem& ui) {
+const UISprite* RichText::SpriteSheet(UIStage& ui) {
     return ui.GetSprite(spriteSheet);
 }
 

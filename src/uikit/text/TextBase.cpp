@@ -2,14 +2,14 @@
 
 #include <cmath>
 
-#include "engine/GameObject.h"
+#include "engine/Node.h"
 #include "engine/Reflect.h"
 #include "text/FontLibrary.h"
 #include "text/TextLayout.h"
 #include "uikit/Canvas.h"
-#include "uikit/RectTransform.h"
-#include "uikit/UiDrawList.h"
-#include "uikit/UiSystem.h"
+#include "uikit/UITransform.h"
+#include "uikit/UIDrawList.h"
+#include "uikit/UIStage.h"
 
 namespace ww {
 
@@ -23,7 +23,7 @@ TextBase::TextBase() : m_draw(std::make_unique<Cache>()), m_measure(std::make_un
 TextBase::~TextBase() = default;
 
 void TextBase::Reflect(Reflector& r) {
-    Graphic::Reflect(r);
+    UIVisual::Reflect(r);
     r.Field("text", text);
     r.Field("font", font);
     r.Field("fontSize", fontSize);
@@ -35,14 +35,14 @@ void TextBase::Reflect(Reflector& r) {
 }
 
 float TextBase::RasterScale() const {
-    RectTransform* rt = GetRectTransform();
+    UITransform* rt = GetUITransform();
     Canvas* c = rt ? rt->GetCanvas() : nullptr;
     return c ? c->ScaleFactor() : 1.0f;
 }
 
-const TextLayoutResult& TextBase::Layout(UiSystem& ui, Cache& cache, float width, float height, bool wrapping,
+const TextLayoutResult& TextBase::Layout(UIStage& ui, Cache& cache, float width, float height, bool wrapping,
                                          float scale) {
-    const UiSprite* sheet = AllowsSprites() && richText ? SpriteSheet(ui) : nullptr;
+    const UISprite* sheet = AllowsSprites() && richText ? SpriteSheet(ui) : nullptr;
     Key key{text,
             font,
             fontSize,
@@ -80,7 +80,7 @@ const TextLayoutResult& TextBase::Layout(UiSystem& ui, Cache& cache, float width
     return cache.result;
 }
 
-Vec2 TextBase::PreferredSize(UiSystem& ui, float width) {
+Vec2 TextBase::PreferredSize(UIStage& ui, float width) {
     float scale = RasterScale();
     // Unwrapped width first; the height is that of the lines at the width the layout will give.
     const TextLayoutResult& free = Layout(ui, *m_measure, 0, 0, false, scale);
@@ -90,7 +90,7 @@ Vec2 TextBase::PreferredSize(UiSystem& ui, float width) {
     return {w, wrapped.height / scale};
 }
 
-void TextBase::Populate(UiDrawList& out, UiSystem& ui, const Rect& rect) {
+void TextBase::Populate(UIDrawList& out, UIStage& ui, const Rect& rect) {
     float scale = RasterScale();
     const TextLayoutResult& r = Layout(ui, *m_draw, rect.width, rect.height, wrap, scale);
     Color tint = StateTint();

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "text/Utf8.h"
-#include "uikit/UiSprite.h"
+#include "uikit/UISprite.h"
 
 namespace ww {
 
@@ -198,7 +198,7 @@ TextLayoutResult LayoutText(FontLibrary& fonts, const std::vector<TextRun>& runs
                                      it.color,
                                      false});
             } else if (it.kind == Item::Sprite && in.spriteSheet && it.sprite >= 0 && it.sprite < cells) {
-                const UiSprite& s = *in.spriteSheet;
+                const UISprite& s = *in.spriteSheet;
                 float h = (m.ascent - m.descent) * 0.95f, w = h * cellAspect;
                 Rect cell = s.UvRect();
                 float cw = cell.width / cells;

@@ -14,7 +14,7 @@ struct SDL_Texture;
 namespace ww {
 
 class Texture;
-struct UiSprite;
+struct UISprite;
 
 enum class TextOverflow { Overflow, Truncate, Ellipsis };
 
@@ -26,7 +26,7 @@ struct TextLayoutInput {
     float lineSpacing = 1;
     TextAnchor alignment = TextAnchor::UpperLeft;
     TextOverflow overflow = TextOverflow::Overflow;
-    const UiSprite* spriteSheet = nullptr;  // a strip of square cells: cell N is <sprite=N>
+    const UISprite* spriteSheet = nullptr;  // a strip of square cells: cell N is <sprite=N>
 };
 
 struct TextQuad {

@@ -6,7 +6,7 @@
 #include "engine/Reflect.h"
 #include "text/FontLibrary.h"
 #include "text/TextLayout.h"
-#include "uikit/UiSystem.h"
+#include "uikit/UIStage.h"
 
 namespace ww {
 
@@ -53,7 +53,7 @@ bool WorldText::WorldBounds(Rect& out) const {
 }
 
 void WorldText::Draw(DrawContext& ctx) {
-    UiSystem& ui = UiSystem::Of(GetEngine());
+    UIStage& ui = UIStage::Of(GetEngine());
     Affine2 local = LocalToWorld();
     const Affine2& w2s = ctx.WorldToScreen();
     // Raster pixels per local unit, rounded so a slowly zooming camera does not re-rasterise every frame.

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Engine.h"
-#include "engine/GameObject.h"
+#include "engine/Node.h"
 #include "engine/Scene.h"
 
 namespace ww {
@@ -14,11 +14,11 @@ class Marker : public Component {
 struct Fixture {
     Engine engine;
     Scene& scene = engine.CreateScene("S");
-    GameObject* parent = scene.CreateObject("Parent");
-    GameObject* child = scene.CreateObject("Child", parent);
-    Marker* marker = child->AddComponent<Marker>();
-    Handle<GameObject> parentHandle{parent};
-    Handle<GameObject> childHandle{child};
+    Node* parent = scene.CreateObject("Parent");
+    Node* child = scene.CreateObject("Child", parent);
+    Marker* marker = child->Add<Marker>();
+    Handle<Node> parentHandle{parent};
+    Handle<Node> childHandle{child};
     Handle<Marker> markerHandle{marker};
 };
 
@@ -39,7 +39,7 @@ TEST_P(HandleTest, HandlesReadEmptyOnceTheirTargetIsDestroyed) {
                      : c.destroy == What::Child ? static_cast<Object*>(f.child)
                                                 : static_cast<Object*>(f.marker);
     if (c.immediate) {
-        f.engine.DestroyImmediate(target);
+        f.engine.DestroyNow(target);
     } else {
         f.engine.Destroy(target);
         EXPECT_TRUE(f.parentHandle && f.childHandle && f.markerHandle) << "still readable within the frame";
@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(All, HandleTest,
 TEST(HandleLifetime, UnloadingASceneEmptiesHandlesToItsObjects) {
     Engine engine;
     Scene& scene = engine.CreateScene("Level");
-    Handle<GameObject> h = scene.CreateObject("Thing");
+    Handle<Node> h = scene.CreateObject("Thing");
     engine.UnloadScene(&scene);
     EXPECT_TRUE(h);
     engine.Frame(0.01f);
@@ -72,7 +72,7 @@ TEST(HandleLifetime, UnloadingASceneEmptiesHandlesToItsObjects) {
 }
 
 TEST(HandleLifetime, HandleOutlivesTheEngine) {
-    Handle<GameObject> h;
+    Handle<Node> h;
     {
         Engine engine;
         h = engine.CreateScene("S").CreateObject("X");

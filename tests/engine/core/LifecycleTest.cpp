@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/Engine.h"
-#include "engine/GameObject.h"
+#include "engine/Node.h"
 #include "engine/Scene.h"
 
 namespace ww {
@@ -44,8 +44,8 @@ protected:
 };
 
 TEST_F(LifecycleTest, HookOrderOverAWholeLife) {
-    GameObject* go = scene.CreateObject("A");
-    Recorder* r = go->AddComponent<Recorder>();
+    Node* go = scene.CreateObject("A");
+    Recorder* r = go->Add<Recorder>();
     EXPECT_EQ(Take(), (std::vector<std::string>{"r.create", "r.enable"}));
 
     // 1/50 s: exactly one physics step, which comes before the frame hooks.
@@ -72,13 +72,13 @@ TEST_F(LifecycleTest, HookOrderOverAWholeLife) {
 }
 
 TEST_F(LifecycleTest, ChildrenAreDestroyedBeforeTheirParent) {
-    GameObject* parent = scene.CreateObject("P");
-    parent->AddComponent<Recorder>()->label = "p";
-    GameObject* child = scene.CreateObject("C", parent);
-    child->AddComponent<Recorder>()->label = "c";
+    Node* parent = scene.CreateObject("P");
+    parent->Add<Recorder>()->label = "p";
+    Node* child = scene.CreateObject("C", parent);
+    child->Add<Recorder>()->label = "c";
     engine.Frame(0.01f);
     Take();
-    engine.DestroyImmediate(parent);
+    engine.DestroyNow(parent);
     EXPECT_EQ(Take(), (std::vector<std::string>{"c.disable", "c.destroy", "p.disable", "p.destroy"}));
     EXPECT_EQ(scene.RootCount(), 0u);
 }
@@ -88,28 +88,28 @@ TEST_F(LifecycleTest, ComponentAddedDuringAFrameStartsInTheNext) {
         WW_COMPONENT(Spawner)
     public:
         void OnFrame() override {
-            if (!spawned) GetGameObject()->AddComponent<Recorder>()->label = "late-comer";
+            if (!spawned) GetNode()->Add<Recorder>()->label = "late-comer";
             spawned = true;
         }
         bool spawned = false;
     };
-    GameObject* go = scene.CreateObject("S");
-    go->AddComponent<Spawner>();
+    Node* go = scene.CreateObject("S");
+    go->Add<Spawner>();
     engine.Frame(0.005f);
-    // Creation hooks run inside AddComponent, before the caller sets the label.
+    // Creation hooks run inside Add, before the caller sets the label.
     EXPECT_EQ(Take(), (std::vector<std::string>{"r.create", "r.enable"}));
     engine.Frame(0.005f);
     EXPECT_EQ(Take(), (std::vector<std::string>{"late-comer.start", "late-comer.frame", "late-comer.late"}));
 }
 
 TEST_F(LifecycleTest, DetachedTreeGetsItsHooksWhenItJoinsTheScene) {
-    auto root = std::make_unique<GameObject>("Built");
-    root->AddComponent<Recorder>()->label = "root";
-    auto child = std::make_unique<GameObject>("Child");
-    child->AddComponent<Recorder>()->label = "child";
-    auto hidden = std::make_unique<GameObject>("Hidden");
+    auto root = std::make_unique<Node>("Built");
+    root->Add<Recorder>()->label = "root";
+    auto child = std::make_unique<Node>("Child");
+    child->Add<Recorder>()->label = "child";
+    auto hidden = std::make_unique<Node>("Hidden");
     hidden->SetActive(false);
-    hidden->AddComponent<Recorder>()->label = "hidden";
+    hidden->Add<Recorder>()->label = "hidden";
     root->AddChild(std::move(child));
     root->AddChild(std::move(hidden));
     EXPECT_TRUE(Take().empty()) << "nothing runs while the tree is built detached";
@@ -120,8 +120,8 @@ TEST_F(LifecycleTest, DetachedTreeGetsItsHooksWhenItJoinsTheScene) {
 }
 
 TEST_F(LifecycleTest, DisabledComponentGetsNoFrameHooksAndStartsWhenEnabled) {
-    GameObject* go = scene.CreateObject("A");
-    Recorder* r = go->AddComponent<Recorder>();
+    Node* go = scene.CreateObject("A");
+    Recorder* r = go->Add<Recorder>();
     r->SetEnabled(false);
     engine.Frame(0.02f);
     EXPECT_EQ(Take(), (std::vector<std::string>{"r.create", "r.enable", "r.disable"}));
@@ -136,12 +136,12 @@ TEST_F(LifecycleTest, DestroyFromOwnDestroyHookIsHarmless) {
     public:
         void OnDestroy() override {
             g_log->push_back("destroy");
-            GetEngine().DestroyImmediate(GetGameObject());
-            GetEngine().Destroy(GetGameObject());
+            GetEngine().DestroyNow(GetNode());
+            GetEngine().Destroy(GetNode());
         }
     };
-    GameObject* go = scene.CreateObject("A");
-    go->AddComponent<SelfDestroyer>();
+    Node* go = scene.CreateObject("A");
+    go->Add<SelfDestroyer>();
     engine.Destroy(go);
     engine.Frame(0.01f);
     engine.Frame(0.01f);
@@ -150,8 +150,8 @@ TEST_F(LifecycleTest, DestroyFromOwnDestroyHookIsHarmless) {
 }
 
 TEST_F(LifecycleTest, PausedTimeRunsNoPhysicsStepsButFramesGoOn) {
-    GameObject* go = scene.CreateObject("A");
-    go->AddComponent<Recorder>();
+    Node* go = scene.CreateObject("A");
+    go->Add<Recorder>();
     engine.Frame(0.0f);
     Take();
     engine.GetTime().SetTimeScale(0);

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Engine.h"
-#include "engine/GameObject.h"
+#include "engine/Node.h"
 #include "engine/Scene.h"
 
 namespace ww {
@@ -22,52 +22,52 @@ protected:
     Scene& scene = engine.CreateScene("S");
 };
 
-TEST_F(SceneGraphTest, ActiveInHierarchyFollowsEveryAncestor) {
-    GameObject* a = scene.CreateObject("A");
-    GameObject* b = scene.CreateObject("B", a);
-    GameObject* c = scene.CreateObject("C", b);
+TEST_F(SceneGraphTest, IsActiveInTreeFollowsEveryAncestor) {
+    Node* a = scene.CreateObject("A");
+    Node* b = scene.CreateObject("B", a);
+    Node* c = scene.CreateObject("C", b);
     b->SetActive(false);
-    EXPECT_TRUE(a->ActiveInHierarchy());
-    EXPECT_FALSE(b->ActiveInHierarchy());
-    EXPECT_FALSE(c->ActiveInHierarchy());
-    EXPECT_TRUE(c->ActiveSelf());
+    EXPECT_TRUE(a->IsActiveInTree());
+    EXPECT_FALSE(b->IsActiveInTree());
+    EXPECT_FALSE(c->IsActiveInTree());
+    EXPECT_TRUE(c->IsActive());
     a->SetActive(false);
     b->SetActive(true);
-    EXPECT_FALSE(c->ActiveInHierarchy()) << "still under an inactive root";
+    EXPECT_FALSE(c->IsActiveInTree()) << "still under an inactive root";
     a->SetActive(true);
-    EXPECT_TRUE(c->ActiveInHierarchy());
+    EXPECT_TRUE(c->IsActiveInTree());
     // Moving under an inactive parent deactivates.
-    GameObject* off = scene.CreateObject("Off");
+    Node* off = scene.CreateObject("Off");
     off->SetActive(false);
     c->SetParent(off);
-    EXPECT_FALSE(c->ActiveInHierarchy());
+    EXPECT_FALSE(c->IsActiveInTree());
 }
 
 TEST_F(SceneGraphTest, ComponentLookupsRespectInactiveObjects) {
-    GameObject* root = scene.CreateObject("Root");
-    GameObject* off = scene.CreateObject("Off", root);
-    GameObject* deep = scene.CreateObject("Deep", off);
-    deep->AddComponent<Tagged>()->id = 7;
+    Node* root = scene.CreateObject("Root");
+    Node* off = scene.CreateObject("Off", root);
+    Node* deep = scene.CreateObject("Deep", off);
+    deep->Add<Tagged>()->id = 7;
     off->SetActive(false);
-    EXPECT_EQ(root->GetComponentInChildren<Tagged>(), nullptr);
-    ASSERT_NE(root->GetComponentInChildren<Tagged>(true), nullptr);
-    EXPECT_EQ(root->GetComponentInChildren<Tagged>(true)->id, 7);
+    EXPECT_EQ(root->FindInSubtree<Tagged>(), nullptr);
+    ASSERT_NE(root->FindInSubtree<Tagged>(true), nullptr);
+    EXPECT_EQ(root->FindInSubtree<Tagged>(true)->id, 7);
     std::vector<Tagged*> found;
-    root->GetComponentsInChildren(found, true);
+    root->FindAllInSubtree(found, true);
     EXPECT_EQ(found.size(), 1u);
     found.clear();
-    root->GetComponentsInChildren(found);
+    root->FindAllInSubtree(found);
     EXPECT_TRUE(found.empty());
-    root->AddComponent<Tagged>()->id = 1;
-    EXPECT_EQ(deep->GetComponentInParent<Tagged>()->id, 7) << "self first";
-    EXPECT_EQ(off->GetComponentInParent<Tagged>()->id, 1);
-    EXPECT_EQ(deep->GetComponentInParent<Other>(), nullptr);
+    root->Add<Tagged>()->id = 1;
+    EXPECT_EQ(deep->FindInAncestors<Tagged>()->id, 7) << "self first";
+    EXPECT_EQ(off->FindInAncestors<Tagged>()->id, 1);
+    EXPECT_EQ(deep->FindInAncestors<Other>(), nullptr);
 }
 
 TEST_F(SceneGraphTest, FindByPathAndPathOfAnObject) {
-    GameObject* level = scene.CreateObject("Level");
-    GameObject* ragdoll = scene.CreateObject("Ragdoll", level);
-    GameObject* head = scene.CreateObject("Head", ragdoll);
+    Node* level = scene.CreateObject("Level");
+    Node* ragdoll = scene.CreateObject("Ragdoll", level);
+    Node* head = scene.CreateObject("Head", ragdoll);
     head->SetActive(false);
     EXPECT_EQ(level->Find("Ragdoll/Head"), head) << "inactive objects are found too";
     EXPECT_EQ(scene.Find("Level/Ragdoll/Head"), head);
@@ -80,8 +80,8 @@ TEST_F(SceneGraphTest, FindByPathAndPathOfAnObject) {
 }
 
 TEST_F(SceneGraphTest, WorldTransformComposesDownTheHierarchy) {
-    GameObject* parent = scene.CreateObject("P");
-    GameObject* child = scene.CreateObject("C", parent);
+    Node* parent = scene.CreateObject("P");
+    Node* child = scene.CreateObject("C", parent);
     parent->GetTransform().SetLocalPosition({10, 0, 0});
     parent->GetTransform().SetLocalEulerAngles({0, 0, 90});
     parent->GetTransform().SetLocalScale({2, 2, 1});
@@ -90,7 +90,7 @@ TEST_F(SceneGraphTest, WorldTransformComposesDownTheHierarchy) {
     EXPECT_NEAR(p.x, 10, 1e-4);
     EXPECT_NEAR(p.y, 2, 1e-4);
     EXPECT_NEAR(child->GetTransform().EulerAngles().z, 90, 1e-3);
-    EXPECT_NEAR(child->GetTransform().LossyScale().x, 2, 1e-5);
+    EXPECT_NEAR(child->GetTransform().WorldScale().x, 2, 1e-5);
     // Setting the world position writes the matching local one.
     child->GetTransform().SetPosition({10, 4, 0});
     EXPECT_NEAR(child->GetTransform().LocalPosition().x, 2, 1e-4);
@@ -98,7 +98,7 @@ TEST_F(SceneGraphTest, WorldTransformComposesDownTheHierarchy) {
     // Re-parenting keeps the world pose by default, the local one on request.
     child->SetParent(nullptr);
     EXPECT_NEAR(child->GetTransform().Position().y, 4, 1e-4);
-    EXPECT_NEAR(child->GetTransform().LossyScale().x, 2, 1e-5);
+    EXPECT_NEAR(child->GetTransform().WorldScale().x, 2, 1e-5);
     child->SetParent(parent, false);
     EXPECT_NEAR(child->GetTransform().LocalPosition().x, 10, 1e-4);
 }
@@ -117,23 +117,23 @@ TEST_F(SceneGraphTest, EulerAnglesRoundTrip) {
 }
 
 TEST_F(SceneGraphTest, ReparentingUnderOwnDescendantIsRefused) {
-    GameObject* a = scene.CreateObject("A");
-    GameObject* b = scene.CreateObject("B", a);
+    Node* a = scene.CreateObject("A");
+    Node* b = scene.CreateObject("B", a);
     a->SetParent(b);
     EXPECT_EQ(a->Parent(), nullptr);
     EXPECT_EQ(b->Parent(), a);
 }
 
-TEST_F(SceneGraphTest, SiblingIndexReorders) {
-    GameObject* p = scene.CreateObject("P");
-    GameObject* x = scene.CreateObject("X", p);
-    GameObject* y = scene.CreateObject("Y", p);
-    GameObject* z = scene.CreateObject("Z", p);
-    z->SetSiblingIndex(0);
+TEST_F(SceneGraphTest, ChildIndexReorders) {
+    Node* p = scene.CreateObject("P");
+    Node* x = scene.CreateObject("X", p);
+    Node* y = scene.CreateObject("Y", p);
+    Node* z = scene.CreateObject("Z", p);
+    z->SetChildIndex(0);
     EXPECT_EQ(p->Child(0), z);
     EXPECT_EQ(p->Child(1), x);
     EXPECT_EQ(p->Child(2), y);
-    EXPECT_EQ(y->SiblingIndex(), 2);
+    EXPECT_EQ(y->ChildIndex(), 2);
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ using ColliderTest = PhysicsTest;
 
 struct ShapeCase {
     const char* name;
-    std::function<Collider*(GameObject*)> make;
+    std::function<Collider*(Node*)> make;
     Vec3 scale;
     std::vector<Vec2> inside, outside;
 };
@@ -22,7 +22,7 @@ class ShapeContains : public PhysicsTest, public ::testing::WithParamInterface<S
 
 TEST_P(ShapeContains, PointsInsideAndOut) {
     const ShapeCase& c = GetParam();
-    GameObject* go = Object("Shape", {10, 5});
+    Node* go = Object("Shape", {10, 5});
     go->GetTransform().SetLocalScale(c.scale);
     Collider* col = c.make(go);
     for (Vec2 p : c.inside)
@@ -31,8 +31,8 @@ TEST_P(ShapeContains, PointsInsideAndOut) {
         EXPECT_FALSE(col->OverlapPoint(p + Vec2{10, 5})) << c.name << " at " << p.x << "," << p.y;
 }
 
-Collider* MakeBox(GameObject* go, Vec2 size, Vec2 offset = {}) {
-    auto* b = go->AddComponent<BoxCollider>();
+Collider* MakeBox(Node* go, Vec2 size, Vec2 offset = {}) {
+    auto* b = go->Add<BoxCollider>();
     b->SetSize(size);
     b->SetOffset(offset);
     return b;
@@ -41,36 +41,36 @@ Collider* MakeBox(GameObject* go, Vec2 size, Vec2 offset = {}) {
 INSTANTIATE_TEST_SUITE_P(
     Shapes, ShapeContains,
     ::testing::Values(ShapeCase{"box",
-                                [](GameObject* g) {
+                                [](Node* g) {
                                     return MakeBox(g, {2, 1});
                                 },
                                 {1, 1, 1},
                                 {{0.95f, 0.45f}, {-0.95f, -0.45f}},
                                 {{1.05f, 0}, {0, 0.55f}}},
                       ShapeCase{"scaled box",
-                                [](GameObject* g) {
+                                [](Node* g) {
                                     return MakeBox(g, {2, 1});
                                 },
                                 {2, 0.5f, 1},
                                 {{1.9f, 0.2f}},
                                 {{2.1f, 0}, {0, 0.3f}}},
                       ShapeCase{"offset box",
-                                [](GameObject* g) {
+                                [](Node* g) {
                                     return MakeBox(g, {1, 1}, {2, 0});
                                 },
                                 {2, 2, 1},
                                 {{4, 0}, {4.9f, 0.9f}},
                                 {{0, 0}, {5.1f, 0}}},
                       ShapeCase{"mirrored box",
-                                [](GameObject* g) {
+                                [](Node* g) {
                                     return MakeBox(g, {1, 1}, {1, 0});
                                 },
                                 {-1, 1, 1},
                                 {{-1, 0}},
                                 {{1, 0}}},
                       ShapeCase{"circle",
-                                [](GameObject* g) {
-                                    auto* c = g->AddComponent<CircleCollider>();
+                                [](Node* g) {
+                                    auto* c = g->Add<CircleCollider>();
                                     c->SetRadius(1);
                                     return c;
                                 },
@@ -78,8 +78,8 @@ INSTANTIATE_TEST_SUITE_P(
                                 {{0, 2.9f}, {2.1f, 2.1f}},
                                 {{0, 3.1f}, {2.2f, 2.2f}}},
                       ShapeCase{"vertical capsule",
-                                [](GameObject* g) {
-                                    auto* c = g->AddComponent<CapsuleCollider>();
+                                [](Node* g) {
+                                    auto* c = g->Add<CapsuleCollider>();
                                     c->SetSize({1, 3});
                                     return c;
                                 },
@@ -87,8 +87,8 @@ INSTANTIATE_TEST_SUITE_P(
                                 {{0, 1.45f}, {0.45f, 0.9f}, {-0.45f, -0.9f}},
                                 {{0.45f, 1.4f}, {0, 1.55f}, {0.55f, 0}}},
                       ShapeCase{"horizontal capsule",
-                                [](GameObject* g) {
-                                    auto* c = g->AddComponent<CapsuleCollider>();
+                                [](Node* g) {
+                                    auto* c = g->Add<CapsuleCollider>();
                                     c->SetSize({7, 0.5f});
                                     c->SetDirection(CapsuleDirection::Horizontal);
                                     return c;
@@ -97,9 +97,9 @@ INSTANTIATE_TEST_SUITE_P(
                                 {{3.45f, 0}, {-3, 0.2f}},
                                 {{3.45f, 0.2f}, {3.55f, 0}, {0, 0.3f}}},
                       ShapeCase{"concave polygon",
-                                [](GameObject* g) {
+                                [](Node* g) {
                                     // An L: the notch at the top right is outside.
-                                    auto* p = g->AddComponent<PolygonCollider>();
+                                    auto* p = g->Add<PolygonCollider>();
                                     p->SetPoints({{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}});
                                     return p;
                                 },
@@ -107,13 +107,13 @@ INSTANTIATE_TEST_SUITE_P(
                                 {{0.5f, 1.5f}, {1.5f, 0.5f}, {0.5f, 0.5f}},
                                 {{1.5f, 1.5f}, {2.5f, 0.5f}}},
                       ShapeCase{"many-cornered polygon",
-                                [](GameObject* g) {
+                                [](Node* g) {
                                     std::vector<Vec2> ring;
                                     for (int i = 0; i < 20; ++i) {
                                         float a = 2 * kPi * static_cast<float>(i) / 20;
                                         ring.push_back({std::cos(a), std::sin(a)});
                                     }
-                                    auto* p = g->AddComponent<PolygonCollider>();
+                                    auto* p = g->Add<PolygonCollider>();
                                     p->SetPoints(ring);
                                     return p;
                                 },
@@ -121,8 +121,8 @@ INSTANTIATE_TEST_SUITE_P(
                                 {{0, 0}, {0.9f, 0}, {0, -0.9f}},
                                 {{1.05f, 0}, {0.75f, 0.75f}}},
                       ShapeCase{"edge",
-                                [](GameObject* g) {
-                                    auto* e = g->AddComponent<EdgeCollider>();
+                                [](Node* g) {
+                                    auto* e = g->Add<EdgeCollider>();
                                     e->SetPoints({{-1, 0}, {1, 0}});
                                     return e;
                                 },
@@ -138,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ColliderTest, SizeFollowsScaleChangesAtRunTime) {
     Ground(0);
-    Rigidbody* rb = Box("Crate", {0, 0.5f});
+    RigidBody* rb = Box("Crate", {0, 0.5f});
     Steps(30);
     EXPECT_NEAR(rb->Position().y, 0.5f, 0.02f);
     rb->GetTransform().SetLocalScale({1, 3, 1});
@@ -161,8 +161,8 @@ TEST_P(Mixing, FrictionByGeometricMeanAndBounceByMaximum) {
     auto material = std::make_shared<PhysicsMaterial>(c.frictionB, c.bounceB);
 
     // Sliding: a box on the ground thrown at 4 units/s stops after v^2 / (2 mu g).
-    Rigidbody* slider = Box("Slider", {0, 0.5f});
-    slider->GetGameObject()->GetComponent<Collider>()->SetSharedMaterial(material);
+    RigidBody* slider = Box("Slider", {0, 0.5f});
+    slider->GetNode()->Get<Collider>()->SetSharedMaterial(material);
     Steps(5);
     slider->SetVelocity({4, 0});
     Steps(200);
@@ -171,8 +171,8 @@ TEST_P(Mixing, FrictionByGeometricMeanAndBounceByMaximum) {
     EXPECT_NEAR(slider->Position().x, expected, 0.1f * expected + 0.05f) << "friction " << mu;
 
     // Bouncing: a ball dropped onto the ground comes back with the larger bounciness.
-    Rigidbody* ball = Ball("Ball", {-50, 5.5f});
-    ball->GetGameObject()->GetComponent<Collider>()->SetSharedMaterial(material);
+    RigidBody* ball = Ball("Ball", {-50, 5.5f});
+    ball->GetNode()->Get<Collider>()->SetSharedMaterial(material);
     float fastestDown = 0, fastestUp = 0;
     for (int i = 0; i < 75; ++i) {
         Steps(1);
@@ -189,48 +189,48 @@ INSTANTIATE_TEST_SUITE_P(Materials, Mixing,
 
 TEST_F(ColliderTest, ChangingTheMaterialReachesContactsAlreadyTouching) {
     BoxCollider* ground = Ground(0, 200);
-    Rigidbody* slider = Box("Slider", {0, 0.5f});
+    RigidBody* slider = Box("Slider", {0, 0.5f});
     Steps(10);
     slider->SetVelocity({4, 0});
     ground->SetSharedMaterial(std::make_shared<PhysicsMaterial>(0, 0));
-    slider->GetGameObject()->GetComponent<Collider>()->SetSharedMaterial(
+    slider->GetNode()->Get<Collider>()->SetSharedMaterial(
         std::make_shared<PhysicsMaterial>(0, 0));
     Steps(50);
     EXPECT_NEAR(slider->Velocity().x, 4, 1e-3f) << "ice: nothing slows it";
 }
 
 TEST_F(ColliderTest, JoinsTheNearestBodyAboveOrStandsAlone) {
-    GameObject* root = Object("Cart", {0, 5});
-    auto* rb = root->AddComponent<Rigidbody>();
-    rb->SetUseAutoMass(true);
-    GameObject* wheel = Object("Wheel", {2, 5}, root);
-    auto* wc = wheel->AddComponent<CircleCollider>();
-    GameObject* deeper = Object("Hub", {2, 5}, wheel);
-    auto* hub = deeper->AddComponent<BoxCollider>();
+    Node* root = Object("Cart", {0, 5});
+    auto* rb = root->Add<RigidBody>();
+    rb->SetMassFromColliders(true);
+    Node* wheel = Object("Wheel", {2, 5}, root);
+    auto* wc = wheel->Add<CircleCollider>();
+    Node* deeper = Object("Hub", {2, 5}, wheel);
+    auto* hub = deeper->Add<BoxCollider>();
     BoxCollider* loose = Ground(-10);
     Steps(1);
-    EXPECT_EQ(wc->AttachedRigidbody(), rb);
-    EXPECT_EQ(hub->AttachedRigidbody(), rb);
-    EXPECT_EQ(loose->AttachedRigidbody(), nullptr);
+    EXPECT_EQ(wc->AttachedBody(), rb);
+    EXPECT_EQ(hub->AttachedBody(), rb);
+    EXPECT_EQ(loose->AttachedBody(), nullptr);
     EXPECT_EQ(rb->AttachedColliders().size(), 2u);
     EXPECT_NEAR(rb->Mass(), kPi * 0.25f + 1, 1e-3f) << "both shapes weigh";
     EXPECT_NEAR(rb->WorldCenterOfMass().x, 2, 1e-4f);
 
     // A body added later takes over the colliders below it.
-    auto* wheelBody = wheel->AddComponent<Rigidbody>();
+    auto* wheelBody = wheel->Add<RigidBody>();
     Steps(1);
-    EXPECT_EQ(wc->AttachedRigidbody(), wheelBody);
-    EXPECT_EQ(hub->AttachedRigidbody(), wheelBody);
+    EXPECT_EQ(wc->AttachedBody(), wheelBody);
+    EXPECT_EQ(hub->AttachedBody(), wheelBody);
     EXPECT_TRUE(rb->AttachedColliders().empty());
     // And gives them back when it goes.
     engine.Destroy(wheelBody);
     Steps(1);
-    EXPECT_EQ(wc->AttachedRigidbody(), rb);
+    EXPECT_EQ(wc->AttachedBody(), rb);
 
     // Re-parenting a standalone collider under a body makes it part of that body.
-    loose->GetGameObject()->SetParent(root);
+    loose->GetNode()->SetParent(root);
     Steps(1);
-    EXPECT_EQ(loose->AttachedRigidbody(), rb);
+    EXPECT_EQ(loose->AttachedBody(), rb);
 }
 
 TEST_F(ColliderTest, MovingAStaticColliderMovesItsShape) {
@@ -244,7 +244,7 @@ TEST_F(ColliderTest, MovingAStaticColliderMovesItsShape) {
 
 TEST_F(ColliderTest, EnablingDisablingAndDestroyingAtAnyTime) {
     BoxCollider* ground = Ground(0);
-    Rigidbody* rb = Box("Crate", {0, 0.5f});
+    RigidBody* rb = Box("Crate", {0, 0.5f});
     Steps(20);
     ground->SetEnabled(false);
     Steps(40);
@@ -255,18 +255,18 @@ TEST_F(ColliderTest, EnablingDisablingAndDestroyingAtAnyTime) {
     Steps(20);
     EXPECT_NEAR(rb->Position().y, 0.5f, 0.02f);
     // The crate's own collider goes: it falls as a body without shape.
-    engine.Destroy(rb->GetGameObject()->GetComponent<Collider>());
+    engine.Destroy(rb->GetNode()->Get<Collider>());
     Steps(40);
     EXPECT_LT(rb->Position().y, -0.5f);
     engine.Destroy(ground);
-    engine.Destroy(rb->GetGameObject());
+    engine.Destroy(rb->GetNode());
     Steps(2);
     EXPECT_EQ(world.BodyCount(), 1u) << "only the world's joint anchor is left";
 }
 
 TEST_F(ColliderTest, TriggersDoNotPush) {
     TriggerBox("Zone", {0, -0.5f}, {40, 1});
-    Rigidbody* rb = Ball("Ball", {0, 1});
+    RigidBody* rb = Ball("Ball", {0, 1});
     Steps(50);
     EXPECT_LT(rb->Position().y, -2);
 }
@@ -276,11 +276,11 @@ TEST_F(ColliderTest, BadShapesAreReportedAndLeftOut) {
     engine.GetLog().AddSink([&](LogLevel l, std::string_view t) {
         if (l == LogLevel::Error) errors.emplace_back(t);
     });
-    GameObject* go = Object("Broken", {0, 0});
-    go->AddComponent<PolygonCollider>()->SetPoints({{0, 0}, {1, 0}});
-    go->AddComponent<BoxCollider>()->SetSize({-1, 1});
-    go->AddComponent<EdgeCollider>()->SetPoints({{0, 0}, {0, 0.001f}});
-    auto* bowtie = go->AddComponent<PolygonCollider>();
+    Node* go = Object("Broken", {0, 0});
+    go->Add<PolygonCollider>()->SetPoints({{0, 0}, {1, 0}});
+    go->Add<BoxCollider>()->SetSize({-1, 1});
+    go->Add<EdgeCollider>()->SetPoints({{0, 0}, {0, 0.001f}});
+    auto* bowtie = go->Add<PolygonCollider>();
     bowtie->SetPoints({{0, 0}, {1, 1}, {1, 0}, {0, 1}});
     Steps(2);
     ASSERT_EQ(errors.size(), 4u);

@@ -5,7 +5,7 @@
 #include "engine/DebugDraw.h"
 #include "engine/LineRenderer.h"
 #include "engine/RenderSystem.h"
-#include "engine/physics/HingeJoint.h"
+#include "engine/physics/RevoluteJoint.h"
 #include "engine/physics/WaterArea.h"
 
 namespace ww::test {
@@ -15,9 +15,9 @@ using DebugViewTest = PhysicsTest;
 
 TEST_F(DebugViewTest, OutlinesShapesJointsAndContacts) {
     Ground(0);
-    Rigidbody* crate = Box("Crate", {0, 0.5f});
-    Rigidbody* lamp = Ball("Lamp", {3, 3});
-    lamp->GetGameObject()->AddComponent<HingeJoint>()->SetAnchor({0, 0.5f});
+    RigidBody* crate = Box("Crate", {0, 0.5f});
+    RigidBody* lamp = Ball("Lamp", {3, 3});
+    lamp->GetNode()->Add<RevoluteJoint>()->SetAnchor({0, 0.5f});
     TriggerBox("Zone", {5, 5}, {1, 1});
     Steps(5);
     DebugDraw draw;
@@ -49,8 +49,8 @@ TEST_F(DebugViewTest, SwitchedByTheKeyAndQueuedEachFrame) {
 
 TEST_F(DebugViewTest, WaterKeepsItsLineOnTheSurface) {
     BoxCollider* box = TriggerBox("Water", {0, -2}, {10, 4});
-    box->GetGameObject()->AddComponent<WaterArea>();
-    auto* line = box->GetGameObject()->AddComponent<LineRenderer>();
+    box->GetNode()->Add<WaterArea>();
+    auto* line = box->GetNode()->Add<LineRenderer>();
     Steps(2);
     ASSERT_GE(line->PositionCount(), 2);
     EXPECT_NEAR(line->GetPosition(0).x, -5, 1e-4f);
@@ -60,7 +60,7 @@ TEST_F(DebugViewTest, WaterKeepsItsLineOnTheSurface) {
 }
 
 TEST_F(DebugViewTest, BodyStateAsJson) {
-    Rigidbody* rb = Box("Crate", {1, 2}, {1, 1}, BodyType::Kinematic);
+    RigidBody* rb = Box("Crate", {1, 2}, {1, 1}, BodyType::Kinematic);
     rb->SetVelocity({3, -1});
     auto j = nlohmann::json::parse(rb->StateJson());
     EXPECT_EQ(j["bodyType"], "Kinematic");

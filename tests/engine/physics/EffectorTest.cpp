@@ -23,13 +23,13 @@ TEST_P(AreaForce, PushesAlongItsAngleWithItsMagnitude) {
     AreaCase c = GetParam();
     world.SetGravity({0, 0});
     BoxCollider* area = TriggerBox("Fan", {0, 0}, {40, 40});
-    area->SetUsedByEffector(true);
+    area->SetEffectorShape(true);
     area->GetTransform().SetEulerAngles({0, 0, c.objectAngle});
-    auto* fan = area->GetGameObject()->AddComponent<AreaEffector>();
+    auto* fan = area->GetNode()->Add<AreaEffector>();
     fan->SetForceAngle(c.forceAngle);
     fan->SetUseGlobalAngle(c.global);
     fan->SetForceMagnitude(6);
-    Rigidbody* rb = Ball("Leaf", {0, 0});
+    RigidBody* rb = Ball("Leaf", {0, 0});
     rb->SetMass(2);
     Steps(51);  // the first step finds the overlap, the next 50 push
     Vec2 v = rb->Velocity();
@@ -46,17 +46,17 @@ INSTANTIATE_TEST_SUITE_P(Angles, AreaForce,
 TEST_F(EffectorTest, AreaDragSlowsOnlyWhatIsInside) {
     world.SetGravity({0, 0});
     BoxCollider* area = TriggerBox("Water", {0, 0}, {4, 4});
-    area->SetUsedByEffector(true);
-    auto* fx = area->GetGameObject()->AddComponent<AreaEffector>();
+    area->SetEffectorShape(true);
+    auto* fx = area->GetNode()->Add<AreaEffector>();
     fx->SetDrag(5);
-    fx->SetAngularDrag(5);
-    Rigidbody* inside = Ball("Inside", {0, 0}, 0.2f);
-    Rigidbody* outside = Ball("Outside", {10, 0}, 0.2f);
-    Rigidbody* kinematic = Box("Kinematic", {1, 0}, {0.5f, 0.5f}, BodyType::Kinematic);
-    for (Rigidbody* rb : {inside, outside, kinematic}) {
+    fx->SetAngularDamping(5);
+    RigidBody* inside = Ball("Inside", {0, 0}, 0.2f);
+    RigidBody* outside = Ball("Outside", {10, 0}, 0.2f);
+    RigidBody* kinematic = Box("Kinematic", {1, 0}, {0.5f, 0.5f}, BodyType::Kinematic);
+    for (RigidBody* rb : {inside, outside, kinematic}) {
         rb->SetVelocity({0, 0.5f});
         rb->SetAngularVelocity(90);
-        rb->SetAngularDrag(0);
+        rb->SetAngularDamping(0);
     }
     Steps(11);
     EXPECT_NEAR(inside->Velocity().y, 0.5f * std::pow(1 / (1 + 0.02f * 5), 10.0f), 1e-3f);
@@ -68,12 +68,12 @@ TEST_F(EffectorTest, AreaDragSlowsOnlyWhatIsInside) {
 TEST_F(EffectorTest, AreaEffectorStopsWithItsObject) {
     world.SetGravity({0, 0});
     BoxCollider* area = TriggerBox("Fan", {0, 0}, {4, 4});
-    area->SetUsedByEffector(true);
-    auto* fan = area->GetGameObject()->AddComponent<AreaEffector>();
+    area->SetEffectorShape(true);
+    auto* fan = area->GetNode()->Add<AreaEffector>();
     fan->SetForceMagnitude(10);
-    Rigidbody* rb = Ball("Leaf", {0, 0}, 0.2f);
+    RigidBody* rb = Ball("Leaf", {0, 0}, 0.2f);
     Steps(5);
-    area->GetGameObject()->SetActive(false);
+    area->GetNode()->SetActive(false);
     Vec2 v = rb->Velocity();
     Steps(5);
     EXPECT_EQ(rb->Velocity(), v);
@@ -90,11 +90,11 @@ class Belt : public PhysicsTest, public ::testing::WithParamInterface<BeltCase> 
 TEST_P(Belt, CarriesBodiesAtItsSpeed) {
     BeltCase c = GetParam();
     BoxCollider* belt = Ground(0, 100);
-    belt->SetUsedByEffector(true);
-    auto* conveyor = belt->GetGameObject()->AddComponent<SurfaceEffector>();
+    belt->SetEffectorShape(true);
+    auto* conveyor = belt->GetNode()->Add<SurfaceEffector>();
     conveyor->SetSpeed(c.speed);
     conveyor->SetForceScale(c.forceScale);
-    Rigidbody* crate = Box("Crate", {0, 0.5f});
+    RigidBody* crate = Box("Crate", {0, 0.5f});
     crate->SetMass(3);
     Steps(150);
     EXPECT_NEAR(crate->Velocity().x, c.speed, 0.02f * std::fabs(c.speed) + 1e-3f);
@@ -109,9 +109,9 @@ INSTANTIATE_TEST_SUITE_P(Speeds, Belt,
 TEST_F(EffectorTest, BeltUndersideRunsBackwards) {
     world.SetGravity({0, 2});  // "falls" upwards onto the belt's underside
     BoxCollider* belt = Ground(0, 100);
-    belt->SetUsedByEffector(true);
-    belt->GetGameObject()->AddComponent<SurfaceEffector>()->SetSpeed(4);
-    Rigidbody* crate = Box("Crate", {0, -1.5f});
+    belt->SetEffectorShape(true);
+    belt->GetNode()->Add<SurfaceEffector>()->SetSpeed(4);
+    RigidBody* crate = Box("Crate", {0, -1.5f});
     Steps(200);
     EXPECT_NEAR(crate->Velocity().x, -4, 0.1f);
 }

@@ -4,7 +4,7 @@
 #include "PhysicsFixture.h"
 #include "engine/physics/DistanceJoint.h"
 #include "engine/physics/FixedJoint.h"
-#include "engine/physics/HingeJoint.h"
+#include "engine/physics/RevoluteJoint.h"
 #include "engine/physics/SpringJoint.h"
 
 namespace ww::test {
@@ -13,10 +13,10 @@ namespace {
 using JointTest = PhysicsTest;
 
 TEST_F(JointTest, DistanceJointKeepsItsLengthWhileSwinging) {
-    Rigidbody* bob = Ball("Bob", {3, 0}, 0.2f);
-    auto* j = bob->GetGameObject()->AddComponent<DistanceJoint>();  // to the world point under the anchor
-    j->SetConnectedAnchor({0, 0});
-    j->SetAutoConfigureDistance(true);
+    RigidBody* bob = Ball("Bob", {3, 0}, 0.2f);
+    auto* j = bob->GetNode()->Add<DistanceJoint>();  // to the world point under the anchor
+    j->SetOtherAnchor({0, 0});
+    j->SetMeasureDistance(true);
     float maxError = 0, lowest = 0;
     for (int i = 0; i < 150; ++i) {
         Steps(1);
@@ -29,9 +29,9 @@ TEST_F(JointTest, DistanceJointKeepsItsLengthWhileSwinging) {
 }
 
 TEST_F(JointTest, MaxDistanceOnlyIsARope) {
-    Rigidbody* bob = Ball("Bob", {0, -1}, 0.2f);
-    auto* j = bob->GetGameObject()->AddComponent<DistanceJoint>();
-    j->SetConnectedAnchor({0, 0});
+    RigidBody* bob = Ball("Bob", {0, -1}, 0.2f);
+    auto* j = bob->GetNode()->Add<DistanceJoint>();
+    j->SetOtherAnchor({0, 0});
     j->SetMaxDistanceOnly(true);
     j->SetDistance(3);
     Steps(10);
@@ -54,10 +54,10 @@ class Spring : public PhysicsTest, public ::testing::WithParamInterface<SpringCa
 TEST_P(Spring, OscillatesAtItsFrequencyAndSettles) {
     SpringCase c = GetParam();
     world.SetGravity({0, 0});
-    Rigidbody* bob = Ball("Bob", {0, -3}, 0.2f);
+    RigidBody* bob = Ball("Bob", {0, -3}, 0.2f);
     bob->SetMass(2);
-    auto* s = bob->GetGameObject()->AddComponent<SpringJoint>();
-    s->SetConnectedAnchor({0, 0});
+    auto* s = bob->GetNode()->Add<SpringJoint>();
+    s->SetOtherAnchor({0, 0});
     s->SetFrequency(c.frequency);
     s->SetDampingRatio(c.dampingRatio);
     s->SetDistance(2);  // rest length: starts stretched by 1
@@ -92,11 +92,11 @@ INSTANTIATE_TEST_SUITE_P(Springs, Spring,
                                            SpringCase{2, 0.2f, 0.2f, 0.53f}, SpringCase{1.5f, 1, 0, 0}));
 
 TEST_F(JointTest, FixedJointHoldsTheRelativePose) {
-    Rigidbody* a = Box("A", {0, 5});
-    Rigidbody* b = Box("B", {1.5f, 5}, {0.5f, 0.5f});
+    RigidBody* a = Box("A", {0, 5});
+    RigidBody* b = Box("B", {1.5f, 5}, {0.5f, 0.5f});
     b->SetRotation(30);
-    auto* weld = b->GetGameObject()->AddComponent<FixedJoint>();
-    weld->SetConnectedBody(a);
+    auto* weld = b->GetNode()->Add<FixedJoint>();
+    weld->SetOtherBody(a);
     a->AddForceAtPosition({3, 0}, {0, 5.5f}, ForceMode::Impulse);
     Steps(60);
     Vec2 rel = b->Position() - a->Position();
@@ -110,10 +110,10 @@ TEST_F(JointTest, FixedJointHoldsTheRelativePose) {
 
 TEST_F(JointTest, HingeLimitsAndMotor) {
     // A bar pinned at its left end to the world, free to swing down but limited to 30 degrees.
-    Rigidbody* bar = Box("Bar", {1, 0}, {2, 0.2f});
-    auto* hinge = bar->GetGameObject()->AddComponent<HingeJoint>();
+    RigidBody* bar = Box("Bar", {1, 0}, {2, 0.2f});
+    auto* hinge = bar->GetNode()->Add<RevoluteJoint>();
     hinge->SetAnchor({-1, 0});
-    hinge->SetUseLimits(true);
+    hinge->SetEnableLimit(true);
     hinge->SetLimits(-30, 30);
     Steps(100);
     EXPECT_NEAR(hinge->JointAngle(), -30, 1);
@@ -122,7 +122,7 @@ TEST_F(JointTest, HingeLimitsAndMotor) {
     EXPECT_NEAR(pin.x, 0, 0.01f);
     EXPECT_NEAR(pin.y, 0, 0.01f);
 
-    hinge->SetUseLimits(false);
+    hinge->SetEnableLimit(false);
     hinge->SetUseMotor(true);
     hinge->SetMotorSpeed(90);
     hinge->SetMaxMotorTorque(1000);
@@ -133,11 +133,11 @@ TEST_F(JointTest, HingeLimitsAndMotor) {
 
 TEST_F(JointTest, HingeAnglesAreOfTheOwnBodyAgainstTheConnectedOne) {
     world.SetGravity({0, 0});
-    Rigidbody* upper = Box("Upper", {0, 0}, {1, 0.2f});
+    RigidBody* upper = Box("Upper", {0, 0}, {1, 0.2f});
     upper->SetRotation(40);  // angles count from the pose when the joint was made
-    Rigidbody* lower = Box("Lower", {1, 0}, {1, 0.2f});
-    auto* knee = lower->GetGameObject()->AddComponent<HingeJoint>();
-    knee->SetConnectedBody(upper);
+    RigidBody* lower = Box("Lower", {1, 0}, {1, 0.2f});
+    auto* knee = lower->GetNode()->Add<RevoluteJoint>();
+    knee->SetOtherBody(upper);
     knee->SetAnchor({-0.5f, 0});
     Steps(1);
     EXPECT_NEAR(knee->JointAngle(), 0, 1e-3f);
@@ -148,9 +148,9 @@ TEST_F(JointTest, HingeAnglesAreOfTheOwnBodyAgainstTheConnectedOne) {
 }
 
 TEST_F(JointTest, EnableAndDisableAtRunTime) {
-    Rigidbody* bob = Ball("Bob", {0, -2}, 0.2f);
-    auto* j = bob->GetGameObject()->AddComponent<DistanceJoint>();
-    j->SetConnectedAnchor({0, 0});
+    RigidBody* bob = Ball("Bob", {0, -2}, 0.2f);
+    auto* j = bob->GetNode()->Add<DistanceJoint>();
+    j->SetOtherAnchor({0, 0});
     Steps(20);
     EXPECT_TRUE(j->IsConnected());
     EXPECT_NEAR(bob->Position().y, -2, 0.01f);
@@ -166,51 +166,51 @@ TEST_F(JointTest, EnableAndDisableAtRunTime) {
     EXPECT_NEAR(bob->Position().y, fell, 0.02f) << "the distance is taken anew where it hangs now";
 }
 
-TEST_F(JointTest, ConnectedBodyCanChangeAndCleanlyGoes) {
+TEST_F(JointTest, OtherBodyCanChangeAndCleanlyGoes) {
     world.SetGravity({0, 0});
-    Rigidbody* left = Box("Left", {-5, 0});
-    Rigidbody* right = Box("Right", {5, 0});
-    Rigidbody* bob = Ball("Bob", {0, 0}, 0.2f);
-    auto* j = bob->GetGameObject()->AddComponent<DistanceJoint>();
-    j->SetConnectedBody(left);
+    RigidBody* left = Box("Left", {-5, 0});
+    RigidBody* right = Box("Right", {5, 0});
+    RigidBody* bob = Ball("Bob", {0, 0}, 0.2f);
+    auto* j = bob->GetNode()->Add<DistanceJoint>();
+    j->SetOtherBody(left);
     Steps(2);
     EXPECT_FLOAT_EQ(j->Distance(), 5);
     left->SetVelocity({-1, 0});
     Steps(10);
     EXPECT_LT(bob->Position().x, -0.1f) << "pulled along by the left box";
 
-    j->SetConnectedBody(right);
+    j->SetOtherBody(right);
     j->SetDistance(2);
     Steps(100);
     EXPECT_NEAR(Vec2::Distance(bob->Position(), right->Position()), 2, 0.05f);
 
     // The connected body goes: the joint stops and waits, and nothing dangles.
-    engine.Destroy(right->GetGameObject());
+    engine.Destroy(right->GetNode());
     Steps(2);
     EXPECT_FALSE(j->IsConnected());
-    EXPECT_EQ(j->ConnectedBody(), nullptr);
+    EXPECT_EQ(j->OtherBody(), nullptr);
     bob->SetVelocity({0, 3});
     Steps(10);
     EXPECT_NEAR(bob->Velocity().y, 3, 1e-4f) << "moves freely";
-    j->SetConnectedBody(left);
+    j->SetOtherBody(left);
     Steps(1);
     EXPECT_TRUE(j->IsConnected());
     // The own body goes with its object; the other keeps going.
-    engine.Destroy(bob->GetGameObject());
+    engine.Destroy(bob->GetNode());
     Steps(5);
     EXPECT_EQ(world.BodyCount(), 2u) << "the left box and the world anchor";
 }
 
 TEST_F(JointTest, JointsWaitForInactiveBodies) {
-    Rigidbody* anchor = Box("Anchor", {0, 0}, {1, 1}, BodyType::Static);
-    Rigidbody* bob = Ball("Bob", {0, -2}, 0.2f);
-    auto* j = bob->GetGameObject()->AddComponent<DistanceJoint>();
-    j->SetConnectedBody(anchor);
+    RigidBody* anchor = Box("Anchor", {0, 0}, {1, 1}, BodyType::Static);
+    RigidBody* bob = Ball("Bob", {0, -2}, 0.2f);
+    auto* j = bob->GetNode()->Add<DistanceJoint>();
+    j->SetOtherBody(anchor);
     Steps(5);
-    anchor->GetGameObject()->SetActive(false);
+    anchor->GetNode()->SetActive(false);
     EXPECT_FALSE(j->IsConnected());
     Steps(5);
-    anchor->GetGameObject()->SetActive(true);
+    anchor->GetNode()->SetActive(true);
     Steps(1);
     EXPECT_TRUE(j->IsConnected());
 }
@@ -220,14 +220,14 @@ TEST_F(JointTest, MisplacedJointsAreReportedAndDoNothing) {
     engine.GetLog().AddSink([&](LogLevel l, std::string_view t) {
         if (l >= LogLevel::Warning) problems.emplace_back(t);
     });
-    GameObject* bare = Object("Bare", {0, 0});
-    auto* lonely = bare->AddComponent<HingeJoint>();
-    Rigidbody* self = Box("Self", {5, 0});
-    auto* toSelf = self->GetGameObject()->AddComponent<DistanceJoint>();
-    toSelf->SetConnectedBody(self);
-    Rigidbody* knee = Box("Knee", {10, 0});
-    auto* swapped = knee->GetGameObject()->AddComponent<HingeJoint>();
-    swapped->SetUseLimits(true);
+    Node* bare = Object("Bare", {0, 0});
+    auto* lonely = bare->Add<RevoluteJoint>();
+    RigidBody* self = Box("Self", {5, 0});
+    auto* toSelf = self->GetNode()->Add<DistanceJoint>();
+    toSelf->SetOtherBody(self);
+    RigidBody* knee = Box("Knee", {10, 0});
+    auto* swapped = knee->GetNode()->Add<RevoluteJoint>();
+    swapped->SetEnableLimit(true);
     swapped->SetLimits(30, -30);  // given the wrong way round
     Steps(3);
     EXPECT_FALSE(lonely->IsConnected());
@@ -235,7 +235,7 @@ TEST_F(JointTest, MisplacedJointsAreReportedAndDoNothing) {
     EXPECT_TRUE(swapped->IsConnected());
     EXPECT_EQ(swapped->LowerAngle(), -30);
     ASSERT_EQ(problems.size(), 2u);
-    EXPECT_NE(problems[0].find("HingeJoint on Bare: needs a Rigidbody"), std::string::npos) << problems[0];
+    EXPECT_NE(problems[0].find("RevoluteJoint on Bare: needs a RigidBody"), std::string::npos) << problems[0];
     EXPECT_NE(problems[1].find("DistanceJoint on Self: is connected to its own body"), std::string::npos)
         << problems[1];
 }
@@ -244,10 +244,10 @@ TEST_F(JointTest, CollisionBetweenConnectedBodiesIsAChoice) {
     world.SetGravity({0, 0});
     for (bool collide : {false, true}) {
         float x = collide ? 20.0f : 0.0f;
-        Rigidbody* a = Box(collide ? "A2" : "A1", {x, 0});
-        Rigidbody* b = Box(collide ? "B2" : "B1", {x + 0.5f, 0});  // half overlapping
-        auto* rope = b->GetGameObject()->AddComponent<DistanceJoint>();
-        rope->SetConnectedBody(a);
+        RigidBody* a = Box(collide ? "A2" : "A1", {x, 0});
+        RigidBody* b = Box(collide ? "B2" : "B1", {x + 0.5f, 0});  // half overlapping
+        auto* rope = b->GetNode()->Add<DistanceJoint>();
+        rope->SetOtherBody(a);
         rope->SetMaxDistanceOnly(true);
         rope->SetDistance(3);
         rope->SetEnableCollision(collide);

@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "engine/Engine.h"
-#include "engine/GameObject.h"
+#include "engine/Node.h"
 #include "engine/Scene.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CircleCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/Rigidbody.h"
+#include "engine/physics/RigidBody.h"
 
 namespace ww::test {
 
@@ -52,7 +52,7 @@ public:
 
 private:
     void Note(const char* hook, Collider* other) {
-        if (log) log->push_back(label + ":" + hook + ":" + (other ? other->GetGameObject()->Name() : "?"));
+        if (log) log->push_back(label + ":" + hook + ":" + (other ? other->GetNode()->Name() : "?"));
     }
 };
 
@@ -66,46 +66,46 @@ protected:
             engine.Frame(0.02f);
     }
 
-    GameObject* Object(const std::string& name, Vec2 at, GameObject* parent = nullptr) {
-        GameObject* go = scene.CreateObject(name, parent);
+    Node* Object(const std::string& name, Vec2 at, Node* parent = nullptr) {
+        Node* go = scene.CreateObject(name, parent);
         go->GetTransform().SetPosition(Vec3(at));
         return go;
     }
 
     // A body with a box collider; the collider is added first, as a prefab might.
-    Rigidbody* Box(const std::string& name, Vec2 at, Vec2 size = {1, 1}, BodyType type = BodyType::Dynamic) {
-        GameObject* go = Object(name, at);
-        go->AddComponent<BoxCollider>()->SetSize(size);
-        auto* rb = go->AddComponent<Rigidbody>();
+    RigidBody* Box(const std::string& name, Vec2 at, Vec2 size = {1, 1}, BodyType type = BodyType::Dynamic) {
+        Node* go = Object(name, at);
+        go->Add<BoxCollider>()->SetSize(size);
+        auto* rb = go->Add<RigidBody>();
         rb->SetBodyType(type);
         return rb;
     }
 
-    Rigidbody* Ball(const std::string& name, Vec2 at, float radius = 0.5f) {
-        GameObject* go = Object(name, at);
-        go->AddComponent<CircleCollider>()->SetRadius(radius);
-        return go->AddComponent<Rigidbody>();
+    RigidBody* Ball(const std::string& name, Vec2 at, float radius = 0.5f) {
+        Node* go = Object(name, at);
+        go->Add<CircleCollider>()->SetRadius(radius);
+        return go->Add<RigidBody>();
     }
 
     // A static box whose top is at y = top.
     BoxCollider* Ground(float top = 0, float width = 40) {
-        GameObject* go = Object("Ground", {0, top - 0.5f});
-        auto* box = go->AddComponent<BoxCollider>();
+        Node* go = Object("Ground", {0, top - 0.5f});
+        auto* box = go->Add<BoxCollider>();
         box->SetSize({width, 1});
         return box;
     }
 
     // A static trigger box.
     BoxCollider* TriggerBox(const std::string& name, Vec2 at, Vec2 size) {
-        GameObject* go = Object(name, at);
-        auto* box = go->AddComponent<BoxCollider>();
+        Node* go = Object(name, at);
+        auto* box = go->Add<BoxCollider>();
         box->SetSize(size);
         box->SetTrigger(true);
         return box;
     }
 
-    HookRecorder* Record(GameObject* go, const std::string& label) {
-        auto* r = go->AddComponent<HookRecorder>();
+    HookRecorder* Record(Node* go, const std::string& label) {
+        auto* r = go->Add<HookRecorder>();
         r->label = label;
         r->log = &log;
         return r;

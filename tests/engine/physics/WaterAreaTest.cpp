@@ -13,13 +13,13 @@ protected:
     WaterArea* Pool() {
         Ground(-4, 20);
         BoxCollider* box = TriggerBox("Water", {0, -2}, {10, 4});
-        return box->GetGameObject()->AddComponent<WaterArea>();
+        return box->GetNode()->Add<WaterArea>();
     }
 
-    Rigidbody* Floater(const std::string& name, Vec2 at, float density, Vec2 size = {1, 1}) {
-        Rigidbody* rb = Box(name, at, size);
-        rb->GetGameObject()->GetComponent<Collider>()->SetDensity(density);
-        rb->SetUseAutoMass(true);
+    RigidBody* Floater(const std::string& name, Vec2 at, float density, Vec2 size = {1, 1}) {
+        RigidBody* rb = Box(name, at, size);
+        rb->GetNode()->Get<Collider>()->SetDensity(density);
+        rb->SetMassFromColliders(true);
         return rb;
     }
 };
@@ -44,7 +44,7 @@ class Floating : public WaterTest, public ::testing::WithParamInterface<FloatCas
 TEST_P(Floating, SettlesWithTheSubmergedShareOfItsDensity) {
     float d = GetParam().density;
     Pool();
-    Rigidbody* rb = Floater("Crate", {0, 1.5f}, d);
+    RigidBody* rb = Floater("Crate", {0, 1.5f}, d);
     Steps(500);
     // Archimedes: a 1 x 1 box of density d floats with d of its height under the surface.
     EXPECT_NEAR(rb->Position().y, 0.5f - d, 0.03f);
@@ -57,8 +57,8 @@ INSTANTIATE_TEST_SUITE_P(Densities, Floating,
 
 TEST_F(WaterTest, HeavyBodiesSinkToTheFloorSlowerThanInAir) {
     Pool();
-    Rigidbody* stone = Floater("Stone", {-2, -0.5f}, 3, {0.5f, 0.5f});
-    Rigidbody* dropped = Ball("Dropped", {30, -0.5f}, 0.25f);  // the same fall outside the pool
+    RigidBody* stone = Floater("Stone", {-2, -0.5f}, 3, {0.5f, 0.5f});
+    RigidBody* dropped = Ball("Dropped", {30, -0.5f}, 0.25f);  // the same fall outside the pool
     Steps(30);
     // A third of its weight is lifted and the water drags: about 1 unit down instead of 1.8.
     EXPECT_NEAR(stone->Position().y, -1.5f, 0.15f);
@@ -69,10 +69,10 @@ TEST_F(WaterTest, HeavyBodiesSinkToTheFloorSlowerThanInAir) {
 
 TEST_F(WaterTest, LiftIsOfTheDisplacedWaterAndDragOfTheDepth) {
     WaterArea* water = Pool();
-    water->SetLinearDrag(0);
-    water->SetAngularDrag(0);
+    water->SetLinearDamping(0);
+    water->SetAngularDamping(0);
     // Half under water and held still by gravity off: the lift alone is density * area * g.
-    Rigidbody* rb = Floater("Half", {0, 0}, 1);
+    RigidBody* rb = Floater("Half", {0, 0}, 1);
     rb->SetGravityScale(1);
     world.SetGravity({0, -10});
     Steps(1);  // finds the overlap
@@ -84,7 +84,7 @@ TEST_F(WaterTest, LiftIsOfTheDisplacedWaterAndDragOfTheDepth) {
 
 TEST_F(WaterTest, FallingInMakesWavesThatDieAway) {
     WaterArea* water = Pool();
-    Rigidbody* rock = Ball("Rock", {2, 3}, 0.3f);
+    RigidBody* rock = Ball("Rock", {2, 3}, 0.3f);
     float deepest = 0;
     for (int i = 0; i < 60; ++i) {
         Steps(1);

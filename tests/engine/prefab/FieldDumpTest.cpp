@@ -11,17 +11,17 @@ using Json = nlohmann::json;
 using FieldDump = PrefabFixture;
 
 TEST_F(FieldDump, ShowsEveryFieldWithReferencesAsScenePaths) {
-    GameObject* root = scene.CreateObject("Root");
-    GameObject* arm = scene.CreateObject("Arm", scene.CreateObject("Body", root));
-    Fan* fan = root->AddComponent<Fan>();
+    Node* root = scene.CreateObject("Root");
+    Node* arm = scene.CreateObject("Arm", scene.CreateObject("Body", root));
+    Fan* fan = root->Add<Fan>();
     fan->force = 2.5f;
     fan->tint = {1, 0, 0, 1};
     fan->mode = FanMode::Spin;
     fan->target = arm;
-    fan->spring = arm->AddComponent<Spring>();
+    fan->spring = arm->Add<Spring>();
     fan->speeds = {1, 2};
     fan->bladeList = {{4, "x", arm}};
-    fan->links = {root, Handle<GameObject>()};
+    fan->links = {root, Handle<Node>()};
 
     Json j = Json::parse(DumpFields(*fan));
     EXPECT_EQ(j["force"], 2.5);
@@ -57,18 +57,18 @@ TEST_F(FieldDump, APrefabDumpLoadsBackToTheSameTree) {
     PrefabTree again = Prefabs().BuildFromText(dumped, "Dumped.json");
     ASSERT_TRUE(again) << Joined(again.errors) << dumped;
     EXPECT_EQ(DumpPrefab(*again.root), dumped);
-    Fan* fan = again.root->GetComponent<Fan>();
+    Fan* fan = again.root->Get<Fan>();
     EXPECT_FALSE(fan->Enabled());
     EXPECT_EQ(fan->target.Get(), again.root->Find("Part/Tip"));
     EXPECT_EQ(fan->links.at(0).Get(), again.root.get());
-    EXPECT_FALSE(again.root->Find("Part")->ActiveSelf());
-    EXPECT_EQ(again.root->Find("Part")->GetComponent<Spring>()->fan.Get(),
-              again.root->Find("Part/Tip")->GetComponent<Fan>());
+    EXPECT_FALSE(again.root->Find("Part")->IsActive());
+    EXPECT_EQ(again.root->Find("Part")->Get<Spring>()->fan.Get(),
+              again.root->Find("Part/Tip")->Get<Fan>());
 }
 
 TEST_F(FieldDump, ReferencesOutOfTheDumpedTreeAreMarkedAndRefusedOnLoad) {
-    GameObject* root = scene.CreateObject("Root");
-    root->AddComponent<Fan>()->target = scene.CreateObject("Elsewhere");
+    Node* root = scene.CreateObject("Root");
+    root->Add<Fan>()->target = scene.CreateObject("Elsewhere");
     Json j = Json::parse(DumpPrefab(*root));
     EXPECT_EQ(j["components"][0]["fields"]["target"], "/Elsewhere");
     PrefabTree tree = Prefabs().BuildFromText(j.dump(), "Dumped.json");

@@ -24,7 +24,7 @@ TEST_F(PrefabBuild, SetsObjectKeysTransformsAndEveryKindOfField) {
     Write("Prefabs/Entity/Machine.json", kEveryKind);
     PrefabTree tree = Prefabs().Build("Prefabs/Entity/Machine.json");
     ASSERT_TRUE(tree) << Joined(tree.errors);
-    GameObject& m = *tree.root;
+    Node& m = *tree.root;
     EXPECT_EQ(m.Name(), "Machine");
     EXPECT_EQ(m.Tag(), "Level");
     EXPECT_EQ(m.Layer(), 3);
@@ -32,7 +32,7 @@ TEST_F(PrefabBuild, SetsObjectKeysTransformsAndEveryKindOfField) {
     EXPECT_NEAR(m.GetTransform().LocalRotation().ZAngle(), 90, 1e-3);
     EXPECT_EQ(m.GetTransform().LocalScale(), (Vec3{2, 2, 2}));
 
-    Fan* fan = m.GetComponent<Fan>();
+    Fan* fan = m.Get<Fan>();
     ASSERT_NE(fan, nullptr);
     EXPECT_TRUE(fan->on);
     EXPECT_EQ(fan->blades, 5);
@@ -52,16 +52,16 @@ TEST_F(PrefabBuild, SetsObjectKeysTransformsAndEveryKindOfField) {
     EXPECT_EQ(fan->bladeList[1].label, "b");
     EXPECT_EQ(fan->bladeList[1].tip.Get(), m.Find("Hub"));
 
-    GameObject* hub = m.Find("Hub");
+    Node* hub = m.Find("Hub");
     ASSERT_NE(hub, nullptr);
-    EXPECT_FALSE(hub->ActiveSelf());
+    EXPECT_FALSE(hub->IsActive());
     Vec3 e = hub->GetTransform().LocalEulerAngles();
     EXPECT_NEAR(e.x, 10, 1e-3);
     EXPECT_NEAR(e.y, 20, 1e-3);
     EXPECT_NEAR(e.z, 30, 1e-3);
     EXPECT_EQ(hub->GetTransform().LocalScale(), (Vec3{3, 4, 1})) << "a two-number scale keeps z at 1";
 
-    Fan* other = m.Find("Other")->GetComponent<Fan>();
+    Fan* other = m.Find("Other")->Get<Fan>();
     EXPECT_FALSE(other->Enabled());
     EXPECT_EQ(other->mode, FanMode::Stop) << "an enum also reads from its number";
     EXPECT_EQ(other->tint, (Color{0, 0.5f, 1, 1}));
@@ -73,7 +73,7 @@ TEST_F(PrefabBuild, RootNameDefaultsToTheFileName) {
     PrefabTree tree = Prefabs().Build("Prefabs/Entity/Crate.json");
     ASSERT_TRUE(tree) << Joined(tree.errors);
     EXPECT_EQ(tree.root->Name(), "Crate");
-    EXPECT_EQ(tree.root->Child(0)->Name(), "GameObject");
+    EXPECT_EQ(tree.root->Child(0)->Name(), "Node");
 }
 
 TEST_F(PrefabBuild, ReferencesResolveForwardAndToComponents) {
@@ -86,17 +86,17 @@ TEST_F(PrefabBuild, ReferencesResolveForwardAndToComponents) {
     })");
     PrefabTree tree = Prefabs().Build("Prefabs/Entity/Refs.json");
     ASSERT_TRUE(tree) << Joined(tree.errors);
-    GameObject* body = tree.root->Find("Body");
-    Fan* fan = tree.root->GetComponent<Fan>();
+    Node* body = tree.root->Find("Body");
+    Fan* fan = tree.root->Get<Fan>();
     EXPECT_EQ(fan->target.Get(), tree.root->Find("Body/Arm")) << "objects declared later are found";
-    EXPECT_EQ(fan->spring.Get(), body->GetComponent<Spring>());
+    EXPECT_EQ(fan->spring.Get(), body->Get<Spring>());
     ASSERT_EQ(fan->links.size(), 5u);
     EXPECT_EQ(fan->links[0].Get(), tree.root.get());
     EXPECT_EQ(fan->links[1].Get(), tree.root.get());
     EXPECT_EQ(fan->links[2].Get(), body);
     EXPECT_EQ(fan->links[3].Get(), tree.root->Find("Body/Arm"));
     EXPECT_FALSE(fan->links[4]);
-    EXPECT_EQ(body->GetComponent<Spring>()->fan.Get(), fan);
+    EXPECT_EQ(body->Get<Spring>()->fan.Get(), fan);
 }
 
 TEST_F(PrefabBuild, EveryBuildIsAFreshTreeFromOneParse) {
@@ -109,10 +109,10 @@ TEST_F(PrefabBuild, EveryBuildIsAFreshTreeFromOneParse) {
     EXPECT_EQ(Prefabs().CachedCount(), 1u);
     EXPECT_EQ(b.root->Name(), "Box") << "the file is parsed once and kept";
     EXPECT_NE(a.root.get(), b.root.get());
-    EXPECT_EQ(b.root->GetComponent<Fan>()->target.Get(), b.root->Find("Lid"))
+    EXPECT_EQ(b.root->Get<Fan>()->target.Get(), b.root->Find("Lid"))
         << "each copy points into itself";
-    a.root->GetComponent<Fan>()->force = 9;
-    EXPECT_EQ(b.root->GetComponent<Fan>()->force, 1);
+    a.root->Get<Fan>()->force = 9;
+    EXPECT_EQ(b.root->Get<Fan>()->force, 1);
 
     Prefabs().ClearCache();
     EXPECT_EQ(Prefabs().Build("Prefabs/Entity/Box.json").root->Name(), "Changed");
@@ -152,15 +152,15 @@ TEST_F(PrefabNesting, OverridesSetTheInstanceAndFieldsAnywhereInside) {
     })");
     PrefabTree tree = Prefabs().Build("Prefabs/Entity/Level1.json");
     ASSERT_TRUE(tree) << Joined(tree.errors);
-    GameObject* hero = tree.root->Find("Hero");
+    Node* hero = tree.root->Find("Hero");
     ASSERT_NE(hero, nullptr);
-    EXPECT_FALSE(hero->ActiveSelf());
+    EXPECT_FALSE(hero->IsActive());
     EXPECT_EQ(hero->GetTransform().LocalPosition(), (Vec3{5, 6, 0}));
     EXPECT_NE(hero->Find("Hat"), nullptr) << "an instance may add children";
-    EXPECT_FALSE(hero->Find("Body")->ActiveSelf());
+    EXPECT_FALSE(hero->Find("Body")->IsActive());
     EXPECT_EQ(hero->Find("Body")->GetTransform().LocalPosition(), (Vec3{0, 3, 0}));
 
-    Fan* arm = hero->Find("Body/Arm")->GetComponent<Fan>();
+    Fan* arm = hero->Find("Body/Arm")->Get<Fan>();
     EXPECT_EQ(arm->force, 8);
     EXPECT_EQ(arm->mode, FanMode::Stop);
     EXPECT_EQ(arm->target.Get(), tree.root->Find("Exit"))
@@ -169,17 +169,17 @@ TEST_F(PrefabNesting, OverridesSetTheInstanceAndFieldsAnywhereInside) {
     EXPECT_EQ(arm->links[0].Get(), hero->Find("Body"))
         << "the nested file's references resolve in the nested file";
     EXPECT_EQ(arm->links[1].Get(), hero->Find("Body/Arm"));
-    Spring* spring = hero->GetComponent<Spring>();
+    Spring* spring = hero->Get<Spring>();
     EXPECT_FALSE(spring->Enabled());
     EXPECT_EQ(spring->stiffness, 4);
     EXPECT_EQ(spring->fan.Get(), arm);
 
-    GameObject* plain = tree.root->Find("Ragdoll");
+    Node* plain = tree.root->Find("Ragdoll");
     ASSERT_NE(plain, nullptr) << "an instance without a name keeps the nested root's name";
-    Fan* plainArm = plain->Find("Body/Arm")->GetComponent<Fan>();
+    Fan* plainArm = plain->Find("Body/Arm")->Get<Fan>();
     EXPECT_EQ(plainArm->force, 1) << "overrides touch only their own instance";
     EXPECT_EQ(plainArm->target.Get(), plain->Find("Body"));
-    EXPECT_TRUE(plain->GetComponent<Spring>()->Enabled());
+    EXPECT_TRUE(plain->Get<Spring>()->Enabled());
 }
 
 TEST_F(PrefabNesting, NestedTwoLevelsDeepWithOverridesAtEachLevel) {
@@ -192,7 +192,7 @@ TEST_F(PrefabNesting, NestedTwoLevelsDeepWithOverridesAtEachLevel) {
          "overrides": [{"path": "A/Body/Arm", "type": "Fan", "fields": {"blades": 9, "target": "Goal"}}]}]})");
     PrefabTree tree = Prefabs().Build("Prefabs/Entity/Level2.json");
     ASSERT_TRUE(tree) << Joined(tree.errors);
-    Fan* arm = tree.root->Find("Team/A/Body/Arm")->GetComponent<Fan>();
+    Fan* arm = tree.root->Find("Team/A/Body/Arm")->Get<Fan>();
     EXPECT_EQ(arm->force, 2);
     EXPECT_EQ(arm->blades, 9);
     EXPECT_EQ(arm->target.Get(), tree.root->Find("Goal"));
@@ -207,7 +207,7 @@ TEST_F(PrefabNesting, IndexPicksOneOfSeveralComponentsOfAType) {
                       {"type": "Fan", "fields": {"blades": 7}}]}]})");
     PrefabTree tree = Prefabs().Build("Prefabs/Entity/Level4.json");
     ASSERT_TRUE(tree) << Joined(tree.errors);
-    GameObject* twin = tree.root->Find("Twin");
+    Node* twin = tree.root->Find("Twin");
     auto* first = static_cast<Fan*>(twin->ComponentAt(0));
     auto* second = static_cast<Fan*>(twin->ComponentAt(1));
     EXPECT_EQ(first->force, 1);
@@ -234,7 +234,7 @@ TEST_F(PrefabNesting, OnCreateSeesFieldsAndReferencesOnlyOnceInTheScene) {
     PrefabTree tree = Prefabs().Build("Prefabs/Entity/Level3.json");
     ASSERT_TRUE(tree);
     EXPECT_TRUE(CreateLog().empty()) << "a detached build runs no hook";
-    GameObject* added = scene.AddRoot(std::move(tree.root));
+    Node* added = scene.AddRoot(std::move(tree.root));
     EXPECT_EQ(CreateLog(), (std::vector<std::string>{"Spring Ragdoll stiffness=1 fan=Arm",
                                                      "Fan Arm force=6 target=Body spring=none"}));
 

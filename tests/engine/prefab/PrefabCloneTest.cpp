@@ -5,10 +5,10 @@ namespace {
 
 // A live tree: Root (Fan) with Body (Spring, disabled) and an inactive Template; Outside is another root.
 struct CloneFixture : PrefabFixture {
-    GameObject* outside = scene.CreateObject("Outside");
-    GameObject* root = scene.CreateObject("Root");
-    GameObject* body = scene.CreateObject("Body", root);
-    GameObject* templ = scene.CreateObject("Template", root);
+    Node* outside = scene.CreateObject("Outside");
+    Node* root = scene.CreateObject("Root");
+    Node* body = scene.CreateObject("Body", root);
+    Node* templ = scene.CreateObject("Template", root);
     Fan* fan = nullptr;
     Spring* spring = nullptr;
 
@@ -18,7 +18,7 @@ struct CloneFixture : PrefabFixture {
         root->GetTransform().SetLocalPosition({1, 2, 0});
         root->GetTransform().SetLocalEulerAngles({0, 0, 30});
         root->GetTransform().SetLocalScale({2, 2, 1});
-        fan = root->AddComponent<Fan>();
+        fan = root->Add<Fan>();
         fan->force = 7;
         fan->tint = {0.123f, 0.456f, 0.789f, 0.5f};  // not exact in 8 bits: a copy must not round it
         fan->mode = FanMode::Stop;
@@ -26,7 +26,7 @@ struct CloneFixture : PrefabFixture {
         fan->links = {body, outside, root};
         fan->bladeList = {{2, "a", body}, {3, "b", outside}};
         fan->motor = {5, {0, 1}};
-        spring = body->AddComponent<Spring>();
+        spring = body->Add<Spring>();
         spring->stiffness = 5;
         spring->fan = fan;
         spring->SetEnabled(false);
@@ -37,7 +37,7 @@ struct CloneFixture : PrefabFixture {
 };
 
 TEST_F(CloneFixture, CopiesStructureFieldsAndSendsInnerReferencesToTheCopies) {
-    GameObject* copy = engine.Instantiate(root);
+    Node* copy = engine.Instantiate(root);
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->GetScene(), &scene);
     EXPECT_EQ(copy->Parent(), nullptr);
@@ -48,13 +48,13 @@ TEST_F(CloneFixture, CopiesStructureFieldsAndSendsInnerReferencesToTheCopies) {
     EXPECT_EQ(copy->GetTransform().LocalPosition(), (Vec3{1, 2, 0}));
     EXPECT_NEAR(copy->GetTransform().LocalRotation().ZAngle(), 30, 1e-4);
     EXPECT_EQ(copy->GetTransform().LocalScale(), (Vec3{2, 2, 1}));
-    GameObject* copyBody = copy->Find("Body");
+    Node* copyBody = copy->Find("Body");
     ASSERT_NE(copyBody, nullptr);
     ASSERT_NE(copy->Find("Template"), nullptr);
-    EXPECT_FALSE(copy->Find("Template")->ActiveSelf());
+    EXPECT_FALSE(copy->Find("Template")->IsActive());
 
-    Fan* f = copy->GetComponent<Fan>();
-    Spring* s = copyBody->GetComponent<Spring>();
+    Fan* f = copy->Get<Fan>();
+    Spring* s = copyBody->Get<Spring>();
     ASSERT_TRUE(f && s);
     EXPECT_NE(f, fan);
     EXPECT_EQ(f->force, 7);
@@ -82,8 +82,8 @@ TEST_F(CloneFixture, CopiesStructureFieldsAndSendsInnerReferencesToTheCopies) {
 }
 
 TEST_F(CloneFixture, HooksOfTheCopySeeCopiedFields) {
-    GameObject* parent = scene.CreateObject("List");
-    GameObject* copy = engine.Instantiate(root, parent);
+    Node* parent = scene.CreateObject("List");
+    Node* copy = engine.Instantiate(root, parent);
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->Parent(), parent);
     EXPECT_EQ(CreateLog(), (std::vector<std::string>{"Fan Root force=7 target=Body spring=Body",
@@ -91,15 +91,15 @@ TEST_F(CloneFixture, HooksOfTheCopySeeCopiedFields) {
 }
 
 TEST_F(CloneFixture, CopyingASubtreeKeepsReferencesThatLeaveIt) {
-    GameObject* copy = engine.Instantiate(body, root);
+    Node* copy = engine.Instantiate(body, root);
     ASSERT_NE(copy, nullptr);
-    EXPECT_EQ(copy->GetComponent<Spring>()->fan.Get(), fan);
+    EXPECT_EQ(copy->Get<Spring>()->fan.Get(), fan);
     EXPECT_EQ(root->ChildCount(), 3u);
 }
 
 TEST_F(CloneFixture, AnInactiveTemplateCopiesIntoAnActiveItem) {
-    templ->AddComponent<Spring>()->stiffness = 2;
-    GameObject* item = engine.Instantiate(templ, root);
+    templ->Add<Spring>()->stiffness = 2;
+    Node* item = engine.Instantiate(templ, root);
     ASSERT_NE(item, nullptr);
     EXPECT_TRUE(CreateLog().empty()) << "an inactive copy is not created yet";
     item->SetActive(true);
@@ -107,7 +107,7 @@ TEST_F(CloneFixture, AnInactiveTemplateCopiesIntoAnActiveItem) {
 }
 
 TEST_F(CloneFixture, UnregisteredComponentsAreLeftOutAndReported) {
-    body->AddComponent<Unlisted>();
+    body->Add<Unlisted>();
     PrefabTree tree = Prefabs().Clone(*root);
     ASSERT_TRUE(tree);
     ASSERT_EQ(tree.errors.size(), 1u);
@@ -116,23 +116,23 @@ TEST_F(CloneFixture, UnregisteredComponentsAreLeftOutAndReported) {
         << tree.errors[0];
     EXPECT_EQ(tree.root->Find("Body")->ComponentCount(), 1u);
     EXPECT_EQ(logged, tree.errors);
-    EXPECT_EQ(tree.root->GetComponent<Fan>()->spring.Get(), tree.root->Find("Body")->GetComponent<Spring>());
+    EXPECT_EQ(tree.root->Get<Fan>()->spring.Get(), tree.root->Find("Body")->Get<Spring>());
 }
 
 TEST_F(CloneFixture, ObjectsBeingDestroyedAreNotCopied) {
     engine.Destroy(templ);
     engine.Destroy(spring);
-    GameObject* copy = engine.Instantiate(root);
+    Node* copy = engine.Instantiate(root);
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->Find("Template"), nullptr);
-    EXPECT_EQ(copy->Find("Body")->GetComponent<Spring>(), nullptr);
+    EXPECT_EQ(copy->Find("Body")->Get<Spring>(), nullptr);
     engine.Frame(0.016f);
-    EXPECT_FALSE(copy->GetComponent<Fan>()->spring) << "it pointed at the destroyed original";
+    EXPECT_FALSE(copy->Get<Fan>()->spring) << "it pointed at the destroyed original";
 }
 
 TEST_F(CloneFixture, NothingToCopyOrNowhereToPutIt) {
     EXPECT_EQ(engine.Instantiate(nullptr), nullptr);
-    GameObject detached("Loose");
+    Node detached("Loose");
     EXPECT_EQ(engine.Instantiate(&detached), nullptr);
     EXPECT_EQ(logged.size(), 1u);
     EXPECT_NE(engine.Instantiate(&detached, root), nullptr) << "with a parent it has a place";
@@ -144,10 +144,10 @@ TEST_F(CloneFixture, ALoadedPrefabCopiesLikeABuiltTree) {
                                       "children": [{"name": "Icon"}]})");
     PrefabInstance item = Prefabs().Instantiate("Prefabs/UI/Item.json", scene);
     ASSERT_TRUE(item);
-    GameObject* copy = engine.Instantiate(item.object);
+    Node* copy = engine.Instantiate(item.object);
     ASSERT_NE(copy, nullptr);
-    EXPECT_EQ(copy->GetComponent<Fan>()->target.Get(), copy->Find("Icon"));
-    EXPECT_EQ(copy->GetComponent<Fan>()->links.at(0).Get(), copy->Find("Icon"));
+    EXPECT_EQ(copy->Get<Fan>()->target.Get(), copy->Find("Icon"));
+    EXPECT_EQ(copy->Get<Fan>()->links.at(0).Get(), copy->Find("Icon"));
 }
 
 }  // namespace

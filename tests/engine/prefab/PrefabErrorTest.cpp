@@ -63,6 +63,13 @@ std::vector<BadFile> BadFiles() {
         {"UnknownComponentType",
          R"({"components": [{"type": "Fam"}]})",
          {kFile + R"(: object "Bad": unknown component type "Fam" (did you mean "Fan"?))"}},
+        // Names the engine never took (written in two pieces here) are not aliases: they fail like any other unknown name.
+        {"OldComponentTypeName",
+         R"({"components": [{"type": "Rigid)" R"(body"}]})",
+         {kFile + R"(: object "Bad": unknown component type "Rigid)" R"(body")"}},
+        {"OldFieldName",
+         R"({"components": [{"type": "SpriteRenderer", "fields": {"orderIn)" R"(Layer": 2}}]})",
+         {kFile + R"(: object "Bad": component "SpriteRenderer": field "orderIn)" R"(Layer": unknown field)"}},
         {"ComponentWithoutType",
          R"({"components": [{"fields": {}}]})",
          {R"(object "Bad": components[0]: key "type": expected the component type name)", "missing"}},
@@ -74,7 +81,7 @@ std::vector<BadFile> BadFiles() {
          {R"(object "Root": unknown key "compnents")"}},
         {"NameIsNotAString",
          R"({"children": [{"name": 5}]})",
-         {R"(object "Bad/GameObject": key "name": expected a string, got 5)"}},
+         {R"(object "Bad/Node": key "name": expected a string, got 5)"}},
         {"ChildIsNotAnObject",
          R"({"children": [{}, 7]})",
          {R"(object "Bad": children[1]: expected an object, got 7)"}},
@@ -225,7 +232,7 @@ TEST_F(PrefabFailures, NestingCyclesAreFound) {
 TEST_F(PrefabFailures, NullParentIsRefused) {
     Write("Prefabs/Entity/Leaf.json", "{}");
     PrefabInstance loaded =
-        Prefabs().Instantiate("Prefabs/Entity/Leaf.json", static_cast<GameObject*>(nullptr));
+        Prefabs().Instantiate("Prefabs/Entity/Leaf.json", static_cast<Node*>(nullptr));
     EXPECT_FALSE(loaded);
     EXPECT_EQ(loaded.errors.size(), 1u);
 }

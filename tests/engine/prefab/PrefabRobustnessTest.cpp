@@ -42,9 +42,9 @@ struct RobustPrefabs : PrefabFixture {
 TEST_F(RobustPrefabs, TheValidFileLoads) {
     PrefabTree tree = Prefabs().BuildFromText(kValid, "Fuzz.json");
     ASSERT_TRUE(tree) << Joined(tree.errors);
-    Fan* fan = tree.root->GetComponent<Fan>();
+    Fan* fan = tree.root->Get<Fan>();
     EXPECT_EQ(fan->bladeList.at(0).tip.Get(), tree.root->Find("Nest"));
-    EXPECT_EQ(tree.root->Find("Nest")->GetComponent<Fan>()->target.Get(), tree.root->Find("Kid"));
+    EXPECT_EQ(tree.root->Find("Nest")->Get<Fan>()->target.Get(), tree.root->Find("Kid"));
 }
 
 TEST_F(RobustPrefabs, EveryPrefixFailsCleanlyOrLoads) {

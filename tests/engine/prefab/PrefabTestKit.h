@@ -10,7 +10,7 @@
 
 #include "../render/RenderTestKit.h"
 #include "engine/Engine.h"
-#include "engine/GameObject.h"
+#include "engine/Node.h"
 #include "engine/PrefabLibrary.h"
 #include "engine/Reflect.h"
 #include "engine/Scene.h"
@@ -28,7 +28,7 @@ class Spring;
 struct Blade {
     float length = 1;
     std::string label;
-    Handle<GameObject> tip;
+    Handle<Node> tip;
     void Reflect(Reflector& r) {
         r.Field("length", length);
         r.Field("label", label);
@@ -59,11 +59,11 @@ public:
     Color tint;
     Rect area;
     FanMode mode = FanMode::Idle;
-    Handle<GameObject> target;
+    Handle<Node> target;
     Handle<Spring> spring;
     std::vector<float> speeds;
     std::vector<Blade> bladeList;
-    std::vector<Handle<GameObject>> links;
+    std::vector<Handle<Node>> links;
     Motor motor;
 
     void Reflect(Reflector& r) override {
@@ -96,16 +96,16 @@ public:
         r.Ref("fan", fan);
     }
     void OnCreate() override {
-        CreateLog().push_back("Spring " + GetGameObject()->Name() +
+        CreateLog().push_back("Spring " + GetNode()->Name() +
                               " stiffness=" + std::to_string(int(stiffness)) +
-                              " fan=" + (fan ? fan->GetGameObject()->Name() : std::string("none")));
+                              " fan=" + (fan ? fan->GetNode()->Name() : std::string("none")));
     }
 };
 
 inline void Fan::OnCreate() {
-    CreateLog().push_back("Fan " + GetGameObject()->Name() + " force=" + std::to_string(int(force)) +
+    CreateLog().push_back("Fan " + GetNode()->Name() + " force=" + std::to_string(int(force)) +
                           " target=" + (target ? target->Name() : std::string("none")) +
-                          " spring=" + (spring ? spring->GetGameObject()->Name() : std::string("none")));
+                          " spring=" + (spring ? spring->GetNode()->Name() : std::string("none")));
 }
 
 // A component the registry does not know (made in code only).

@@ -138,8 +138,8 @@ TEST(AssetCacheTest, MaterialInstancesAreIndependent) {
     AssetFixture f;
     f.files.Text("shower.mat.json", R"({"textures": {"_EffectTex": {"scale": [1, 1]}}})");
     Scene& s = f.engine.CreateScene("S");
-    auto* a = s.CreateObject("A")->AddComponent<SpriteRenderer>();
-    auto* b = s.CreateObject("B")->AddComponent<SpriteRenderer>();
+    auto* a = s.CreateObject("A")->Add<SpriteRenderer>();
+    auto* b = s.CreateObject("B")->Add<SpriteRenderer>();
     a->SetMaterialPath("shower.mat.json");
     b->SetMaterialPath("shower.mat.json");
     EXPECT_EQ(a->SharedMaterial(), b->SharedMaterial());

@@ -42,11 +42,11 @@ class CameraConversionTest : public ::testing::TestWithParam<CameraCase> {
 protected:
     Engine engine;
     Camera* Make(const CameraCase& c) {
-        GameObject* go = engine.CreateScene("S").CreateObject("Camera");
+        Node* go = engine.CreateScene("S").CreateObject("Camera");
         go->GetTransform().SetPosition({c.cameraPos, -10});
         go->GetTransform().SetEulerAngles({0, 0, c.cameraDegrees});
-        auto* cam = go->AddComponent<Camera>();
-        cam->orthographicSize = c.size;
+        auto* cam = go->Add<Camera>();
+        cam->viewHalfHeight = c.size;
         cam->viewport = c.viewport;
         return cam;
     }
@@ -55,12 +55,12 @@ protected:
 TEST_P(CameraConversionTest, WorldScreenAndViewportAgree) {
     const CameraCase& c = GetParam();
     Camera* cam = Make(c);
-    EXPECT_TRUE(Near(cam->WorldToScreenPoint({c.world, 0}).XY(), c.screen, 0.01f));
-    EXPECT_TRUE(Near(cam->WorldToViewportPoint({c.world, 0}).XY(), c.viewportPoint));
-    EXPECT_TRUE(Near(cam->ScreenToWorldPoint({c.screen, 10}).XY(), c.world));
-    EXPECT_TRUE(Near(cam->ViewportToWorldPoint({c.viewportPoint, 10}).XY(), c.world));
+    EXPECT_TRUE(Near(cam->WorldToScreen({c.world, 0}).XY(), c.screen, 0.01f));
+    EXPECT_TRUE(Near(cam->WorldToView({c.world, 0}).XY(), c.viewportPoint));
+    EXPECT_TRUE(Near(cam->ScreenToWorld({c.screen, 10}).XY(), c.world));
+    EXPECT_TRUE(Near(cam->ViewToWorld({c.viewportPoint, 10}).XY(), c.world));
     EXPECT_TRUE(Near(cam->ViewportToScreenPoint({c.viewportPoint, 0}).XY(), c.screen, 0.01f));
-    EXPECT_TRUE(Near(cam->ScreenToViewportPoint({c.screen, 0}).XY(), c.viewportPoint));
+    EXPECT_TRUE(Near(cam->ScreenToView({c.screen, 0}).XY(), c.viewportPoint));
     // Drawing uses the same map as the conversions.
     EXPECT_TRUE(Near(cam->WorldToScreen().Apply(c.world), c.screen, 0.01f));
 }
@@ -70,16 +70,16 @@ INSTANTIATE_TEST_SUITE_P(Points, CameraConversionTest, ::testing::ValuesIn(kCame
 
 TEST(CameraTest, DepthTravelsInZ) {
     Engine engine;
-    GameObject* go = engine.CreateScene("S").CreateObject("Camera");
+    Node* go = engine.CreateScene("S").CreateObject("Camera");
     go->GetTransform().SetPosition({0, 0, -10});
-    auto* cam = go->AddComponent<Camera>();
-    EXPECT_FLOAT_EQ(cam->WorldToScreenPoint({0, 0, 0}).z, 10);
-    EXPECT_FLOAT_EQ(cam->ScreenToWorldPoint({270, 480, 10}).z, 0);
+    auto* cam = go->Add<Camera>();
+    EXPECT_FLOAT_EQ(cam->WorldToScreen({0, 0, 0}).z, 10);
+    EXPECT_FLOAT_EQ(cam->ScreenToWorld({270, 480, 10}).z, 0);
 }
 
 TEST(CameraTest, VisibleBoundsGrowWhenTurned) {
     Engine engine;
-    auto* cam = engine.CreateScene("S").CreateObject("Camera")->AddComponent<Camera>();
+    auto* cam = engine.CreateScene("S").CreateObject("Camera")->Add<Camera>();
     Rect straight = cam->VisibleWorldBounds();
     EXPECT_NEAR(straight.width, 5.625f, 1e-4f);
     EXPECT_NEAR(straight.height, 10, 1e-4f);
@@ -91,9 +91,9 @@ TEST(CameraTest, VisibleBoundsGrowWhenTurned) {
 
 TEST(CameraTest, ScreenSizeChangesFollowTheEngine) {
     Engine engine;
-    auto* cam = engine.CreateScene("S").CreateObject("Camera")->AddComponent<Camera>();
+    auto* cam = engine.CreateScene("S").CreateObject("Camera")->Add<Camera>();
     engine.SetScreenSize(1080, 1920);
-    EXPECT_TRUE(Near(cam->WorldToScreenPoint({0, 5, 0}).XY(), {540, 0}));
+    EXPECT_TRUE(Near(cam->WorldToScreen({0, 5, 0}).XY(), {540, 0}));
     EXPECT_FLOAT_EQ(cam->PixelsPerUnit(), 192);
 }
 
@@ -102,14 +102,14 @@ TEST(CameraTest, MainCameraIsTheTaggedOneElseTheFirstEnabled) {
     Scene& s = engine.CreateScene("S");
     RenderSystem& rs = engine.GetRender();
     EXPECT_EQ(rs.MainCamera(), nullptr);
-    auto* first = s.CreateObject("A")->AddComponent<Camera>();
-    auto* second = s.CreateObject("B")->AddComponent<Camera>();
+    auto* first = s.CreateObject("A")->Add<Camera>();
+    auto* second = s.CreateObject("B")->Add<Camera>();
     EXPECT_EQ(rs.MainCamera(), first);
-    second->GetGameObject()->SetTag("MainCamera");
+    second->GetNode()->SetTag("MainCamera");
     EXPECT_EQ(rs.MainCamera(), second);
     second->SetEnabled(false);
     EXPECT_EQ(rs.MainCamera(), first);
-    engine.DestroyImmediate(first->GetGameObject());
+    engine.DestroyNow(first->GetNode());
     EXPECT_EQ(rs.MainCamera(), nullptr);
     second->SetEnabled(true);
     EXPECT_EQ(rs.MainCamera(), second);

@@ -6,7 +6,7 @@
 #include "engine/Camera.h"
 #include "engine/LineRenderer.h"
 #include "engine/ParticleSystem.h"
-#include "engine/ParticleSystemRenderer.h"
+#include "engine/ParticleRenderer.h"
 #include "engine/RenderSystem.h"
 #include "engine/Scene.h"
 #include "engine/SpriteRenderer.h"
@@ -32,8 +32,8 @@ protected:
         engine = std::make_unique<Engine>(config);
         engine->GetLog().SetStderr(false);
         scene = &engine->CreateScene("S");
-        camera = scene->CreateObject("Camera")->AddComponent<Camera>();
-        camera->GetGameObject()->SetTag("MainCamera");
+        camera = scene->CreateObject("Camera")->Add<Camera>();
+        camera->GetNode()->SetTag("MainCamera");
         camera->backgroundColor = {0, 0, 1, 1};
     }
     void TearDown() override {
@@ -43,10 +43,10 @@ protected:
     }
 
     SpriteRenderer* Sprite(const char* file, Vec2 at, int order = 0) {
-        auto* r = scene->CreateObject(file)->AddComponent<SpriteRenderer>();
+        auto* r = scene->CreateObject(file)->Add<SpriteRenderer>();
         r->GetTransform().SetPosition({at, 0});
         r->SetSpritePath(file);
-        r->orderInLayer = order;
+        r->drawOrder = order;
         return r;
     }
     void Draw() {
@@ -144,20 +144,20 @@ TEST_F(OffscreenRenderTest, MissingSpriteShowsTheCheckerboard) {
 }
 
 TEST_F(OffscreenRenderTest, LinesParticlesAndDebugShapesDraw) {
-    auto* line = scene->CreateObject("Line")->AddComponent<LineRenderer>();
+    auto* line = scene->CreateObject("Line")->Add<LineRenderer>();
     line->SetPositions({{-2, 3, 0}, {2, 3, 0}});
     line->startWidth = line->endWidth = 0.5f;
     line->startColor = line->endColor = {1, 1, 0, 1};
 
-    GameObject* fx = scene->CreateObject("Fx");
+    Node* fx = scene->CreateObject("Fx");
     fx->GetTransform().SetPosition({0, -3, 0});
-    auto* ps = fx->AddComponent<ParticleSystem>();
-    ps->rateOverTime = 0;
-    ps->startSpeed = {0, 0};
-    ps->startSize = {0.5f, 0.5f};
-    ps->startColor = {Color{0, 1, 0, 1}, Color{0, 1, 0, 1}};
+    auto* ps = fx->Add<ParticleSystem>();
+    ps->ratePerSecond = 0;
+    ps->speedRange = {0, 0};
+    ps->sizeRange = {0.5f, 0.5f};
+    ps->colorRange = {Color{0, 1, 0, 1}, Color{0, 1, 0, 1}};
     ps->shape = ParticleShape::Point;
-    fx->AddComponent<ParticleSystemRenderer>();
+    fx->Add<ParticleRenderer>();
     ps->Emit(5);
 
     engine->GetRender().Debug().Line({-2, 0}, {2, 0}, {1, 1, 1, 1});
@@ -169,7 +169,7 @@ TEST_F(OffscreenRenderTest, LinesParticlesAndDebugShapesDraw) {
     Draw();
     EXPECT_TRUE(Is(At(45, 80), 0, 0, 255));
     // A disabled particle renderer hides particles that still live.
-    fx->GetComponent<ParticleSystemRenderer>()->SetEnabled(false);
+    fx->Get<ParticleRenderer>()->SetEnabled(false);
     Draw();
     EXPECT_TRUE(Is(At(45, 80 + 48), 0, 0, 255));
     EXPECT_EQ(ps->ParticleCount(), 5);
@@ -180,11 +180,11 @@ TEST_F(OffscreenRenderTest, DegenerateSettingsNeitherCrashNorHang) {
     tiled->drawMode = SpriteDrawMode::Tiled;
     tiled->size = {1e9f, 1e9f};
     Sprite("red.png", {0, 0})->GetTransform().SetLocalScale({NAN, 1, 1});
-    auto* line = scene->CreateObject("Line")->AddComponent<LineRenderer>();
+    auto* line = scene->CreateObject("Line")->Add<LineRenderer>();
     line->SetPositions({{0, 0, 0}, {INFINITY, 0, 0}, {0, 0, 0}});
     line->textureMode = LineTextureMode::Tile;
     for (float size : {0.0f, -3.0f, 1e-30f, 5.0f}) {
-        camera->orthographicSize = size;
+        camera->viewHalfHeight = size;
         Draw();
     }
     camera->viewport = {0.5f, 0.5f, 0, 0};

@@ -14,11 +14,11 @@ struct ParticleFixture {
     Engine engine;
     Scene& scene = engine.CreateScene("S");
 
-    ParticleSystem* System(const char* name, GameObject* parent = nullptr) {
-        GameObject* go = scene.CreateObject(name, parent);
-        auto* ps = go->AddComponent<ParticleSystem>();
-        ps->rateOverTime = 0;
-        ps->startLifetime = {10, 10};
+    ParticleSystem* System(const char* name, Node* parent = nullptr) {
+        Node* go = scene.CreateObject(name, parent);
+        auto* ps = go->Add<ParticleSystem>();
+        ps->ratePerSecond = 0;
+        ps->lifetimeRange = {10, 10};
         ps->Clear(false);
         return ps;
     }
@@ -39,7 +39,7 @@ struct EmissionCase {
 };
 
 const EmissionCase kEmissionCases[] = {
-    {"RateOverTime", 16, {}, 5, true, 1, 16},
+    {"RatePerSecond", 16, {}, 5, true, 1, 16},
     {"RateStopsWithANonLoopingDuration", 16, {}, 0.5f, false, 2, 8},
     {"SingleBurstAtStart", 0, {{0, 30, 1, 0.01f}}, 5, true, 1, 30},
     {"BurstLaterInTheLoop", 0, {{0.75f, 5, 1, 0.01f}}, 5, true, 0.5f, 0},
@@ -54,11 +54,11 @@ TEST_P(EmissionTest, Counts) {
     const EmissionCase& c = GetParam();
     ParticleFixture f;
     auto* ps = f.System("Fx");
-    ps->rateOverTime = c.rate;
+    ps->ratePerSecond = c.rate;
     ps->bursts = c.bursts;
     ps->duration = c.duration;
     ps->looping = c.looping;
-    ps->Stop(false, ParticleStopBehavior::StopEmittingAndClear);
+    ps->Stop(false, ParticleStopMode::ClearParticles);
     ps->Play(false);
     f.Run(c.seconds);
     EXPECT_EQ(ps->ParticleCount(), c.expected);
@@ -82,7 +82,7 @@ TEST(ParticleSystemTest, WildSettingsStayBounded) {
     ParticleFixture f;
     auto* ps = f.System("Fx");
     ps->maxParticles = 2000000000;
-    ps->rateOverTime = 1e12f;
+    ps->ratePerSecond = 1e12f;
     ps->bursts = {{0, 2000000000, 2000000000, 0}};
     ps->duration = 0;
     ps->Stop(false);
@@ -95,7 +95,7 @@ TEST(ParticleSystemTest, WildSettingsStayBounded) {
 TEST(ParticleSystemTest, ParticlesExpireAfterTheirLifetime) {
     ParticleFixture f;
     auto* ps = f.System("Fx");
-    ps->startLifetime = {0.5f, 0.5f};
+    ps->lifetimeRange = {0.5f, 0.5f};
     ps->looping = false;
     ps->duration = 0.25f;
     ps->bursts = {{0, 10, 1, 0.01f}};
@@ -115,7 +115,7 @@ TEST(ParticleSystemTest, ParticlesExpireAfterTheirLifetime) {
 TEST(ParticleSystemTest, PausedGameFreezesParticles) {
     ParticleFixture f;
     auto* ps = f.System("Fx");
-    ps->startLifetime = {0.5f, 0.5f};
+    ps->lifetimeRange = {0.5f, 0.5f};
     ps->bursts = {{0, 3, 1, 0.01f}};
     ps->Stop(false);
     ps->Play(false);
@@ -130,7 +130,7 @@ TEST(ParticleSystemTest, PausedGameFreezesParticles) {
 TEST(ParticleSystemTest, StopLetsParticlesLiveOnAndClearRemovesThem) {
     ParticleFixture f;
     auto* ps = f.System("Fx");
-    ps->rateOverTime = 64;
+    ps->ratePerSecond = 64;
     f.Run(0.5f);
     int count = ps->ParticleCount();
     EXPECT_EQ(count, 32);
@@ -143,7 +143,7 @@ TEST(ParticleSystemTest, StopLetsParticlesLiveOnAndClearRemovesThem) {
     EXPECT_EQ(ps->ParticleCount(), 0);
     EXPECT_FALSE(ps->IsAlive());
     ps->Play(false);
-    ps->Stop(false, ParticleStopBehavior::StopEmittingAndClear);
+    ps->Stop(false, ParticleStopMode::ClearParticles);
     EXPECT_FALSE(ps->IsAlive());
 }
 
@@ -151,11 +151,11 @@ TEST(ParticleSystemTest, StopLetsParticlesLiveOnAndClearRemovesThem) {
 TEST(ParticleSystemTest, ChildSystemsFollowTheParent) {
     ParticleFixture f;
     auto* parent = f.System("Fire");
-    auto* child = f.System("Smoke", parent->GetGameObject());
-    auto* grandchild = f.System("Sparks", child->GetGameObject());
+    auto* child = f.System("Smoke", parent->GetNode());
+    auto* grandchild = f.System("Sparks", child->GetNode());
     for (auto* ps : {parent, child, grandchild})
-        ps->rateOverTime = 64;
-    parent->Stop(true, ParticleStopBehavior::StopEmittingAndClear);
+        ps->ratePerSecond = 64;
+    parent->Stop(true, ParticleStopMode::ClearParticles);
     EXPECT_FALSE(parent->IsAlive(true));
 
     parent->Play(false);
@@ -182,15 +182,15 @@ TEST(ParticleSystemTest, SameSeedSameParticles) {
         EngineConfig config;
         config.seed = seed;
         Engine engine(config);
-        auto* ps = engine.CreateScene("S").CreateObject("Fx")->AddComponent<ParticleSystem>();
-        ps->startSpeed = {1, 4};
-        ps->startSize = {0.1f, 0.5f};
+        auto* ps = engine.CreateScene("S").CreateObject("Fx")->Add<ParticleSystem>();
+        ps->speedRange = {1, 4};
+        ps->sizeRange = {0.1f, 0.5f};
         ps->shape = ParticleShape::Circle;
         for (int i = 0; i < 30; ++i)
             engine.Frame(kStep);
         std::vector<float> v;
         for (auto& p : ps->Particles())
-            v.insert(v.end(), {p.position.x, p.position.y, p.startSize});
+            v.insert(v.end(), {p.position.x, p.position.y, p.size});
         return v;
     };
     auto a = run(7), b = run(7), c = run(8);
@@ -202,9 +202,9 @@ TEST(ParticleSystemTest, SameSeedSameParticles) {
 TEST(ParticleSystemTest, GravityAndWorldSpaceLeaveTheEmitterBehind) {
     ParticleFixture f;
     auto* ps = f.System("Fx");
-    ps->startSpeed = {0, 0};
-    ps->gravityModifier = 1;
-    ps->simulationSpace = ParticleSimulationSpace::World;
+    ps->speedRange = {0, 0};
+    ps->gravityFactor = 1;
+    ps->space = ParticleSpace::World;
     ps->shape = ParticleShape::Point;
     ps->GetTransform().SetPosition({3, 0, 0});
     ps->Emit(1);
@@ -217,24 +217,24 @@ TEST(ParticleSystemTest, GravityAndWorldSpaceLeaveTheEmitterBehind) {
 
 TEST(ParticleSystemTest, LocalSpaceMovesWithTheEmitterAndHierarchyScaling) {
     ParticleFixture f;
-    GameObject* root = f.scene.CreateObject("Root");
+    Node* root = f.scene.CreateObject("Root");
     root->GetTransform().SetLocalScale({2, 2, 1});
     auto* ps = f.System("Fx", root);
-    ps->startSpeed = {0, 0};
-    ps->startSize = {0.5f, 0.5f};
+    ps->speedRange = {0, 0};
+    ps->sizeRange = {0.5f, 0.5f};
     ps->shape = ParticleShape::Point;
     ps->Emit(1);
     root->GetTransform().SetPosition({1, 1, 0});
     EXPECT_EQ(ps->SimulationToWorld().Apply(ps->Particles()[0].position), (Vec2{1, 1}));
     EXPECT_FLOAT_EQ(ps->SizeScale(), 1);  // Local scaling ignores the parent's scale
-    ps->scalingMode = ParticleScalingMode::Hierarchy;
+    ps->scalingMode = ParticleScalingMode::Tree;
     EXPECT_FLOAT_EQ(ps->SizeScale(), 2);
     Rect b;
     ASSERT_TRUE(ps->ParticleBounds(b));
     EXPECT_NEAR(b.width, 2, 1e-4f);  // size 0.5 padded on both sides, scaled by 2
 }
 
-TEST(ParticleSystemTest, ColourAndSizeOverLifetime) {
+TEST(ParticleSystemTest, ColourAndSizeByAge) {
     ColorGradient g;
     g.keys = {{1, Color(0, 0, 0, 0)}, {0, Color::White()}};
     EXPECT_EQ(g.Evaluate(0.5f), Color(0.5f, 0.5f, 0.5f, 0.5f));

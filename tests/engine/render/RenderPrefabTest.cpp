@@ -6,7 +6,7 @@
 #include "engine/FieldDump.h"
 #include "engine/LineRenderer.h"
 #include "engine/ParticleSystem.h"
-#include "engine/ParticleSystemRenderer.h"
+#include "engine/ParticleRenderer.h"
 #include "engine/PrefabLibrary.h"
 #include "engine/RenderSystem.h"
 #include "engine/Scene.h"
@@ -18,10 +18,10 @@ namespace {
 constexpr const char* kPrefab = R"({
   "name": "Shower",
   "components": [
-    {"type": "Camera", "fields": {"orthographicSize": 8, "viewport": [0, 0.1, 1, 0.8], "clearFlags": "DontClear"}},
+    {"type": "Camera", "fields": {"viewHalfHeight": 8, "viewport": [0, 0.1, 1, 0.8], "clearFlags": "DontClear"}},
     {"type": "SpriteRenderer", "fields": {
       "sprite": "GameRes/Textures/World/belt.png", "drawMode": "Tiled", "size": [6, 0.5],
-      "sortingLayer": "Foreground", "orderInLayer": 3, "flipX": true, "color": "#FF000080",
+      "sortingLayer": "Foreground", "drawOrder": 3, "flipX": true, "color": "#FF000080",
       "material": "GameRes/Materials/belt.mat.json"}}
   ],
   "children": [
@@ -29,12 +29,12 @@ constexpr const char* kPrefab = R"({
       "positions": [[0, 0, 0], [1, 2, 0]], "useWorldSpace": false, "startWidth": 0.3, "textureMode": "Tile"}}]},
     {"name": "Fire", "components": [
       {"type": "ParticleSystem", "fields": {
-        "looping": false, "startLifetime": [2, 3], "simulationSpace": "World", "scalingMode": "Hierarchy",
-        "shape": "Circle", "rateOverTime": 0, "startColor": {"min": "#FF0000", "max": "#FFFF00"},
+        "looping": false, "lifetimeRange": [2, 3], "space": "World", "scalingMode": "Tree",
+        "shape": "Circle", "ratePerSecond": 0, "colorRange": {"min": "#FF0000", "max": "#FFFF00"},
         "bursts": [{"time": 0, "count": 7}, {"time": 0.5, "count": 3, "cycles": 2, "interval": 0.1}],
-        "colorOverLifetime": {"keys": [{"time": 0, "color": "#FFFFFF"}, {"time": 1, "color": "#FFFFFF00"}]},
-        "sizeOverLifetime": {"keys": [{"time": 1, "value": 0}]}}},
-      {"type": "ParticleSystemRenderer", "fields": {"sortingLayer": "Effect"}}
+        "colorByAge": {"keys": [{"time": 0, "color": "#FFFFFF"}, {"time": 1, "color": "#FFFFFF00"}]},
+        "sizeByAge": {"keys": [{"time": 1, "value": 0}]}}},
+      {"type": "ParticleRenderer", "fields": {"sortingLayer": "Effect"}}
     ]}
   ]
 })";
@@ -48,43 +48,43 @@ TEST(RenderPrefabTest, EveryFieldReadsFromAPrefab) {
     PrefabLibrary prefabs(engine);
     PrefabTree tree = prefabs.BuildFromText(kPrefab, "Shower.json");
     ASSERT_TRUE(tree) << (tree.errors.empty() ? "" : tree.errors[0]);
-    GameObject* root = engine.CreateScene("S").AddRoot(std::move(tree.root));
+    Node* root = engine.CreateScene("S").AddRoot(std::move(tree.root));
 
-    auto* cam = root->GetComponent<Camera>();
-    EXPECT_FLOAT_EQ(cam->orthographicSize, 8);
+    auto* cam = root->Get<Camera>();
+    EXPECT_FLOAT_EQ(cam->viewHalfHeight, 8);
     EXPECT_EQ(cam->viewport, (Rect{0, 0.1f, 1, 0.8f}));
     EXPECT_EQ(cam->clearFlags, CameraClearFlags::DontClear);
     EXPECT_EQ(engine.GetRender().MainCamera(), cam);
 
-    auto* sr = root->GetComponent<SpriteRenderer>();
+    auto* sr = root->Get<SpriteRenderer>();
     EXPECT_EQ(sr->drawMode, SpriteDrawMode::Tiled);
     EXPECT_EQ(sr->Size(), (Vec2{6, 0.5f}));
     EXPECT_EQ(sr->sortingLayer, kLayerForeground);
-    EXPECT_EQ(sr->orderInLayer, 3);
+    EXPECT_EQ(sr->drawOrder, 3);
     EXPECT_TRUE(sr->flipX);
     EXPECT_EQ(sr->color.A8(), 128);
     EXPECT_EQ(sr->GetSprite()->Size(), (Vec2{1, 0.5f}));
     EXPECT_EQ(sr->SharedMaterial()->Blend(), BlendMode::Additive);
     EXPECT_TRUE(sr->IsRegistered());
 
-    auto* line = root->Find("Rope")->GetComponent<LineRenderer>();
+    auto* line = root->Find("Rope")->Get<LineRenderer>();
     EXPECT_EQ(line->PositionCount(), 2);
     EXPECT_EQ(line->GetPosition(1), (Vec3{1, 2, 0}));
     EXPECT_FALSE(line->useWorldSpace);
     EXPECT_FLOAT_EQ(line->startWidth, 0.3f);
     EXPECT_EQ(line->textureMode, LineTextureMode::Tile);
 
-    auto* ps = root->Find("Fire")->GetComponent<ParticleSystem>();
+    auto* ps = root->Find("Fire")->Get<ParticleSystem>();
     EXPECT_FALSE(ps->looping);
-    EXPECT_EQ(ps->startLifetime, (Vec2{2, 3}));
-    EXPECT_EQ(ps->simulationSpace, ParticleSimulationSpace::World);
-    EXPECT_EQ(ps->scalingMode, ParticleScalingMode::Hierarchy);
+    EXPECT_EQ(ps->lifetimeRange, (Vec2{2, 3}));
+    EXPECT_EQ(ps->space, ParticleSpace::World);
+    EXPECT_EQ(ps->scalingMode, ParticleScalingMode::Tree);
     EXPECT_EQ(ps->shape, ParticleShape::Circle);
-    EXPECT_EQ(ps->startColor.max, (Color{1, 1, 0, 1}));
+    EXPECT_EQ(ps->colorRange.max, (Color{1, 1, 0, 1}));
     ASSERT_EQ(ps->bursts.size(), 2u);
     EXPECT_EQ(ps->bursts[1].cycles, 2);
-    EXPECT_EQ(ps->colorOverLifetime.keys.size(), 2u);
-    EXPECT_FLOAT_EQ(ps->sizeOverLifetime.Evaluate(0.5f), 0);
+    EXPECT_EQ(ps->colorByAge.keys.size(), 2u);
+    EXPECT_FLOAT_EQ(ps->sizeByAge.Evaluate(0.5f), 0);
     ASSERT_NE(ps->GetRenderer(), nullptr);
     EXPECT_EQ(ps->GetRenderer()->sortingLayer, kLayerEffect);
 
@@ -112,9 +112,9 @@ TEST(RenderPrefabTest, DumpedTreeLoadsBackTheSame) {
     EXPECT_EQ(DumpPrefab(*second.root), dump);
     EXPECT_NE(dump.find("\"Foreground\""), std::string::npos);
     EXPECT_NE(dump.find("GameRes/Materials/belt.mat.json"), std::string::npos);
-    auto* sr = second.root->GetComponent<SpriteRenderer>();
+    auto* sr = second.root->Get<SpriteRenderer>();
     EXPECT_EQ(sr->SpritePath(), "GameRes/Textures/World/belt.png");
-    EXPECT_EQ(second.root->Find("Fire")->GetComponent<ParticleSystem>()->bursts.size(), 2u);
+    EXPECT_EQ(second.root->Find("Fire")->Get<ParticleSystem>()->bursts.size(), 2u);
 }
 
 }  // namespace

@@ -13,16 +13,16 @@ namespace {
 struct SortFixture {
     Engine engine;
     Scene& scene = engine.CreateScene("S");
-    Camera* camera = scene.CreateObject("Camera")->AddComponent<Camera>();
+    Camera* camera = scene.CreateObject("Camera")->Add<Camera>();
     std::shared_ptr<Texture> texture = std::make_shared<Texture>("mem", 100, 100, nullptr);
 
     SpriteRenderer* Sprite(const char* name, int layer, int order, float z, Vec2 at = {0, 0}) {
-        GameObject* go = scene.CreateObject(name);
+        Node* go = scene.CreateObject(name);
         go->GetTransform().SetPosition({at, z});
-        auto* r = go->AddComponent<SpriteRenderer>();
+        auto* r = go->Add<SpriteRenderer>();
         r->SetSprite(Sprite::Create(texture));
         r->sortingLayer = layer;
-        r->orderInLayer = order;
+        r->drawOrder = order;
         return r;
     }
     std::vector<std::string> Order() {
@@ -30,7 +30,7 @@ struct SortFixture {
         engine.GetRender().CollectVisible(*camera, visible);
         std::vector<std::string> names;
         for (Renderer* r : visible)
-            names.push_back(r->GetGameObject()->Name());
+            names.push_back(r->GetNode()->Name());
         return names;
     }
 };
@@ -86,7 +86,7 @@ TEST(SortingTest, CullsWhatTheCameraCannotSee) {
 TEST(SortingTest, CullingMaskSkipsLayers) {
     SortFixture f;
     f.Sprite("shown", kLayerDefault, 0, 0);
-    f.Sprite("hidden", kLayerDefault, 1, 0)->GetGameObject()->SetLayer(5);
+    f.Sprite("hidden", kLayerDefault, 1, 0)->GetNode()->SetLayer(5);
     f.camera->cullingMask = ~(1 << 5);
     EXPECT_EQ(f.Order(), (Names{"shown"}));
 }
@@ -99,12 +99,12 @@ TEST(SortingTest, RenderersLeaveWhenDisabledDeactivatedOrDestroyed) {
     auto* c = f.Sprite("c", kLayerDefault, 0, 0);
     EXPECT_EQ(rs.RendererCount(), 3u);
     a->SetEnabled(false);
-    b->GetGameObject()->SetActive(false);
+    b->GetNode()->SetActive(false);
     f.engine.Destroy(c);
     f.engine.Frame(0.016f);
     EXPECT_EQ(rs.RendererCount(), 0u);
     EXPECT_TRUE(f.Order().empty());
-    b->GetGameObject()->SetActive(true);
+    b->GetNode()->SetActive(true);
     EXPECT_EQ(f.Order(), (Names{"b"}));
 }
 

@@ -15,11 +15,11 @@ TEST_F(Sequences, AppendJoinInsertAndIntervals) {
     };
     // a: 0..1 s, b joins a (0..1 s), c at 1.5..2.5 s after an interval, then one more second of nothing.
     SequenceRef s = tweens.Sequence()
-                        .Append(FloatTo(a, 1, 1))
-                        .Join(FloatTo(b, 2, 1))
-                        .AppendInterval(0.5f)
-                        .Append(FloatTo(c, 4, 1))
-                        .AppendInterval(1);
+                        .Then(FloatTo(a, 1, 1))
+                        .With(FloatTo(b, 2, 1))
+                        .ThenWait(0.5f)
+                        .Then(FloatTo(c, 4, 1))
+                        .ThenWait(1);
     EXPECT_FLOAT_EQ(s.Duration(), 3.5f);
     const Probe probes[] = {{0.5f, 0.5f, 1, 0}, {1.25f, 1, 2, 0}, {2, 1, 2, 2}, {3, 1, 2, 4}};
     float now = 0;
@@ -37,10 +37,10 @@ TEST_F(Sequences, AppendJoinInsertAndIntervals) {
 
 TEST_F(Sequences, InsertAndPrependShiftTheTimeline) {
     SequenceRef s = tweens.Sequence()
-                        .Append(FloatTo(a, 1, 1))
-                        .Insert(0.25f, FloatTo(b, 1, 0.5f))
-                        .PrependInterval(0.5f)
-                        .Prepend(FloatTo(c, 1, 0.5f));
+                        .Then(FloatTo(a, 1, 1))
+                        .At(0.25f, FloatTo(b, 1, 0.5f))
+                        .FirstWait(0.5f)
+                        .First(FloatTo(c, 1, 0.5f));
     EXPECT_FLOAT_EQ(s.Duration(), 2);
     Step(0.25f);
     EXPECT_FLOAT_EQ(c, 0.5f);
@@ -54,10 +54,10 @@ TEST_F(Sequences, InsertAndPrependShiftTheTimeline) {
 TEST_F(Sequences, CallbacksFireWhenTheTimelinePassesThem) {
     std::vector<std::string> log;
     tweens.Sequence()
-        .AppendCallback([&] { log.push_back("first"); })
-        .AppendInterval(1)
-        .AppendCallback([&] { log.push_back("at 1"); })
-        .InsertCallback(0.5f, [&] { log.push_back("at 0.5"); })
+        .ThenCall([&] { log.push_back("first"); })
+        .ThenWait(1)
+        .ThenCall([&] { log.push_back("at 1"); })
+        .AtCall(0.5f, [&] { log.push_back("at 0.5"); })
         .OnComplete([&] { log.push_back("complete"); });
     Step(0.25f);
     EXPECT_EQ(log, (std::vector<std::string>{"first"}));
@@ -74,10 +74,10 @@ TEST_F(Sequences, NestedTweensReadTheirStartWhenReached) {
     float scale = 1;
     auto to = [&](float end, float seconds) {
         return tweens.To([&] { return scale; }, [&](float v) { scale = v; }, end, seconds)
-            .SetEase(Ease::Linear);
+            .Easing(Ease::Linear);
     };
     int popped = 0;
-    tweens.Sequence().Append(to(1.4f, 0.4f)).Append(to(1, 0.2f)).OnComplete([&] { ++popped; });
+    tweens.Sequence().Then(to(1.4f, 0.4f)).Then(to(1, 0.2f)).OnComplete([&] { ++popped; });
     Step(0.1f, 5);
     EXPECT_NEAR(scale, 1.2f, 1e-5f);
     Step(0.1f);
@@ -87,7 +87,7 @@ TEST_F(Sequences, NestedTweensReadTheirStartWhenReached) {
 
 TEST_F(Sequences, RestartLoopsRewindAndRepeatCallbacks) {
     int toggles = 0, done = 0;
-    tweens.Sequence().AppendInterval(0.5f).AppendCallback([&] { ++toggles; }).SetLoops(5).OnComplete([&] {
+    tweens.Sequence().ThenWait(0.5f).ThenCall([&] { ++toggles; }).Repeat(5).OnComplete([&] {
         ++done;
     });
     Step(0.25f, 9);
@@ -99,9 +99,9 @@ TEST_F(Sequences, RestartLoopsRewindAndRepeatCallbacks) {
 
     int nestedCompletes = 0;
     tweens.Sequence()
-        .Append(FloatTo(a, 1, 1).OnComplete([&] { ++nestedCompletes; }))
-        .Append(FloatTo(b, 1, 1))
-        .SetLoops(2);
+        .Then(FloatTo(a, 1, 1).OnComplete([&] { ++nestedCompletes; }))
+        .Then(FloatTo(b, 1, 1))
+        .Repeat(2);
     Step(0.5f, 5);  // 2.5 s: second loop, half way through a; b back at its start
     EXPECT_FLOAT_EQ(a, 0.5f);
     EXPECT_FLOAT_EQ(b, 0);
@@ -111,13 +111,13 @@ TEST_F(Sequences, RestartLoopsRewindAndRepeatCallbacks) {
     EXPECT_FLOAT_EQ(b, 1);
 }
 
-TEST_F(Sequences, YoyoPlaysTheTimelineBackwards) {
+TEST_F(Sequences, PingPongPlaysTheTimelineBackwards) {
     std::vector<float> seen;
     tweens.Sequence()
-        .Append(FloatTo(a, 1, 1))
-        .Append(FloatTo(b, 1, 1))
-        .InsertCallback(0.5f, [&] { seen.push_back(a); })
-        .SetLoops(2, LoopType::Yoyo);
+        .Then(FloatTo(a, 1, 1))
+        .Then(FloatTo(b, 1, 1))
+        .AtCall(0.5f, [&] { seen.push_back(a); })
+        .Repeat(2, RepeatMode::PingPong);
     Step(0.25f, 10);  // 2.5 s: 1.5 s into the timeline on the way back
     EXPECT_FLOAT_EQ(a, 1);
     EXPECT_FLOAT_EQ(b, 0.5f);
@@ -130,8 +130,8 @@ TEST_F(Sequences, YoyoPlaysTheTimelineBackwards) {
 }
 
 TEST_F(Sequences, EaseDelayAndClockApplyToTheWholeTimeline) {
-    SequenceRef s = tweens.Sequence().Append(FloatTo(a, 1, 0.5f)).Append(FloatTo(b, 1, 0.5f));
-    s.SetEase(Ease::InQuad).SetDelay(0.5f).SetClock(TweenClock::Unscaled);
+    SequenceRef s = tweens.Sequence().Then(FloatTo(a, 1, 0.5f)).Then(FloatTo(b, 1, 0.5f));
+    s.Easing(Ease::InQuad).Delay(0.5f).SetClock(TweenClock::Unscaled);
     Step(1);  // the scaled clock does not move it
     EXPECT_FLOAT_EQ(a, 0);
     tweens.Advance(TweenClock::Unscaled, 0.5f);
@@ -144,10 +144,10 @@ TEST_F(Sequences, EaseDelayAndClockApplyToTheWholeTimeline) {
 TEST_F(Sequences, NestedTweensBelongToTheSequence) {
     int nestedKills = 0, seqKills = 0;
     TweenRef inner = FloatTo(a, 1, 1).OnKill([&] { ++nestedKills; });
-    SequenceRef s = tweens.Sequence().Append(inner).OnKill([&] { ++seqKills; });
+    SequenceRef s = tweens.Sequence().Then(inner).OnKill([&] { ++seqKills; });
     EXPECT_EQ(tweens.ActiveCount(), 1u);
     inner.Pause();  // refused: control the sequence
-    inner.SetLoops(4);
+    inner.Repeat(4);
     Step(0.5f);
     EXPECT_FLOAT_EQ(a, 0.5f);
     EXPECT_TRUE(inner.IsActive());
@@ -163,15 +163,15 @@ TEST_F(Sequences, NestedTweensBelongToTheSequence) {
 TEST_F(Sequences, MisuseIsRefusedWithAMessage) {
     TweenRef running = FloatTo(a, 1, 1);
     Step(0.25f);
-    TweenRef loose = FloatTo(b, 1, 1).SetLoops(-1);
+    TweenRef loose = FloatTo(b, 1, 1).Repeat(-1);
     SequenceRef s = tweens.Sequence();
     SequenceRef other = tweens.Sequence();
-    s.Append(running)     // already started
-        .Append(loose)    // endless: plays once
-        .Append(s);       // itself
-    other.Append(loose);  // already taken
+    s.Then(running)     // already started
+        .Then(loose)    // endless: plays once
+        .Then(s);       // itself
+    other.Then(loose);  // already taken
     Step(0.25f);
-    s.AppendInterval(1);  // started
+    s.ThenWait(1);  // started
     EXPECT_EQ(problems.size(), 5u);
     EXPECT_FLOAT_EQ(s.Duration(), 1);
     Step(0.25f, 3);
@@ -183,11 +183,11 @@ TEST_F(Sequences, CompletingJumpsThroughEverythingInOrder) {
     std::vector<std::string> log;
     SequenceRef s =
         tweens.Sequence()
-            .Append(FloatTo(a, 1, 1).OnComplete([&] { log.push_back("a"); }))
-            .AppendCallback([&] { log.push_back("callback"); })
-            .Append(FloatTo(b, 2, 1).OnStart([&] { log.push_back("b starts at " + std::to_string(b)); }))
-            .SetLoops(2)
-            .OnStepComplete([&] { log.push_back("loop"); })
+            .Then(FloatTo(a, 1, 1).OnComplete([&] { log.push_back("a"); }))
+            .ThenCall([&] { log.push_back("callback"); })
+            .Then(FloatTo(b, 2, 1).OnStart([&] { log.push_back("b starts at " + std::to_string(b)); }))
+            .Repeat(2)
+            .OnLoop([&] { log.push_back("loop"); })
             .OnComplete([&] { log.push_back("done"); });
     Step(0.25f);
     s.Complete();
@@ -198,13 +198,13 @@ TEST_F(Sequences, CompletingJumpsThroughEverythingInOrder) {
     EXPECT_FALSE(s.IsActive());
 }
 
-TEST_F(Sequences, NestedSequencesAndDelayedCall) {
+TEST_F(Sequences, NestedSequencesAndCallAfter) {
     std::vector<std::string> log;
     SequenceRef inner =
-        tweens.Sequence().AppendInterval(0.5f).AppendCallback([&] { log.push_back("inner"); });
-    inner.SetLoops(2);
-    tweens.Sequence().Append(inner).AppendCallback([&] { log.push_back("outer"); });
-    tweens.DelayedCall(0.75f, [&] { log.push_back("delayed"); });
+        tweens.Sequence().ThenWait(0.5f).ThenCall([&] { log.push_back("inner"); });
+    inner.Repeat(2);
+    tweens.Sequence().Then(inner).ThenCall([&] { log.push_back("outer"); });
+    tweens.CallAfter(0.75f, [&] { log.push_back("delayed"); });
     Step(0.25f, 2);
     EXPECT_EQ(log, (std::vector<std::string>{"inner"}));
     Step(0.25f);

@@ -6,7 +6,7 @@ namespace {
 
 class TransformTweens : public TweenFixture {
 protected:
-    GameObject* Make(const char* name, GameObject* parent = nullptr) {
+    Node* Make(const char* name, Node* parent = nullptr) {
         return scene.CreateObject(name, parent);
     }
     Scene& scene = engine.CreateScene("Level");
@@ -19,23 +19,23 @@ void ExpectNear(Vec3 actual, Vec3 expected, const char* what) {
 }
 
 TEST_F(TransformTweens, MovesInWorldAndLocalSpaceAndScales) {
-    GameObject* parent = Make("Parent");
+    Node* parent = Make("Parent");
     parent->GetTransform().SetLocalPosition({10, 0, 0});
     parent->GetTransform().SetLocalScale({2, 2, 2});
-    GameObject* child = Make("Child", parent);
+    Node* child = Make("Child", parent);
     Transform& t = child->GetTransform();
 
-    TweenRef move = tweens.Move(t, {14, 4, 0}, 1).SetEase(Ease::Linear);
-    EXPECT_EQ(tweens.ActiveCount(child), 1u);  // targets the game object
+    TweenRef move = tweens.Move(t, {14, 4, 0}, 1).Easing(Ease::Linear);
+    EXPECT_EQ(tweens.ActiveCount(child), 1u);  // targets the node
     Step(0.5f);
     ExpectNear(t.Position(), {12, 2, 0}, "world, half way");
     ExpectNear(t.LocalPosition(), {1, 1, 0}, "local of the same point");
     Step(0.5f);
     EXPECT_FALSE(move.IsActive());
 
-    tweens.MoveLocalX(t, 0, 1).SetEase(Ease::Linear);
-    tweens.MoveY(t, 0, 1).SetEase(Ease::Linear);
-    tweens.Scale(t, 3, 1).SetEase(Ease::Linear);
+    tweens.MoveLocalX(t, 0, 1).Easing(Ease::Linear);
+    tweens.MoveY(t, 0, 1).Easing(Ease::Linear);
+    tweens.Scale(t, 3, 1).Easing(Ease::Linear);
     Step(0.5f);
     EXPECT_NEAR(t.LocalPosition().x, 1, 1e-5f);
     EXPECT_NEAR(t.Position().y, 2, 1e-5f);
@@ -43,17 +43,17 @@ TEST_F(TransformTweens, MovesInWorldAndLocalSpaceAndScales) {
     Step(0.5f);
     ExpectNear(t.Position(), {10, 0, 0}, "both axes home");
 
-    tweens.MoveLocal(t, {1, 1, 0}, 1).SetRelative().SetEase(Ease::Linear);
+    tweens.MoveLocal(t, {1, 1, 0}, 1).Relative().Easing(Ease::Linear);
     Step(1);
     ExpectNear(t.Position(), {12, 2, 0}, "a local offset, doubled by the parent's scale");
-    tweens.MoveX(t, 2, 1).SetRelative().SetEase(Ease::Linear);
+    tweens.MoveX(t, 2, 1).Relative().Easing(Ease::Linear);
     Step(1);
     ExpectNear(t.LocalPosition(), {2, 1, 0}, "a world offset, halved in local space");
 }
 
 struct RotateCase {
     const char* name;
-    RotateMode mode;
+    TurnMode mode;
     float startZ;
     Vec3 end;
     bool relative;
@@ -63,33 +63,33 @@ struct RotateCase {
 
 TEST_F(TransformTweens, RotateModes) {
     const RotateCase cases[] = {
-        {"fast takes the short way", RotateMode::Fast, 0, {0, 0, 270}, false, 0.5f, -45},
-        {"fast: -360 is no turn at all", RotateMode::Fast, 0, {0, 0, -360}, false, 0.5f, 0},
-        {"beyond 360: a full clockwise turn", RotateMode::FastBeyond360, 0, {0, 0, -360}, false, 0.25f, -90},
-        {"beyond 360: half way round", RotateMode::FastBeyond360, 0, {0, 0, -360}, false, 0.5f, 180},
-        {"beyond 360: three quarters", RotateMode::FastBeyond360, 0, {0, 0, -360}, false, 0.75f, 90},
-        {"beyond 360, relative", RotateMode::FastBeyond360, 90, {0, 0, 720}, true, 0.25f, -90},
-        {"local axis add", RotateMode::LocalAxisAdd, 30, {0, 0, 720}, false, 0.25f, -150},
+        {"fast takes the short way", TurnMode::Shortest, 0, {0, 0, 270}, false, 0.5f, -45},
+        {"fast: -360 is no turn at all", TurnMode::Shortest, 0, {0, 0, -360}, false, 0.5f, 0},
+        {"beyond 360: a full clockwise turn", TurnMode::FullAngles, 0, {0, 0, -360}, false, 0.25f, -90},
+        {"beyond 360: half way round", TurnMode::FullAngles, 0, {0, 0, -360}, false, 0.5f, 180},
+        {"beyond 360: three quarters", TurnMode::FullAngles, 0, {0, 0, -360}, false, 0.75f, 90},
+        {"beyond 360, relative", TurnMode::FullAngles, 90, {0, 0, 720}, true, 0.25f, -90},
+        {"local axis add", TurnMode::AddLocal, 30, {0, 0, 720}, false, 0.25f, -150},
     };
     for (const RotateCase& c : cases) {
-        GameObject* go = Make(c.name);
+        Node* go = Make(c.name);
         Transform& t = go->GetTransform();
         t.SetLocalEulerAngles({0, 0, c.startZ});
-        tweens.RotateLocal(t, c.end, 1, c.mode).SetRelative(c.relative).SetEase(Ease::Linear);
+        tweens.RotateLocal(t, c.end, 1, c.mode).Relative(c.relative).Easing(Ease::Linear);
         Step(c.time);
         EXPECT_NEAR(WrapDegrees(t.LocalRotation().ZAngle() - c.expectedZ), 0, 1e-2f) << c.name;
         tweens.KillAll();
     }
 }
 
-TEST_F(TransformTweens, EndlessIncrementalSpinAddsUpTurnAfterTurn) {
+TEST_F(TransformTweens, EndlessAccumulateSpinAddsUpTurnAfterTurn) {
     // Gears: a relative turn repeated incrementally, so speeds that are not whole turns keep going.
-    GameObject* gear = Make("Gear");
+    Node* gear = Make("Gear");
     Transform& t = gear->GetTransform();
-    tweens.Rotate(t, {0, 0, -90}, 0.5f, RotateMode::FastBeyond360)
-        .SetRelative()
-        .SetEase(Ease::Linear)
-        .SetLoops(-1, LoopType::Incremental);
+    tweens.Rotate(t, {0, 0, -90}, 0.5f, TurnMode::FullAngles)
+        .Relative()
+        .Easing(Ease::Linear)
+        .Repeat(-1, RepeatMode::Accumulate);
     Step(0.25f, 3);  // 1.5 loops: -135
     EXPECT_NEAR(t.Rotation().ZAngle(), -135, 1e-2f);
     Step(0.25f, 4001);  // long enough for the angle sum to wrap many times over
@@ -100,7 +100,7 @@ TEST_F(TransformTweens, PathMovesByLength) {
     Vec3 p{0, 0, 0};
     auto path = [&](std::vector<Vec3> points, PathOptions o = {}) {
         return tweens.Path([&] { return p; }, [&](Vec3 v) { p = v; }, std::move(points), 7, o)
-            .SetEase(Ease::Linear);
+            .Easing(Ease::Linear);
     };
     path({{3, 0, 0}, {3, 4, 0}});
     Step(0.5f, 3);
@@ -113,14 +113,14 @@ TEST_F(TransformTweens, PathMovesByLength) {
     p = {0, 0, 0};
     PathOptions closed;
     closed.closed = true;
-    path({{1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, closed).SetEase(Ease::InQuad);
+    path({{1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, closed).Easing(Ease::InQuad);
     Step(0.5f, 7);  // half the time, a quarter of the square's 4 units
     ExpectNear(p, {1, 0, 0}, "eased along the closed square");
     Step(0.5f, 7);
     ExpectNear(p, {0, 0, 0}, "back at the start");
 
     p = {1, 1, 0};
-    path({{2, 0, 0}}).SetRelative();
+    path({{2, 0, 0}}).Relative();
     Step(7);
     ExpectNear(p, {3, 1, 0}, "relative waypoints");
 }
@@ -131,7 +131,7 @@ TEST_F(TransformTweens, CurvedPathPassesThroughItsWaypoints) {
     curve.type = PathType::CatmullRom;
     curve.resolution = 20;
     tweens.Path([&] { return p; }, [&](Vec3 v) { p = v; }, {{1, 1, 0}, {2, 0, 0}}, 1, curve)
-        .SetEase(Ease::Linear);
+        .Easing(Ease::Linear);
     float closest = 1e9f;
     Vec3 last = p;
     float longestJump = 0;

@@ -10,11 +10,11 @@ TEST_F(TweenCallbacks, OrderAndCounts) {
     float x = 0;
     std::vector<std::string> log;
     FloatTo(x, 1, 0.5f)
-        .SetDelay(0.25f)
-        .SetLoops(2)
+        .Delay(0.25f)
+        .Repeat(2)
         .OnStart([&] { log.push_back("start"); })
         .OnUpdate([&] { log.push_back("update"); })
-        .OnStepComplete([&] { log.push_back("step"); })
+        .OnLoop([&] { log.push_back("step"); })
         .OnComplete([&] { log.push_back("complete"); })
         .OnKill([&] { log.push_back("kill"); });
     Step(0.25f);  // the delay ends exactly here: the tween starts at 0
@@ -29,7 +29,7 @@ TEST_F(TweenCallbacks, OrderAndCounts) {
 TEST_F(TweenCallbacks, ALongStepFiresEveryLoopEndOnce) {
     float x = 0;
     int steps = 0, completes = 0;
-    FloatTo(x, 1, 0.1f).SetLoops(5).OnStepComplete([&] { ++steps; }).OnComplete([&] { ++completes; });
+    FloatTo(x, 1, 0.1f).Repeat(5).OnLoop([&] { ++steps; }).OnComplete([&] { ++completes; });
     Step(2);
     EXPECT_EQ(steps, 5);
     EXPECT_EQ(completes, 1);
@@ -80,10 +80,10 @@ TEST_F(TweenCallbacks, KillingItselfStopsEverythingAtOnce) {
 }
 
 TEST_F(TweenCallbacks, KillingATargetsTweensFromOneOfThem) {
-    GameObject* go = engine.CreateScene("S").CreateObject("Box");
+    Node* go = engine.CreateScene("S").CreateObject("Box");
     float a = 0, b = 0, c = 0;
-    FloatTo(a, 1, 1).SetTarget(go).OnUpdate([&] { tweens.KillTarget(go); });
-    FloatTo(b, 1, 1).SetTarget(go);
+    FloatTo(a, 1, 1).BelongsTo(go).OnUpdate([&] { tweens.KillTarget(go); });
+    FloatTo(b, 1, 1).BelongsTo(go);
     FloatTo(c, 1, 1);
     EXPECT_EQ(tweens.ActiveCount(go), 2u);
     Step(0.5f);
@@ -109,9 +109,9 @@ TEST_F(TweenCallbacks, ACallbackMayReplaceItself) {
     float x = 0;
     std::vector<int> calls;
     TweenRef t;
-    t = FloatTo(x, 1, 0.25f).SetLoops(3).OnStepComplete([&] {
+    t = FloatTo(x, 1, 0.25f).Repeat(3).OnLoop([&] {
         calls.push_back(1);
-        t.OnStepComplete([&] { calls.push_back(2); });
+        t.OnLoop([&] { calls.push_back(2); });
     });
     Step(0.25f, 3);
     EXPECT_EQ(calls, (std::vector<int>{1, 2, 2}));
@@ -121,7 +121,7 @@ TEST_F(TweenCallbacks, RestartFromTheCompleteCallback) {
     float x = 0;
     int completes = 0;
     TweenRef t;
-    t = FloatTo(x, 1, 0.5f).SetAutoKill(false).OnComplete([&] {
+    t = FloatTo(x, 1, 0.5f).KeepAlive().OnComplete([&] {
         if (++completes < 3) t.Restart();
     });
     Step(0.25f, 2);
@@ -162,7 +162,7 @@ using TweenHandles = TweenFixture;
 
 TEST_F(TweenHandles, ControlsAndReadings) {
     float x = 0;
-    TweenRef t = FloatTo(x, 1, 1).SetDelay(0.5f).SetLoops(2);
+    TweenRef t = FloatTo(x, 1, 1).Delay(0.5f).Repeat(2);
     EXPECT_TRUE(t.IsActive());
     EXPECT_TRUE(t.IsPlaying());
     EXPECT_FLOAT_EQ(t.Duration(), 2);
@@ -220,7 +220,7 @@ TEST_F(TweenHandles, KillAllAndCounts) {
     int kills = 0;
     for (int i = 0; i < 5; ++i)
         FloatTo(x, 1, 1).OnKill([&] { ++kills; });
-    tweens.DelayedCall(1, [] {});
+    tweens.CallAfter(1, [] {});
     EXPECT_EQ(tweens.ActiveCount(), 6u);
     EXPECT_EQ(tweens.KillAll(), 6u);
     EXPECT_EQ(kills, 5);

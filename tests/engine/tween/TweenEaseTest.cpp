@@ -88,7 +88,7 @@ public:
 
 TEST(TweenEase, DesignerFieldsAreWrittenByName) {
     Engine engine;
-    auto* mover = engine.CreateScene("S").CreateObject("Slider")->AddComponent<EasedMover>();
+    auto* mover = engine.CreateScene("S").CreateObject("Slider")->Add<EasedMover>();
     for (Ease e : {Ease::Linear, Ease::InOutSine, Ease::OutBack, Ease::InOutBounce}) {
         mover->ease = e;
         EXPECT_EQ(DumpFields(*mover), std::string("{\"ease\":\"") + std::string(EaseName(e)) + "\"}");

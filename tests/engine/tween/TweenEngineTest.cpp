@@ -51,14 +51,14 @@ TEST_F(EngineTweens, UnscaledTweensRunWhileTheGameIsPaused) {
 }
 
 TEST_F(EngineTweens, KillTargetKillsThatTargetsTweensOnly) {
-    GameObject* hand = scene.CreateObject("Hand");
-    GameObject* other = scene.CreateObject("Other");
+    Node* hand = scene.CreateObject("Hand");
+    Node* other = scene.CreateObject("Other");
     Component* part = nullptr;
     float x = 0, y = 0, z = 0;
     int completes = 0;
-    FloatTo(x, 1, 1).SetTarget(hand).SetLoops(-1);
-    tweens.Sequence().Append(FloatTo(y, 1, 1)).SetTarget(hand).OnComplete([&] { ++completes; });
-    FloatTo(z, 1, 1).SetTarget(other);
+    FloatTo(x, 1, 1).BelongsTo(hand).Repeat(-1);
+    tweens.Sequence().Then(FloatTo(y, 1, 1)).BelongsTo(hand).OnComplete([&] { ++completes; });
+    FloatTo(z, 1, 1).BelongsTo(other);
     EXPECT_EQ(tweens.ActiveCount(hand), 2u);
     EXPECT_EQ(tweens.KillTarget(part), 0u);
     EXPECT_EQ(tweens.KillTarget(hand, true), 2u);
@@ -77,7 +77,7 @@ TEST_F(EngineTweens, DestroyedTargetsKillTheirTweensQuietly) {
         bool immediate;
     };
     for (const Case c : {Case{"deferred", false}, Case{"immediate", true}}) {
-        GameObject* go = scene.CreateObject("Mover");
+        Node* go = scene.CreateObject("Mover");
         Transform* t = &go->GetTransform();
         int sets = 0, callbacks = 0;
         tweens
@@ -87,7 +87,7 @@ TEST_F(EngineTweens, DestroyedTargetsKillTheirTweensQuietly) {
                     t->SetLocalPosition({v, 0, 0});
                 },
                 5.0f, 1)
-            .SetTarget(go)
+            .BelongsTo(go)
             .OnUpdate([&] { ++callbacks; })
             .OnKill([&] { ++callbacks; });
         TweenRef ref = tweens.MoveLocalY(*t, 3, 1);
@@ -95,7 +95,7 @@ TEST_F(EngineTweens, DestroyedTargetsKillTheirTweensQuietly) {
         ASSERT_EQ(sets, 3) << c.name;
         EXPECT_EQ(tweens.ActiveCount(go), 2u);
         if (c.immediate)
-            engine.DestroyImmediate(go);
+            engine.DestroyNow(go);
         else
             engine.Destroy(go);
         EXPECT_FALSE(ref.IsActive()) << c.name;
@@ -107,13 +107,13 @@ TEST_F(EngineTweens, DestroyedTargetsKillTheirTweensQuietly) {
 }
 
 TEST_F(EngineTweens, TargetDestroyedByItsOwnCallback) {
-    GameObject* go = scene.CreateObject("Bomb");
+    Node* go = scene.CreateObject("Bomb");
     Transform* t = &go->GetTransform();
     int after = 0;
     tweens.MoveLocalX(*t, 10, 1)
-        .SetEase(Ease::Linear)
-        .SetLoops(3)
-        .OnStepComplete([&] { engine.DestroyImmediate(go); })
+        .Easing(Ease::Linear)
+        .Repeat(3)
+        .OnLoop([&] { engine.DestroyNow(go); })
         .OnUpdate([&] { ++after; });
     Frames(59);
     int updatesBefore = after;
@@ -123,34 +123,34 @@ TEST_F(EngineTweens, TargetDestroyedByItsOwnCallback) {
 }
 
 TEST_F(EngineTweens, ANestedTweenOnADeadObjectFallsSilentButTheSequenceGoesOn) {
-    GameObject* door = scene.CreateObject("Door");
-    GameObject* level = scene.CreateObject("Level");
+    Node* door = scene.CreateObject("Door");
+    Node* level = scene.CreateObject("Level");
     int ends = 0;
     tweens.Sequence()
-        .Append(tweens.MoveLocalX(door->GetTransform(), 4, 0.5f))
-        .AppendInterval(0.5f)
-        .SetTarget(level)
+        .Then(tweens.MoveLocalX(door->GetTransform(), 4, 0.5f))
+        .ThenWait(0.5f)
+        .BelongsTo(level)
         .OnComplete([&] { ++ends; });
     Frames(6);
-    engine.DestroyImmediate(door);
+    engine.DestroyNow(door);
     Frames(60);
     EXPECT_EQ(ends, 1);
 }
 
 TEST_F(EngineTweens, ASliderShuttlesInPhysicsStepsUntilItsObjectGoes) {
     // A kinematic shuttle: out along a path and back, forever, stepped with the physics.
-    GameObject* slider = scene.CreateObject("Slider");
+    Node* slider = scene.CreateObject("Slider");
     Vec3 body{0, 0, 0};
     auto leg = [&](std::vector<Vec3> points) {
         return tweens.Path([&] { return body; }, [&](Vec3 v) { body = v; }, std::move(points), 0.2f)
-            .SetEase(Ease::InOutSine);
+            .Easing(Ease::InOutSine);
     };
     tweens.Sequence()
-        .Append(leg({{1, 0, 0}, {1, 1, 0}}))
-        .Append(leg({{1, 0, 0}, {0, 0, 0}}))
-        .SetLoops(-1)
+        .Then(leg({{1, 0, 0}, {1, 1, 0}}))
+        .Then(leg({{1, 0, 0}, {0, 0, 0}}))
+        .Repeat(-1)
         .SetClock(TweenClock::PhysicsStep)
-        .SetTarget(slider);
+        .BelongsTo(slider);
     Frames(6);  // five steps: half the first leg, the corner reached by length
     EXPECT_NEAR(body.x, 1, 1e-4f);
     EXPECT_NEAR(body.y, 0, 1e-4f);

@@ -30,7 +30,7 @@ protected:
     // A float the tweens below read and write.
     TweenRef FloatTo(float& value, float end, float duration) {
         return tweens.To([&value] { return value; }, [&value](float v) { value = v; }, end, duration)
-            .SetEase(Ease::Linear);
+            .Easing(Ease::Linear);
     }
 
     Engine engine;

@@ -26,7 +26,7 @@ protected:
 
     // The bridge is made after the test has chosen its host (it looks for the activity at creation).
     ADComponent& AD() {
-        if (!ad) ad = scene.CreateObject("Launch")->AddComponent<ADComponent>();
+        if (!ad) ad = scene.CreateObject("Launch")->Add<ADComponent>();
         return *ad;
     }
     double Now() { return engine.GetTime().GameTime(); }
@@ -119,7 +119,7 @@ TEST_F(ADComponentTest, ResultsTheirTimingAndTheInterval) {
         Engine e;
         e.GetLog().SetStderr(false);
         ScriptedHost::Install(e).callbackAds = c.host;
-        ADComponent* a = e.CreateScene("Launch").CreateObject("Launch")->AddComponent<ADComponent>();
+        ADComponent* a = e.CreateScene("Launch").CreateObject("Launch")->Add<ADComponent>();
         while (e.GetTime().GameTime() + 1e-9 < c.showAt)
             e.Frame(1.0f / 60);
         double shownAt = e.GetTime().GameTime();
@@ -245,7 +245,7 @@ TEST_F(ADComponentTest, UserSourceTimingTable) {
         Engine e;
         e.GetLog().SetStderr(false);
         ScriptedHost::Install(e).userFrom = c.host;
-        ADComponent* a = e.CreateScene("Launch").CreateObject("Launch")->AddComponent<ADComponent>();
+        ADComponent* a = e.CreateScene("Launch").CreateObject("Launch")->Add<ADComponent>();
         std::vector<int> answers;
         double at = -1;
         a->RequestUserForm(c.timeout, [&](int v) {

@@ -13,7 +13,7 @@
 #include "game/GameTestKit.h"
 #include "game/ScriptedHost.h"
 #include "player/UserDataComponent.h"
-#include "uikit/CanvasScaler.h"
+#include "uikit/UIScaler.h"
 
 namespace ww {
 namespace {
@@ -71,13 +71,13 @@ TEST_F(ServiceHubTest, TheRegistryFillsOnTheFirstFrameAndOnlyThenTheEntranceRuns
 TEST_F(ServiceHubTest, TheUIRootFollowsTheScreenItStartsOn) {
     StartGame(1536, 2048);
     Frames(1);
-    auto* scaler = fw->GetUI().Root()->GetComponent<CanvasScaler>();
+    auto* scaler = fw->GetUI().Root()->Get<UIScaler>();
     ASSERT_NE(scaler, nullptr);
-    EXPECT_EQ(scaler->matchWidthOrHeight, 1.0f);
+    EXPECT_EQ(scaler->widthOrHeight, 1.0f);
     // Computed once: a later change of screen leaves it.
     engine->SetScreenSize(1080, 2340);
     Frames(2);
-    EXPECT_EQ(scaler->matchWidthOrHeight, 1.0f);
+    EXPECT_EQ(scaler->widthOrHeight, 1.0f);
 }
 
 TEST_F(ServiceHubTest, ExitTimeIsWrittenOnEveryPauseAndOnQuitButNotOnResume) {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/Const.h"
-#include "engine/GameObject.h"
+#include "engine/Node.h"
 #include "framework/BaseService.h"
 #include "framework/LocalizationService.h"
 #include "framework/SettingsStore.h"
@@ -35,7 +35,7 @@ protected:
     // Presses the dialog's button with that tag, as a click on it.
     void Press(BaseUIForm* form, int tag) {
         std::vector<Button*> buttons;
-        form->GetGameObject()->GetComponentsInChildren(buttons, true);
+        form->GetNode()->FindAllInSubtree(buttons, true);
         for (Button* b : buttons)
             if (b->tag == tag) {
                 b->Click();
@@ -43,9 +43,9 @@ protected:
             }
         ADD_FAILURE() << "no button with tag " << tag;
     }
-    bool Visible(const Handle<GameObject>& g) { return g && g->ActiveInHierarchy(); }
+    bool Visible(const Handle<Node>& g) { return g && g->IsActiveInTree(); }
     std::string LanguageLabel(MenuDialog* d) {
-        return d->languageObj->GetComponentInChildren<Text>(true)->text;
+        return d->languageObj->FindInSubtree<Text>(true)->text;
     }
     SettingsStore& Settings() { return fw->GetSetting(); }
 
@@ -209,16 +209,16 @@ TEST_F(DialogsTest, SettingsRenameUnlessBlankAndTheSoundToggleStoresTheMute) {
     sound->SetIsOn(false);
     EXPECT_TRUE(Settings().GetBool(Const::Setting::SoundMute));
     EXPECT_TRUE(fw->GetSound().GroupMute("Sound"));
-    EXPECT_EQ(sound->GetGameObject()->GetComponentInChildren<Text>(true)->text, "Off");
+    EXPECT_EQ(sound->GetNode()->FindInSubtree<Text>(true)->text, "Off");
     sound->SetIsOn(true);
     EXPECT_FALSE(Settings().GetBool(Const::Setting::SoundMute, true));
     EXPECT_FALSE(fw->GetSound().GroupMute("Sound"));
-    EXPECT_EQ(sound->GetGameObject()->GetComponentInChildren<Text>(true)->text, "On");
+    EXPECT_EQ(sound->GetNode()->FindInSubtree<Text>(true)->text, "On");
 
     // The other toggle only shows its state.
     Settings().Remove(Const::Setting::SoundMute);
     d->toggles[0]->SetIsOn(false);
-    EXPECT_EQ(d->toggles[0]->GetGameObject()->GetComponentInChildren<Text>(true)->text, "Off");
+    EXPECT_EQ(d->toggles[0]->GetNode()->FindInSubtree<Text>(true)->text, "Off");
     EXPECT_FALSE(Settings().Has(Const::Setting::SoundMute));
 }
 

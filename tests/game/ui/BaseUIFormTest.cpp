@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/ServiceHub.h"
-#include "engine/GameObject.h"
+#include "engine/Node.h"
 #include "engine/Scene.h"
 #include "framework/BaseService.h"
 #include "framework/LocalizationService.h"
@@ -18,8 +18,8 @@
 #include "ui/UIExtension.h"
 #include "uikit/Button.h"
 #include "uikit/Canvas.h"
-#include "uikit/CanvasGroup.h"
-#include "uikit/RectTransform.h"
+#include "uikit/VisibilityGroup.h"
+#include "uikit/UITransform.h"
 #include "uikit/RichText.h"
 #include "uikit/Text.h"
 
@@ -31,14 +31,14 @@ constexpr const char* kTestForm = R"({
   "name": "TestForm",
   "components": [{"type": "BaseUIForm", "fields": {"closeButtons": ["Close"]}}],
   "children": [
-    {"name": "Claim", "components": [{"type": "RectTransform"}, {"type": "Text", "fields": {"text": "MainMenu.Claim"}}]},
-    {"name": "Spaces", "components": [{"type": "RectTransform"}, {"type": "Text", "fields": {"text": "   "}}]},
-    {"name": "Missing", "components": [{"type": "RectTransform"}, {"type": "Text", "fields": {"text": "No.Such.Key"}}]},
+    {"name": "Claim", "components": [{"type": "UITransform"}, {"type": "Text", "fields": {"text": "MainMenu.Claim"}}]},
+    {"name": "Spaces", "components": [{"type": "UITransform"}, {"type": "Text", "fields": {"text": "   "}}]},
+    {"name": "Missing", "components": [{"type": "UITransform"}, {"type": "Text", "fields": {"text": "No.Such.Key"}}]},
     {"name": "Hidden", "active": false,
-     "components": [{"type": "RectTransform"}, {"type": "Text", "fields": {"text": "MainMenu.Claim"}}]},
-    {"name": "Rich", "components": [{"type": "RectTransform"}, {"type": "RichText", "fields": {"text": "MainMenu.Claim"}}]},
-    {"name": "Seven", "components": [{"type": "RectTransform"}, {"type": "Image"}, {"type": "Button", "fields": {"tag": 7}}]},
-    {"name": "Close", "components": [{"type": "RectTransform"}, {"type": "Image"}, {"type": "Button", "fields": {"tag": 3}}]}
+     "components": [{"type": "UITransform"}, {"type": "Text", "fields": {"text": "MainMenu.Claim"}}]},
+    {"name": "Rich", "components": [{"type": "UITransform"}, {"type": "RichText", "fields": {"text": "MainMenu.Claim"}}]},
+    {"name": "Seven", "components": [{"type": "UITransform"}, {"type": "Image"}, {"type": "Button", "fields": {"tag": 7}}]},
+    {"name": "Close", "components": [{"type": "UITransform"}, {"type": "Image"}, {"type": "Button", "fields": {"tag": 3}}]}
   ]
 })";
 
@@ -50,10 +50,10 @@ protected:
         StartToMenu();
     }
     std::string TextOf(BaseUIForm* form, const char* path) {
-        return form->GetGameObject()->Find(path)->GetComponent<TextBase>()->text;
+        return form->GetNode()->Find(path)->Get<TextBase>()->text;
     }
     Button* ButtonOf(BaseUIForm* form, const char* path) {
-        return form->GetGameObject()->Find(path)->GetComponent<Button>();
+        return form->GetNode()->Find(path)->Get<Button>();
     }
 };
 
@@ -196,7 +196,7 @@ TEST_F(BaseUIFormTest, ASecondTipsDialogWhileTheFirstIsLoadingOpensNothing) {
     EXPECT_TRUE(ui.GetUIForm(first)->PauseCoveredUIForm());
     EXPECT_TRUE(tips->DialogParms()->BackClose);
     // Any button closes it and the caller hears which.
-    tips->GetGameObject()->Find("Panel/OK")->GetComponent<Button>()->Click();
+    tips->GetNode()->Find("Panel/OK")->Get<Button>()->Click();
     EXPECT_EQ(tags, std::vector<int>{0});
     EXPECT_EQ(OpenCount("TipsDialog"), 0);
 }
@@ -206,24 +206,24 @@ TEST_F(BaseUIFormTest, EachGroupSortsByItsDepthOverTheWholeScreen) {
     for (auto [name, depth] : {std::pair{"UIForm", 0}, std::pair{"Dialog", 1}}) {
         UIGroup* group = fw->GetUI().GetUIGroup(name);
         ASSERT_NE(group, nullptr);
-        auto* helper = group->GetGameObject()->GetComponent<CustomUIGroupHelper>();
+        auto* helper = group->GetNode()->Get<CustomUIGroupHelper>();
         ASSERT_NE(helper, nullptr) << name;
         EXPECT_EQ(helper->Depth(), depth);
-        Canvas* canvas = group->GetGameObject()->GetComponent<Canvas>();
+        Canvas* canvas = group->GetNode()->Get<Canvas>();
         EXPECT_TRUE(canvas->overrideSorting);
         EXPECT_EQ(canvas->sortOrder, depth * CustomUIGroupHelper::DepthFactor);
-        auto* rect = group->GetGameObject()->GetComponent<RectTransform>();
+        auto* rect = group->GetNode()->Get<UITransform>();
         EXPECT_EQ(rect->anchorMin, Vec2(0, 0));
         EXPECT_EQ(rect->anchorMax, Vec2(1, 1));
-        EXPECT_EQ(rect->sizeDelta, Vec2(0, 0));
+        EXPECT_EQ(rect->sizeOffset, Vec2(0, 0));
     }
     fw->GetUI().GetUIGroup("Dialog")->SetDepth(3);
-    EXPECT_EQ(fw->GetUI().GetUIGroup("Dialog")->GetGameObject()->GetComponent<Canvas>()->sortOrder, 30000);
+    EXPECT_EQ(fw->GetUI().GetUIGroup("Dialog")->GetNode()->Get<Canvas>()->sortOrder, 30000);
 }
 
 TEST_F(BaseUIFormTest, RemoveAllChildrenEmptiesAList) {
     Scene& scene = engine->CreateScene("List");
-    GameObject* list = scene.CreateObject("Content");
+    Node* list = scene.CreateObject("Content");
     for (int i = 0; i < 3; ++i)
         scene.CreateObject("Row", list);
     UIExtension::RemoveAllChildren(fw->GetUI(), list);

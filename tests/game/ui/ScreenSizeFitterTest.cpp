@@ -4,7 +4,7 @@
 
 #include "engine/Camera.h"
 #include "engine/Engine.h"
-#include "engine/GameObject.h"
+#include "engine/Node.h"
 #include "engine/Scene.h"
 
 namespace ww::test {
@@ -28,9 +28,9 @@ TEST(ScreenSizeFitterTest, KeepsThePictureAtNineBySixteen) {
         config.screenHeight = c.h;
         Engine engine(config);
         engine.GetLog().SetStderr(false);
-        GameObject* g = engine.CreateScene("Game").CreateObject("Main Camera");
-        auto* camera = g->AddComponent<Camera>();
-        g->AddComponent<ScreenSizeFitter>();
+        Node* g = engine.CreateScene("Game").CreateObject("Main Camera");
+        auto* camera = g->Add<Camera>();
+        g->Add<ScreenSizeFitter>();
         engine.Frame(1.0f / 60);
         EXPECT_NEAR(camera->viewport.x, c.viewport.x, 1e-5f);
         EXPECT_NEAR(camera->viewport.y, c.viewport.y, 1e-5f);

@@ -1,9 +1,0 @@
-// Registers every UI component type, so prefabs can build UI forms by type name.
-#pragma once
-
-namespace ww {
-
-class ComponentRegistry;
-void RegisterUiComponents(ComponentRegistry& registry);
-
-}  // namespace ww
