@@ -36,7 +36,7 @@ public:
 
     bool Enabled() const { return m_enabled; }
     void SetEnabled(bool enabled);
-    // Enabled and on an object that is active in the hierarchy.
+    // Enabled and on a node that is active in the tree.
     bool IsLive() const;
 
     // Designer-set fields, read from prefabs and written by dumps.
