@@ -135,7 +135,7 @@ void PoseAnimator::Apply() {
         }
         if (Sample(keys, m_time, &PoseKey::HasRot, [](const PoseKey& k) { return k.rot; }, deg)) {
             Vec3 e = t.LocalEulerAngles();
-            if (e.z != deg) t.SetLocalEulerAngles({e.x, e.y, deg});
+            if (std::remainder(e.z - deg, 360.0f) != 0) t.SetLocalEulerAngles({e.x, e.y, deg});
         }
         if (Sample(keys, m_time, &PoseKey::HasScale, [](const PoseKey& k) { return k.scale; }, v)) {
             Vec3 s = t.LocalScale();
