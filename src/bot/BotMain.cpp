@@ -27,6 +27,7 @@ void PrintHelp(const ww::bot::Bot& bot) {
         "  --ads on|off     whether the desktop host has ads to show (default on)\n"
         "  --user-source N  what the desktop host answers for the user source (default 1)\n"
         "  --frame-time S   length of every frame in seconds, above 0 and at most 0.25 (default 1/60)\n"
+        "  --draw-every-frame  draw each frame as the game does (slower), not only when a picture is wanted\n"
         "  --script FILE    commands from a file ('#' comments, one command a line or ';' between)\n"
         "  --do \"...\"       commands given inline\n"
         "commands:\n%s"
@@ -44,7 +45,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     options.headless = true;
-    options.drawFrames = false;  // drawn when a command wants the picture
+    options.drawFrames = false;  // drawn when a command wants the picture (or --draw-every-frame)
     if (!options.seedSet) {
         options.seed = 1;
         options.seedSet = true;
@@ -64,6 +65,8 @@ int main(int argc, char** argv) {
                              options.rest[i].c_str());
                 return 2;
             }
+        } else if (a == "--draw-every-frame") {
+            options.drawFrames = true;
         } else if (a == "--frame-time") {
             std::string v = i + 1 < options.rest.size() ? options.rest[++i] : "";
             if (!ww::bot::Bot::ParseFrameStep(v, frameStep)) {

@@ -112,6 +112,14 @@ void RegisterHostCommands(Bot& bot) {
                  b.Frame();
                  return {};
              }});
+    bot.Add("vibrate", {"vibrate MS", "ask the host to vibrate for MS milliseconds (the desktop host shakes the picture)",
+                        1, 1, [](Bot& b, auto& a) -> std::string {
+                            int ms = 0;
+                            if (!ParseInt(a[0], ms)) return "MS must be a whole number of milliseconds";
+                            HostService::Of(b.App().GetEngine()).Get().Vibrate(ms);
+                            b.Frame();
+                            return {};
+                        }});
     bot.Add("expect-vibrations",
             {"expect-vibrations N", "fail unless the host has been asked to vibrate exactly N times", 1, 1,
              [](Bot& b, auto& a) -> std::string {
