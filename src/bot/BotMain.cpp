@@ -25,6 +25,7 @@ void PrintHelp(const ww::bot::Bot& bot) {
         "  --host NAME      desktop (default: a host drawn in the window) or off-android (no host)\n"
         "  --ads on|off     whether the desktop host has ads to show (default on)\n"
         "  --user-source N  what the desktop host answers for the user source (default 1)\n"
+        "  --update-url URL update server to check for newer game files before loading (default: none)\n"
         "  --script FILE    commands from a file ('#' comments, one command a line or ';' between)\n"
         "  --do \"...\"       commands given inline\n"
         "commands:\n%s"
