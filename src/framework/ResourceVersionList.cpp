@@ -33,7 +33,8 @@ ResourceVersionList ResourceVersionList::Scan(const std::string& folder, int int
     ResourceVersionList list;
     list.internalResourceVersion = internalVersion;
     std::error_code ec;
-    fs::recursive_directory_iterator it(folder, ec), end;
+    // Folders that are links are followed: a package put together from linked folders is still a package.
+    fs::recursive_directory_iterator it(folder, fs::directory_options::follow_directory_symlink, ec), end;
     if (ec) {
         error = "cannot read folder " + folder + ": " + ec.message();
         return list;
