@@ -48,6 +48,7 @@ bool ResourceRelease::Publish(const std::string& packageFolder, const std::strin
                               ReleaseSummary& summary, std::string& error) {
     if (version < 0) return error = "the version must be 0 or more, not " + std::to_string(version), false;
     summary = {};
+    error.clear();
     summary.list = ResourceVersionList::Scan(packageFolder, version, error);
     if (!error.empty()) return false;
     std::string why;

@@ -258,7 +258,7 @@ void ResourceUpdater::FinishList(WebResult& r) {
     fs::path kept = m_staging / ResourceVersionList::kFileName;
     if (why.empty() && EnsureFolder(m_root, why) && EnsureFolder(m_staging, why)) ReplaceFileDurably(kept, text, why);
     if (!why.empty()) {
-        std::string error = job.uri + ": " + why;
+        std::string error = why.rfind(job.uri, 0) == 0 ? why : job.uri + ": " + why;
         m_engine.GetLog().Error("resource version list not updated: " + error);
         if (job.onFailure) job.onFailure(error);
         return;
