@@ -45,7 +45,7 @@ ResourceVersionList ResourceVersionList::Scan(const std::string& folder, int int
             break;
         }
         if (!it->is_regular_file()) continue;
-        std::string rel = fs::relative(it->path(), folder).generic_string();
+        std::string rel = it->path().lexically_relative(folder).generic_string();  // links stay as named
         if (rel == kFileName) continue;
         std::ifstream in(it->path(), std::ios::binary);
         std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
