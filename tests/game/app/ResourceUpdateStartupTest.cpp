@@ -142,42 +142,22 @@ TEST_F(ResourceUpdateStartupTest, TheSettingTurnsUpdatesOn) {
 TEST_F(ResourceUpdateStartupTest, AFailingServerStillLetsTheGameStartAndTheViewSaysSo) {
     struct Case {
         const char* what;
-        std::function<void(httplib::Server&)> routes;  // null: nobody listens
+        const char* versionText;  // what the server answers for version.txt; null: nobody listens
         const char* reason;
         bool chinese = false;
+        int delayMs = 0;  // before the answer (the client waits 0.5 s)
     };
     const std::vector<Case> cases = {
         {"server down", nullptr, "version.txt"},
-        {"version.txt garbage",
-         [](httplib::Server& s) {
-             s.Get("/hotfix/version.txt", [](const httplib::Request&, httplib::Response& r) { r.set_content("<html>", "text/html"); });
-         },
-         "version.txt: not a JSON object"},
+        {"version.txt garbage", "<html>", "version.txt: not a JSON object"},
         {"version.txt with a negative length",
-         [](httplib::Server& s) {
-             s.Get("/hotfix/version.txt", [](const httplib::Request&, httplib::Response& r) {
-                 r.set_content(R"({"InternalResourceVersion":2,"VersionListLength":-4,"VersionListHashCode":1,)"
-                               R"("VersionListZipLength":10,"VersionListZipHashCode":1})",
-                               "text/plain");
-             });
-         },
+         R"({"InternalResourceVersion":2,"VersionListLength":-4,"VersionListHashCode":1,)"
+         R"("VersionListZipLength":10,"VersionListZipHashCode":1})",
          "\"VersionListLength\" is -4"},
-        {"version.txt slow past the time-out",
-         [](httplib::Server& s) {
-             s.Get("/hotfix/version.txt", [](const httplib::Request&, httplib::Response& r) {
-                 std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // the client waits 0.5 s
-                 r.set_content("{}", "text/plain");
-             });
-         },
-         "no answer in time", true},
+        {"version.txt slow past the time-out", "{}", "no answer in time", true, 1500},
         {"list missing",
-         [](httplib::Server& s) {
-             s.Get("/hotfix/version.txt", [](const httplib::Request&, httplib::Response& r) {
-                 r.set_content(R"({"InternalResourceVersion":2,"VersionListLength":40,"VersionListHashCode":1,)"
-                               R"("VersionListZipLength":30,"VersionListZipHashCode":1})",
-                               "text/plain");
-             });
-         },
+         R"({"InternalResourceVersion":2,"VersionListLength":40,"VersionListHashCode":1,)"
+         R"("VersionListZipLength":30,"VersionListZipHashCode":1})",
          "HTTP status 404"},
     };
     for (const Case& c : cases) {
@@ -188,8 +168,13 @@ TEST_F(ResourceUpdateStartupTest, AFailingServerStillLetsTheGameStartAndTheViewS
         log.clear();
         std::error_code ec;
         fs::remove(dataDir / "settings.json", ec);  // the last case's language went in at its quit
-        if (c.routes) {
-            Serve(c.routes);
+        if (c.versionText) {
+            Serve([&c](httplib::Server& s) {
+                s.Get("/hotfix/version.txt", [&c](const httplib::Request&, httplib::Response& r) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(c.delayMs));
+                    r.set_content(c.versionText, "text/plain");
+                });
+            });
         } else {
             url = "http://127.0.0.1:" + std::to_string(test::LoopbackServer::FreePort()) + "/hotfix";
         }
