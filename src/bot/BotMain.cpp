@@ -28,6 +28,7 @@ void PrintHelp(const ww::bot::Bot& bot) {
         "  --user-source N  what the desktop host answers for the user source (default 1)\n"
         "  --frame-time S   length of every frame in seconds, above 0 and at most 0.25 (default 1/60)\n"
         "  --draw-every-frame  draw each frame as the game does (slower), not only when a picture is wanted\n"
+        "  --update-url URL update server to check for newer game files before loading (default: none)\n"
         "  --script FILE    commands from a file ('#' comments, one command a line or ';' between)\n"
         "  --do \"...\"       commands given inline\n"
         "commands:\n%s"

@@ -46,6 +46,12 @@ bool ParseAppOptions(int argc, char** argv, AppOptions& out, std::string& error)
                 error = "--size wants WIDTHxHEIGHT (16 to 8192 each), got \"" + v + "\"";
                 return false;
             }
+        } else if (a == "--update-url") {
+            if (!value(out.updateUrl)) return false;
+            if (out.updateUrl.rfind("http://", 0) != 0 && out.updateUrl.rfind("https://", 0) != 0) {
+                error = "--update-url wants an http:// or https:// address, got \"" + out.updateUrl + "\"";
+                return false;
+            }
         } else if (a == "--host") {
             if (!value(out.host)) return false;
             if (out.host != "desktop" && out.host != "off-android") {
