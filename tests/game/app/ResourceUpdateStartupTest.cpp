@@ -53,7 +53,7 @@ protected:
         fs::path table = next / "DataTable/SubLevelTable.txt";
         std::ifstream in(table, std::ios::binary);
         std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        std::string from = "\tLevel_1\t25\t";  // the packaged countdown
+        std::string from = "\tLevel_1\t" + PackagedLimitText() + "\t";  // the packaged countdown
         size_t at = text.find(from);
         ASSERT_NE(at, std::string::npos);
         text.replace(at, from.size(), "\tLevel_1\t" + limitTime + "\t");
@@ -84,6 +84,16 @@ protected:
         return RunUntilLive([&] { return CurrentProcedure() == "MainMenuProcedure"; }, seconds);
     }
     CheckResourceProcedure* Check() { return fw->GetProcedure().Get<CheckResourceProcedure>(); }
+    // The first level's countdown as the built package has it (the column after "Level_1").
+    static std::string PackagedLimitText() {
+        std::ifstream in(fs::path(WW_PACKAGE_DIR) / "DataTable/SubLevelTable.txt", std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        size_t at = text.find("\tLevel_1\t");
+        if (at == std::string::npos) return "";
+        at += 9;
+        return text.substr(at, text.find('\t', at) - at);
+    }
+    static float PackagedLimit() { return std::stof(PackagedLimitText()); }
     float FirstLevelLimit() {
         const auto* table = fw->GetDataTable().GetDataTable<SubLevelTable>();
         const SubLevelTable* row = table ? table->GetDataRow(1) : nullptr;
@@ -120,7 +130,7 @@ TEST_F(ResourceUpdateStartupTest, WithoutAnUpdateServerNoServerIsAsked) {
     StartGame();
     ASSERT_TRUE(ReachMenu());
     EXPECT_FALSE(Logged("当前为热更新模式"));
-    EXPECT_EQ(FirstLevelLimit(), 25.0f);
+    EXPECT_EQ(FirstLevelLimit(), PackagedLimit());
     EXPECT_FALSE(fs::exists(dataDir / "Resources"));
 }
 
@@ -185,7 +195,7 @@ TEST_F(ResourceUpdateStartupTest, AFailingServerStillLetsTheGameStartAndTheViewS
         EXPECT_NE(Check()->FallbackReason().find(c.reason), std::string::npos) << Check()->FallbackReason();
         EXPECT_TRUE(Logged("resource update skipped: "));
         ASSERT_TRUE(ReachMenu()) << "stuck in " << CurrentProcedure();
-        EXPECT_EQ(FirstLevelLimit(), 25.0f);
+        EXPECT_EQ(FirstLevelLimit(), PackagedLimit());
         EXPECT_EQ(ServiceHub::ProgressView()->Status(),
                   c.chinese ? "暂时无法更新，使用已安装的游戏文件。"
                             : "Update not possible right now; playing with the installed game files.");
