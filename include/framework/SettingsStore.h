@@ -16,13 +16,19 @@ public:
     SettingsStore(Log& log, std::string path);
     ~SettingsStore() = default;
 
+    // The format number this game writes and the newest it reads.
+    static constexpr int kFormat = 1;
+
     // Reads the file. A missing file gives an empty store. A file that cannot be read as settings (empty,
-    // truncated, garbage) is renamed aside with an error logged and the store starts empty. Returns false
-    // only in that last case.
+    // truncated, garbage) is renamed aside with an error logged and the store starts empty. A file of a
+    // newer format is left where it is, the store starts empty and becomes read-only (ReadOnly). Returns
+    // false in those two cases. A whole number beyond int's range is kept as a float.
     bool Load();
     // Writes every value atomically; false (logged) when the file could not be written, and the old file
-    // is then left as it was.
+    // is then left as it was. A read-only store writes nothing and returns false.
     bool Save();
+    // True after loading a file of a newer format: it is never overwritten in this run.
+    bool ReadOnly() const { return m_readOnly; }
     // True when something changed since the last load or save.
     bool Dirty() const { return m_dirty; }
 
@@ -50,6 +56,8 @@ private:
     std::string m_setAside;
     VariableStore m_values;
     bool m_dirty = false;
+    bool m_readOnly = false;
+    bool m_readOnlyReported = false;
 };
 
 }  // namespace ww
