@@ -9,6 +9,7 @@
 #include "framework/SettingsStore.h"
 #include "game/GameTestKit.h"
 #include "uikit/Button.h"
+#include "uikit/Text.h"
 
 namespace ww {
 namespace {
@@ -113,6 +114,66 @@ TEST_F(StartupFailureTest, ABrokenFileStopsOnAScreenThatNamesIt) {
         EXPECT_EQ(CurrentProcedure(), "PreloadProcedure");
         EXPECT_TRUE(screen->IsShown());
         std::filesystem::remove_all(assetRoot);
+    }
+}
+
+TEST_F(StartupFailureTest, ABrokenSceneStopsOnTheScreenAndNeverRestartsByItself) {
+    struct BrokenScene {
+        const char* name;
+        const char* file;                                // null: no asset folder at all
+        std::function<std::string(std::string)> edit;    // null: the file is missing
+        std::vector<std::string> shown;
+        const char* procedure;                           // where the run stands meanwhile
+    };
+    const BrokenScene cases[] = {
+        {"a truncated launch scene", "Scene/Launch.json", [](std::string t) { return t.substr(0, 300); },
+         {"Scene/Launch.json", "bad JSON at line 13"}, "PreloadProcedure"},
+        {"a launch scene naming an unknown component", "Scene/Launch.json",
+         [](std::string t) { return ReplaceOnce(t, "\"ProgressViewComponent\"", "\"ProgresViewComponent\""); },
+         {"Scene/Launch.json", "unknown component type \"ProgresViewComponent\""}, "PreloadProcedure"},
+        {"no launch scene", "Scene/Launch.json", nullptr, {"Scene/Launch.json"}, "PreloadProcedure"},
+        {"no asset folder", nullptr, nullptr, {"Scene/Launch.json"}, "PreloadProcedure"},
+        {"a truncated menu scene", "Scene/Menu.json", [](std::string t) { return t.substr(0, t.size() / 2); },
+         {"Scene/Menu.json", "bad JSON"}, "ChangeSceneProcedure"},
+        {"a menu scene with a misspelt key", "Scene/Menu.json",
+         [](std::string t) { return ReplaceOnce(t, "\"components\"", "\"compnents\""); },
+         {"Scene/Menu.json", "unknown key \"compnents\""}, "ChangeSceneProcedure"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fw.reset();
+        engine.reset();
+        log.clear();
+        UseAssetCopy();
+        if (!c.file) {
+            assetRoot = assetRoot / "nowhere";
+        } else if (c.edit) {
+            WriteAsset(c.file, c.edit(ReadAsset(c.file)));
+        } else {
+            WriteAsset(c.file, "");  // the folder made real first, so the package's file stays
+            std::filesystem::remove(assetRoot / c.file);
+        }
+        StartGame();
+        ASSERT_TRUE(RunUntilErrorShown());
+        StartupErrorView* screen = StartupErrorView::Find();
+        for (const std::string& part : c.shown)
+            EXPECT_NE(screen->Message().find(part), std::string::npos) << part << " not in:\n" << screen->Message();
+        EXPECT_TRUE(Logged("start-up stopped: " + c.shown[0]));
+        Frames(180);  // it stays there: no restart on its own, no black screen
+        EXPECT_EQ(fw->RestartCount(), 0);
+        EXPECT_EQ(CurrentProcedure(), c.procedure);
+        ASSERT_TRUE(screen->IsShown());
+        ASSERT_TRUE(screen->retryButton);
+        EXPECT_EQ(screen->retryLabel->text, "Try again");
+        EXPECT_TRUE(ServiceHub::IsPointerOverUIObject({270, 480})) << "the screen takes the pointer";
+        // "Try again" starts the framework again, which stops on the same screen.
+        screen->retryButton->Click();
+        ASSERT_TRUE(RunUntil([&] { return fw->RestartCount() == 1; }));
+        ASSERT_TRUE(RunUntilErrorShown());
+        EXPECT_NE(StartupErrorView::Find()->Message().find(c.shown[0]), std::string::npos);
+        fw.reset();
+        engine.reset();
+        std::filesystem::remove_all(c.file ? assetRoot : assetRoot.parent_path());
     }
 }
 
