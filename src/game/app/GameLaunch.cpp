@@ -15,6 +15,7 @@
 #include "data/ConfigTextParser.h"
 #include "data/CustomLocalizationHelper.h"
 #include "data/DataRowTypes.h"
+#include "data/GameConfig.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Engine.h"
 #include "engine/PrefabLibrary.h"
@@ -86,7 +87,7 @@ void GameLaunch::InstallReaders(Framework& framework) {
         std::string error;
         bool ok = ConfigTextParser::Parse(
             text, [&config](std::string_view k, std::string_view v) { return config.AddConfig(k, v); }, log,
-            &error);
+            &error, &GameConfig::CheckValue);
         if (!ok) throw std::runtime_error(error);
         return true;
     });

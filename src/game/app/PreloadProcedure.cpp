@@ -64,7 +64,13 @@ void PreloadProcedure::Subscribe() {
     add(LoadDataTableSuccessEventArgs::EventId,
         events->Subscribe<LoadDataTableSuccessEventArgs>(
             [this](const void*, const LoadDataTableSuccessEventArgs& e) {
-                if (IsMine(e.userData)) Step(1);
+                if (!IsMine(e.userData)) return;
+                Step(1);
+                // Every table of the game is read for its rows; one without any would fail later and
+                // quietly (no skins, no levels, an empty wheel).
+                DataTableService* tables = ServiceHub::DataTable();
+                const DataTableBase* table = tables ? tables->Find(e.rowType, e.tableName) : nullptr;
+                if (table && table->Count() == 0) Fail(e.assetName, "the table has no rows");
             }));
     add(LoadDataTableFailureEventArgs::EventId,
         events->Subscribe<LoadDataTableFailureEventArgs>(

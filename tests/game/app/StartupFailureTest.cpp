@@ -177,6 +177,63 @@ TEST_F(StartupFailureTest, ABrokenSceneStopsOnTheScreenAndNeverRestartsByItself)
     }
 }
 
+TEST_F(StartupFailureTest, DataThatUsedToPassSilentlyIsReportedLikeAnyOtherFault) {
+    // Only the comment lines of a table: the header the designers keep, no row.
+    auto headerOnly = [](std::string t) {
+        std::string kept;
+        for (size_t pos = 0; pos < t.size();) {
+            size_t end = t.find('\n', pos);
+            std::string line = t.substr(pos, end == std::string::npos ? std::string::npos : end + 1 - pos);
+            if (!line.empty() && line[0] == '#') kept += line;
+            pos = end == std::string::npos ? t.size() : end + 1;
+        }
+        return kept;
+    };
+    const BrokenFile cases[] = {
+        {"a table with only its header", "DataTable/SkinTable.txt", headerOnly,
+         {"DataTable/SkinTable.txt", "the table has no rows"}, "start-up stopped: DataTable/SkinTable.txt"},
+        {"an empty table file", "DataTable/PrizeTable.txt", [](std::string) { return std::string(); },
+         {"DataTable/PrizeTable.txt", "the table has no rows"}, "start-up stopped: DataTable/PrizeTable.txt"},
+        {"a word for a required whole number", "Config/GameConfig.txt",
+         [](std::string t) { return ReplaceOnce(t, "wheel skin\t10", "wheel skin\tlots"); },
+         {"Config/GameConfig.txt", "line 14: 'SpinTimesGotSkin' is \"lots\", not a whole number"},
+         "Can not parse config 'SpinTimesGotSkin'"},
+        {"a fraction for a whole number", "Config/GameConfig.txt",
+         [](std::string t) { return ReplaceOnce(t, "\tcoins of a new player\t200", "\tcoins of a new player\t2.5"); },
+         {"Config/GameConfig.txt", "line 5: 'Default.OwnCoin' is \"2.5\", not a whole number"},
+         "Can not parse config 'Default.OwnCoin'"},
+        {"a comma decimal for a number", "Config/GameConfig.txt",
+         [](std::string t) { return ReplaceOnce(t, "is full\t7200", "is full\t7200,5"); },
+         {"Config/GameConfig.txt", "'MaxOnlineRewardTime' is \"7200,5\", not a number (the decimal point is '.')"},
+         "Can not parse config 'MaxOnlineRewardTime'"},
+        {"a dictionary without English", "Config/Localization.xml",
+         [](std::string t) { return ReplaceOnce(t, "Language=\"English\"", "Language=\"Englisch\""); },
+         {"Config/Localization.xml", "no Dictionary with Language=\"English\""}, "Can not parse dictionary '"},
+        {"a NUL byte in a table line", "DataTable/SkinTable.txt",
+         [](std::string t) { return ReplaceOnce(t, "\tSailor\t", std::string("\tSai\0lor\t", 9)); },
+         {"DataTable/SkinTable.txt", "line 5: a NUL byte at character 7"}, "数据表加载失败:"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fw.reset();
+        engine.reset();
+        log.clear();
+        UseAssetCopy();
+        std::string shipped = ReadAsset(c.file);
+        ASSERT_NE(c.edit(shipped), shipped) << "the shipped file no longer has what this case breaks";
+        WriteAsset(c.file, c.edit(shipped));
+        StartGame();
+        ASSERT_TRUE(RunUntilErrorShown());
+        StartupErrorView* screen = StartupErrorView::Find();
+        for (const std::string& part : c.shown)
+            EXPECT_NE(screen->Message().find(part), std::string::npos) << part << " not in:\n" << screen->Message();
+        EXPECT_TRUE(Logged(c.logged)) << c.logged;
+        Frames(60);
+        EXPECT_EQ(CurrentProcedure(), "PreloadProcedure") << "never reaches the menu";
+        std::filesystem::remove_all(assetRoot);
+    }
+}
+
 TEST_F(StartupFailureTest, TheRetryButtonStartsAgainAndAFixedFileThenLoads) {
     UseAssetCopy();
     std::string good = ReadAsset("DataTable/GameLevelTable.txt");
