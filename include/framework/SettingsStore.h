@@ -38,7 +38,10 @@ public:
     size_t Count() const { return m_values.Count(); }
 
     // SetInt, GetInt and the other typed calls come from TypedVariableAccess; a write that changes a
-    // value marks the store dirty.
+    // value marks the store dirty. SetValue writes a value of whatever kind it holds (none: nothing).
+    void SetValue(std::string_view name, const Variable& v) {
+        if (!v.Empty()) Set(name, v);
+    }
 
     const VariableStore& Values() const { return m_values; }
     const std::string& Path() const { return m_path; }

@@ -157,23 +157,8 @@ std::string UserDataComponent::KeepAside(std::string_view key, const Variable& r
     std::string name = aside;
     for (int n = 2; settings->Has(name) && *settings->Values().Get(name) != raw; ++n)
         name = aside + "." + std::to_string(n);
-    if (settings->Has(name)) return name;
-    switch (raw.Type()) {
-        case VariableType::Int:
-            settings->SetInt(name, *raw.AsInt());
-            break;
-        case VariableType::Float:
-            settings->SetFloat(name, *raw.AsFloat());
-            break;
-        case VariableType::Bool:
-            settings->SetBool(name, *raw.AsBool());
-            break;
-        case VariableType::String:
-            settings->SetString(name, *raw.AsString());
-            break;
-        case VariableType::None:
-            return name;
-    }
+    if (settings->Has(name) || raw.Empty()) return name;
+    settings->SetValue(name, raw);
     settings->Save();
     if (keptNow) *keptNow = true;
     return name;

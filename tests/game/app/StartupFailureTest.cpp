@@ -38,6 +38,22 @@ protected:
             return v && v->IsShown();
         });
     }
+    // The next case of a table: a fresh run on a fresh copy of the package.
+    void NextCase() {
+        fw.reset();
+        engine.reset();
+        log.clear();
+        UseAssetCopy();
+    }
+    // Starts, waits for the screen and checks that its message holds every part.
+    StartupErrorView* StartAndExpectScreen(const std::vector<std::string>& parts) {
+        StartGame();
+        if (!RunUntilErrorShown()) return nullptr;
+        StartupErrorView* screen = StartupErrorView::Find();
+        for (const std::string& part : parts)
+            EXPECT_NE(screen->Message().find(part), std::string::npos) << part << " not in:\n" << screen->Message();
+        return screen;
+    }
 };
 
 TEST_F(StartupFailureTest, ABrokenFileStopsOnAScreenThatNamesIt) {
@@ -93,21 +109,14 @@ TEST_F(StartupFailureTest, ABrokenFileStopsOnAScreenThatNamesIt) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        fw.reset();
-        engine.reset();
-        log.clear();
-        UseAssetCopy();
+        NextCase();
         if (c.edit) {
             WriteAsset(c.file, c.edit(ReadAsset(c.file)));
         } else {
             std::filesystem::remove(assetRoot / c.file);
         }
-        StartGame();
-        ASSERT_TRUE(RunUntilErrorShown());
-        StartupErrorView* screen = StartupErrorView::Find();
-        for (const std::string& part : c.shown)
-            EXPECT_NE(screen->Message().find(part), std::string::npos) << part << " not in:\n"
-                                                                       << screen->Message();
+        StartupErrorView* screen = StartAndExpectScreen(c.shown);
+        ASSERT_TRUE(screen);
         EXPECT_TRUE(Logged(c.logged)) << c.logged;
         EXPECT_FALSE(ServiceHub::ProgressView()->IsShown());
         Frames(120);  // and it stays there
@@ -141,10 +150,7 @@ TEST_F(StartupFailureTest, ABrokenSceneStopsOnTheScreenAndNeverRestartsByItself)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        fw.reset();
-        engine.reset();
-        log.clear();
-        UseAssetCopy();
+        NextCase();
         if (!c.file) {
             assetRoot = assetRoot / "nowhere";
         } else if (c.edit) {
@@ -153,11 +159,8 @@ TEST_F(StartupFailureTest, ABrokenSceneStopsOnTheScreenAndNeverRestartsByItself)
             WriteAsset(c.file, "");  // the folder made real first, so the package's file stays
             std::filesystem::remove(assetRoot / c.file);
         }
-        StartGame();
-        ASSERT_TRUE(RunUntilErrorShown());
-        StartupErrorView* screen = StartupErrorView::Find();
-        for (const std::string& part : c.shown)
-            EXPECT_NE(screen->Message().find(part), std::string::npos) << part << " not in:\n" << screen->Message();
+        StartupErrorView* screen = StartAndExpectScreen(c.shown);
+        ASSERT_TRUE(screen);
         EXPECT_TRUE(Logged("start-up stopped: " + c.shown[0]));
         Frames(180);  // it stays there: no restart on its own, no black screen
         EXPECT_EQ(fw->RestartCount(), 0);
@@ -215,18 +218,12 @@ TEST_F(StartupFailureTest, DataThatUsedToPassSilentlyIsReportedLikeAnyOtherFault
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        fw.reset();
-        engine.reset();
-        log.clear();
-        UseAssetCopy();
+        NextCase();
         std::string shipped = ReadAsset(c.file);
         ASSERT_NE(c.edit(shipped), shipped) << "the shipped file no longer has what this case breaks";
         WriteAsset(c.file, c.edit(shipped));
-        StartGame();
-        ASSERT_TRUE(RunUntilErrorShown());
-        StartupErrorView* screen = StartupErrorView::Find();
-        for (const std::string& part : c.shown)
-            EXPECT_NE(screen->Message().find(part), std::string::npos) << part << " not in:\n" << screen->Message();
+        StartupErrorView* screen = StartAndExpectScreen(c.shown);
+        ASSERT_TRUE(screen);
         EXPECT_TRUE(Logged(c.logged)) << c.logged;
         Frames(60);
         EXPECT_EQ(CurrentProcedure(), "PreloadProcedure") << "never reaches the menu";
