@@ -26,6 +26,8 @@
 #include "framework/ProcedureMachine.h"
 #include "framework/UIService.h"
 #include "level/GameProcedure.h"
+#include "results/GameOverProcedure.h"
+#include "results/ResultComponents.h"
 #include "menu/MainMenuProcedure.h"
 #include "menu/MenuDialog.h"
 #include "menu/SettingDialog.h"
@@ -60,6 +62,7 @@ void GameLaunch::RegisterComponents(ComponentRegistry& registry) {
     registry.Register<MenuDialog>();
     registry.Register<TipsDialog>();
     registry.Register<SettingDialog>();
+    ResultComponents::Register(registry);
 }
 
 void GameLaunch::Launch(Framework& framework) {
@@ -72,6 +75,7 @@ void GameLaunch::Launch(Framework& framework) {
     procedures.push_back(std::make_unique<ChangeSceneProcedure>());
     procedures.push_back(std::make_unique<MainMenuProcedure>());
     procedures.push_back(std::make_unique<GameProcedure>());
+    procedures.push_back(std::make_unique<GameOverProcedure>());
     framework.GetProcedure().Initialize(std::move(procedures));
     SetUpUIRoot(framework);
     CustomUIGroupHelper::Install(framework.GetUI());

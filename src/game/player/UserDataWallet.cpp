@@ -50,13 +50,13 @@ int UserDataComponent::GetOwnCoin() const {
 void UserDataComponent::AddWallet(std::string_view key, int num) {
     DataNodeStore* nodes = ServiceHub::DataNode();
     if (!nodes) return;
-    DataNodeExtension::SetData(*nodes, key, nodes->GetInt(key) + num, true, Settings());
+    DataNodeExtension::SetData(*nodes, key, SaturatingAdd(nodes->GetInt(key), num), true, Settings());
 }
 
 void UserDataComponent::AddCoin(int num, bool save) {
     DataNodeStore* nodes = ServiceHub::DataNode();
     if (!nodes) return;
-    int total = nodes->GetInt(Const::UserData::OwnCoin) + num;
+    int total = SaturatingAdd(nodes->GetInt(Const::UserData::OwnCoin), num);
     DataNodeExtension::SetData(*nodes, Const::UserData::OwnCoin, total, save, Settings());
     FireUserDataChanged(UserDataType::OwnCoin, total);
     if (num >= 1) {
@@ -77,7 +77,10 @@ float UserDataComponent::RoundDollars(float dol) {
 void UserDataComponent::AddDollar(float dol, bool save) {
     DataNodeStore* nodes = ServiceHub::DataNode();
     if (!nodes) return;
-    float total = nodes->GetFloat(Const::UserData::OwnDoller) + RoundDollars(dol);
+    // Summed in whole cents, so many small amounts add up without drift.
+    double cents = std::rint(static_cast<double>(nodes->GetFloat(Const::UserData::OwnDoller)) * 100.0) +
+                   std::rint(static_cast<double>(dol) * 100.0);
+    float total = static_cast<float>(cents / 100.0);
     DataNodeExtension::SetData(*nodes, Const::UserData::OwnDoller, total, save, Settings());
     FireUserDataChanged(UserDataType::OwnDollar, total);
 }
@@ -118,7 +121,7 @@ int UserDataComponent::GetWatchADCount() const {
 }
 
 void UserDataComponent::AddWatchADCount(int count) {
-    int total = GetWatchADCount() + count;
+    int total = SaturatingAdd(GetWatchADCount(), count);
     if (SettingsStore* settings = Settings()) settings->SetInt(Const::UserData::OwnWatchADCount, total);
     FireUserDataChanged(UserDataType::OwnWatchAD, total);
 }
@@ -173,7 +176,19 @@ void UserDataComponent::AddSkin(int skinId) {
     if (skinId >= 2) OpenNewSkinForm(skinId);
 }
 
+void UserDataComponent::HoldNewSkinForms(bool hold) {
+    m_holdSkinForms = hold;
+    if (hold) return;
+    std::vector<int> waiting = std::move(m_heldSkinForms);
+    m_heldSkinForms.clear();
+    for (int id : waiting) OpenNewSkinForm(id);
+}
+
 void UserDataComponent::OpenNewSkinForm(int skinId) {
+    if (m_holdSkinForms) {
+        m_heldSkinForms.push_back(skinId);
+        return;
+    }
     if (m_openNewSkinForm) {
         m_openNewSkinForm(skinId);
         return;
