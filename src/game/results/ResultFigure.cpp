@@ -16,13 +16,13 @@ namespace {
 
 constexpr const char* Sprites = "GameRes/Textures/World/";
 
-// Shirt and trouser tints by skin id (1 is the plain blue figure); ids past the list wrap.
+// Shirt colours by skin id (the shirt and sleeves are drawn in greys and tinted); ids past the list wrap.
 constexpr std::array<Color, 18> SkinTints = {{
-    {1, 1, 1, 1},          {0.95f, 0.98f, 1, 1},  {1, 0.55f, 0.45f, 1},  {1, 1, 0.92f, 1},
-    {0.92f, 0.94f, 1, 1},  {0.5f, 0.9f, 1, 1},    {0.75f, 0.45f, 0.4f, 1}, {0.8f, 0.85f, 0.9f, 1},
-    {0.45f, 0.45f, 0.55f, 1}, {0.85f, 0.85f, 0.95f, 1}, {1, 0.75f, 0.35f, 1}, {0.7f, 0.5f, 1, 1},
-    {1, 0.5f, 0.5f, 1},    {0.6f, 0.7f, 0.8f, 1}, {0.55f, 1, 0.55f, 1},  {0.6f, 1, 0.45f, 1},
-    {1, 0.95f, 0.4f, 1},   {1, 0.85f, 0.3f, 1},
+    {0.36f, 0.71f, 0.97f, 1}, {0.25f, 0.42f, 0.85f, 1}, {0.93f, 0.30f, 0.25f, 1}, {0.97f, 0.97f, 0.97f, 1},
+    {0.85f, 0.88f, 0.95f, 1}, {0.20f, 0.75f, 0.80f, 1}, {0.55f, 0.25f, 0.20f, 1}, {0.62f, 0.68f, 0.75f, 1},
+    {0.25f, 0.25f, 0.32f, 1}, {0.70f, 0.72f, 0.80f, 1}, {0.98f, 0.55f, 0.20f, 1}, {0.55f, 0.35f, 0.90f, 1},
+    {0.95f, 0.35f, 0.35f, 1}, {0.30f, 0.45f, 0.70f, 1}, {0.40f, 0.85f, 0.40f, 1}, {0.45f, 0.80f, 0.25f, 1},
+    {1.00f, 0.90f, 0.30f, 1}, {1.00f, 0.78f, 0.20f, 1},
 }};
 
 }  // namespace
@@ -40,7 +40,8 @@ Node* ResultFigure::MakePart(Node* parent, const char* name, const char* sprite,
     rt->anchoredPosition = {x * scale, y * scale};
     rt->sizeOffset = {w * scale, h * scale};
     auto* img = node->Add<Image>();
-    img->sprite = std::string(Sprites) + sprite;
+    std::string path = sprite;
+    img->sprite = path.rfind("GameRes/", 0) == 0 ? path : std::string(Sprites) + path;
     img->hitTestable = false;
     Node* added = parent->AddChild(std::move(node));
     m_parts.push_back({added, added->Get<Image>(), clothed});
@@ -59,15 +60,17 @@ void ResultFigure::OnCreate() {
     brt->sizeOffset = {40 * scale, 54 * scale};
     Node* b = root->AddChild(std::move(body));
     m_body = b;
-    m_legL = MakePart(b, "LegL", "ragdoll_thigh.png", 16, 32, -9, -22, true);
-    MakePart(m_legL.Get(), "ShankL", "ragdoll_shank.png", 18, 36, 0, -14, true);
-    m_legR = MakePart(b, "LegR", "ragdoll_thigh.png", 16, 32, 9, -22, true);
-    MakePart(m_legR.Get(), "ShankR", "ragdoll_shank.png", 18, 36, 0, -14, true);
-    m_armL = MakePart(b, "ArmL", "ragdoll_upperarm.png", 14, 30, -21, 24, true);
+    m_legL = MakePart(b, "LegL", "ragdoll_thigh.png", 16, 32, -9, -22, false);
+    MakePart(m_legL.Get(), "ShankL", "ragdoll_shank.png", 18, 36, 0, -14, false);
+    m_legR = MakePart(b, "LegR", "ragdoll_thigh.png", 16, 32, 9, -22, false);
+    MakePart(m_legR.Get(), "ShankR", "ragdoll_shank.png", 18, 36, 0, -14, false);
+    m_armL = MakePart(b, "ArmL", "ragdoll_upperarm.png", 14, 30, -21, 24, false);
     MakePart(m_armL.Get(), "ForearmL", "ragdoll_forearm.png", 14, 30, 0, -13, false);
-    m_armR = MakePart(b, "ArmR", "ragdoll_upperarm.png", 14, 30, 21, 24, true);
+    MakePart(m_armL.Get(), "SleeveL", "GameRes/Textures/UI/Results/figure_sleeve.png", 14, 30, 0, 15, true);
+    m_armR = MakePart(b, "ArmR", "ragdoll_upperarm.png", 14, 30, 21, 24, false);
     MakePart(m_armR.Get(), "ForearmR", "ragdoll_forearm.png", 14, 30, 0, -13, false);
-    MakePart(b, "Torso", "ragdoll_torso.png", 40, 54, 0, 0, true, 0.5f);
+    MakePart(m_armR.Get(), "SleeveR", "GameRes/Textures/UI/Results/figure_sleeve.png", 14, 30, 0, 15, true);
+    MakePart(b, "Torso", "GameRes/Textures/UI/Results/figure_torso.png", 40, 54, 0, 0, true, 0.5f);
     m_head = MakePart(b, "Head", "ragdoll_head.png", 46, 46, 0, 24, false, 0.0f);
     MakePart(m_head.Get(), "Fuse", "fuse.png", 14, 46, 4, 20, false, 0.0f);
     // The limbs hang from their centre-top anchor; their rectangles sit below the joint.

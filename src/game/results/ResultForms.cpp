@@ -25,11 +25,15 @@ void SetIcon(RawImage* image, const std::string& iconName) {
     if (!image || !resources) return;
     Handle<RawImage> target(image);
     std::string path = PathUtil::GetTexturePath(iconName);
+    // The image names its texture below the asset root; the resource service takes either form.
+    std::string below = path;
+    std::string root = std::string(PathUtil::rootDir) + "/";
+    if (below.rfind(root, 0) == 0) below = below.substr(root.size());
     resources->LoadTexture(
         path,
-        [target, path](const std::string&, std::shared_ptr<Texture>, float, const std::any&) {
+        [target, below](const std::string&, std::shared_ptr<Texture>, float, const std::any&) {
             if (RawImage* img = target.Get()) {
-                img->texture = path;
+                img->texture = below;
                 img->SizeToSprite();
             }
         },
