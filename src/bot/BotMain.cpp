@@ -60,11 +60,21 @@ int main(int argc, char** argv) {
                              options.rest[i].c_str());
                 return 2;
             }
-        } else if ((a == "--script" || a == "--do") && i + 1 < options.rest.size()) {
+        } else if (a == "--script" || a == "--do") {
+            if (i + 1 >= options.rest.size()) {
+                std::fprintf(stderr, "wickwater-bot: %s wants %s\n", a.c_str(),
+                             a == "--do" ? "commands (\"cmd; cmd\")" : "a script file");
+                return 2;
+            }
             std::string v = options.rest[++i];
             if (a == "--do") {
                 script += v + "\n";
             } else {
+                std::error_code ec;
+                if (std::filesystem::is_directory(v, ec)) {
+                    std::fprintf(stderr, "wickwater-bot: --script %s is a folder, not a script file\n", v.c_str());
+                    return 2;
+                }
                 std::ifstream f(v, std::ios::binary);
                 if (!f) {
                     std::fprintf(stderr, "wickwater-bot: cannot read script %s\n", v.c_str());
@@ -83,6 +93,10 @@ int main(int argc, char** argv) {
     std::vector<ww::bot::Command> commands;
     if (!ww::bot::ParseScript(script, commands, error)) {
         std::fprintf(stderr, "wickwater-bot: script: %s\n", error.c_str());
+        return 2;
+    }
+    if (haveScript && commands.empty() && !help) {
+        std::fprintf(stderr, "wickwater-bot: the script holds no commands\n");
         return 2;
     }
     std::string tempDir;

@@ -2,8 +2,11 @@
 
 #include <charconv>
 #include <cstring>
+#include <filesystem>
 
 namespace ww {
+
+namespace fs = std::filesystem;
 
 namespace {
 bool ParseSize(const std::string& text, int& w, int& h) {
@@ -31,7 +34,16 @@ bool ParseAppOptions(int argc, char** argv, AppOptions& out, std::string& error)
         if (a == "--data-dir") {
             if (!value(out.dataDir)) return false;
         } else if (a == "--assets") {
-            if (!value(out.assetRoot)) return false;
+            if (!value(v)) return false;
+            std::error_code ec;
+            if (!fs::is_directory(v, ec)) {
+                error = "--assets wants the game content folder; \"" + v + "\" " +
+                        (fs::exists(v, ec) ? "is not a folder" : "does not exist");
+                return false;
+            }
+            // Absolute, so that nothing that joins a path to the root can take it twice.
+            out.assetRoot = fs::absolute(v, ec).lexically_normal().string();
+            if (ec) out.assetRoot = v;
         } else if (a == "--seed") {
             if (!value(v)) return false;
             auto r = std::from_chars(v.data(), v.data() + v.size(), out.seed);
