@@ -14,14 +14,14 @@ namespace ww::bot {
 Bot::Bot(GameApp& app) : m_app(app) {}
 
 void Bot::Frame() {
-    m_app.Step(kFrameStep);
+    m_app.Step(m_frameStep);
     m_app.GetEngine().GetInput().BeginFrame();
 }
 
 bool Bot::WaitUntil(const std::function<bool()>& pred, float seconds) {
     // Commands check their seconds (ParseSeconds); this only keeps the frame count an int.
     if (!(seconds > 0)) seconds = 0;
-    int frames = static_cast<int>(std::min(seconds, kMaxWaitSeconds) / kFrameStep + 0.5f);
+    int frames = static_cast<int>(std::min(seconds, kMaxWaitSeconds) / m_frameStep + 0.5f);
     for (int i = 0; i <= frames; ++i) {
         if (pred()) return true;
         if (i < frames) Frame();
@@ -99,6 +99,13 @@ std::string ParseSeconds(const std::string& s, float& out, const char* name) {
                std::to_string(static_cast<int>(kMaxWaitSeconds)) + ", not \"" + s + "\"";
     out = v;
     return {};
+}
+
+bool Bot::ParseFrameStep(const std::string& text, float& seconds) {
+    float v = 0;
+    if (!ParseFloat(text, v) || !std::isfinite(v) || v <= 0 || v > kLongestFrameStep) return false;
+    seconds = v;
+    return true;
 }
 
 bool ParseInt(const std::string& s, int& out) {

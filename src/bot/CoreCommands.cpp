@@ -44,7 +44,7 @@ Handler PointerStep(void (Bot::*action)(Vec2)) {
 }  // namespace
 
 void RegisterCoreCommands(Bot& bot) {
-    bot.Add("wait", {"wait N", "run N frames (1/60 s each)", 1, 1, [](Bot& b, auto& a) -> std::string {
+    bot.Add("wait", {"wait N", "run N frames (1/60 s each unless --frame-time says)", 1, 1, [](Bot& b, auto& a) -> std::string {
                          int n = 0;
                          constexpr int most = static_cast<int>(kMaxWaitSeconds / Bot::kFrameStep);
                          if (!ParseInt(a[0], n) || n < 0 || n > most)
@@ -57,7 +57,7 @@ void RegisterCoreCommands(Bot& bot) {
             {"wait-seconds S", "run S seconds of frames", 1, 1, [](Bot& b, auto& a) -> std::string {
                  float s = 0;
                  if (auto err = ParseSeconds(a[0], s, "S"); !err.empty()) return err;
-                 b.Frames(static_cast<int>(s / Bot::kFrameStep + 0.5f));
+                 b.Frames(static_cast<int>(s / b.FrameStep() + 0.5f));
                  return {};
              }});
     bot.Add("tap", {"tap X Y", "press and release at a screen point (pixels from the top left)", 2, 2,

@@ -48,6 +48,7 @@ void GameOverProcedure::OnEnter(ProcedureOwner& owner) {
     }
     spTime = owner.GetFloat(ResultKeys::PassLvSpendTime);
     if (!std::isfinite(spTime) || spTime < 0) spTime = 0;
+    if (log) log->Info("level {0} over: {1} stars in {2} s", m_curLevel.y, starCount, spTime);
 
     UserDataComponent* ud = ServiceHub::UserData();
     if (ud) {

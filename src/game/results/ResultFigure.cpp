@@ -1,9 +1,13 @@
 #include "results/ResultFigure.h"
 
 #include <array>
+#include <filesystem>
 #include <memory>
 
+#include "app/ServiceHub.h"
+#include "data/SkinTable.h"
 #include "engine/Engine.h"
+#include "framework/DataTableService.h"
 #include "engine/Node.h"
 #include "engine/Reflect.h"
 #include "engine/TweenManager.h"
@@ -33,7 +37,7 @@ void ResultFigure::Reflect(Reflector& r) {
 }
 
 Node* ResultFigure::MakePart(Node* parent, const char* name, const char* sprite, float w, float h, float x,
-                             float y, bool clothed, float pivotY) {
+                             float y, bool clothed, SkinSlot slot, float pivotY) {
     auto node = std::make_unique<Node>(name);
     auto* rt = node->Add<UITransform>();
     rt->pivot = {0.5f, pivotY};
@@ -44,7 +48,7 @@ Node* ResultFigure::MakePart(Node* parent, const char* name, const char* sprite,
     img->sprite = path.rfind("GameRes/", 0) == 0 ? path : std::string(Sprites) + path;
     img->hitTestable = false;
     Node* added = parent->AddChild(std::move(node));
-    m_parts.push_back({added, added->Get<Image>(), clothed});
+    m_parts.push_back({added, added->Get<Image>(), clothed, slot, added->Get<Image>()->sprite});
     return added;
 }
 
@@ -60,21 +64,21 @@ void ResultFigure::OnCreate() {
     brt->sizeOffset = {40 * scale, 54 * scale};
     Node* b = root->AddChild(std::move(body));
     m_body = b;
-    m_legL = MakePart(b, "LegL", "ragdoll_thigh.png", 16, 32, -9, -22, false);
-    MakePart(m_legL.Get(), "ShankL", "ragdoll_shank.png", 18, 36, 0, -14, false);
-    m_legR = MakePart(b, "LegR", "ragdoll_thigh.png", 16, 32, 9, -22, false);
-    MakePart(m_legR.Get(), "ShankR", "ragdoll_shank.png", 18, 36, 0, -14, false);
-    m_armL = MakePart(b, "ArmL", "ragdoll_upperarm.png", 14, 30, -21, 24, false);
-    MakePart(m_armL.Get(), "ForearmL", "ragdoll_forearm.png", 14, 30, 0, -13, false);
-    MakePart(m_armL.Get(), "SleeveL", "GameRes/Textures/UI/Results/figure_sleeve.png", 14, 30, 0, 15, true);
-    m_armR = MakePart(b, "ArmR", "ragdoll_upperarm.png", 14, 30, 21, 24, false);
-    MakePart(m_armR.Get(), "ForearmR", "ragdoll_forearm.png", 14, 30, 0, -13, false);
-    MakePart(m_armR.Get(), "SleeveR", "GameRes/Textures/UI/Results/figure_sleeve.png", 14, 30, 0, 15, true);
-    MakePart(b, "Torso", "GameRes/Textures/UI/Results/figure_torso.png", 40, 54, 0, 0, true, 0.5f);
-    m_head = MakePart(b, "Head", "ragdoll_head.png", 46, 46, 0, 24, false, 0.0f);
-    MakePart(m_head.Get(), "Fuse", "fuse.png", 14, 46, 4, 20, false, 0.0f);
+    m_legL = MakePart(b, "LegL", "ragdoll_thigh.png", 16, 32, -9, -22, false, LegSlot);
+    MakePart(m_legL.Get(), "ShankL", "ragdoll_shank.png", 18, 36, 0, -14, false, ShankSlot);
+    m_legR = MakePart(b, "LegR", "ragdoll_thigh.png", 16, 32, 9, -22, false, LegSlot);
+    MakePart(m_legR.Get(), "ShankR", "ragdoll_shank.png", 18, 36, 0, -14, false, ShankSlot);
+    m_armL = MakePart(b, "ArmL", "ragdoll_upperarm.png", 14, 30, -21, 24, false, ArmSlot);
+    MakePart(m_armL.Get(), "ForearmL", "ragdoll_forearm.png", 14, 30, 0, -13, false, ForearmSlot);
+    MakePart(m_armL.Get(), "SleeveL", "GameRes/Textures/UI/Results/figure_sleeve.png", 14, 30, 0, 15, true, SleeveSlot);
+    m_armR = MakePart(b, "ArmR", "ragdoll_upperarm.png", 14, 30, 21, 24, false, ArmSlot);
+    MakePart(m_armR.Get(), "ForearmR", "ragdoll_forearm.png", 14, 30, 0, -13, false, ForearmSlot);
+    MakePart(m_armR.Get(), "SleeveR", "GameRes/Textures/UI/Results/figure_sleeve.png", 14, 30, 0, 15, true, SleeveSlot);
+    MakePart(b, "Torso", "GameRes/Textures/UI/Results/figure_torso.png", 40, 54, 0, 0, true, BodySlot, 0.5f);
+    m_head = MakePart(b, "Head", "ragdoll_head.png", 46, 46, 0, 24, false, HeadSlot, 0.0f);
+    MakePart(m_head.Get(), "Fuse", "fuse.png", 14, 46, 4, 20, false, NoSlot, 0.0f);
     // The limbs hang from their centre-top anchor; their rectangles sit below the joint.
-    ApplyColours();
+    Dress(m_skin);
     if (m_anim >= 0) SetAnim(m_anim);
 }
 
@@ -84,12 +88,44 @@ void ResultFigure::OnDestroy() {
 
 void ResultFigure::Dress(int skinId) {
     m_skin = skinId;
+    // A skin drawn for the figure wears its own pictures; one without them gets the plain figure in the
+    // skin's shirt colour.
+    std::array<std::string, 7> pictures;
+    m_ownPictures = m_built && SkinPictures(skinId, pictures);
+    for (Part& p : m_parts) {
+        Image* img = p.image.Get();
+        Node* n = p.node.Get();
+        if (!img || !n) continue;
+        if (p.slot == SleeveSlot) {
+            n->SetActive(!m_ownPictures);
+        } else if (p.slot != NoSlot) {
+            img->sprite = m_ownPictures ? pictures[p.slot] : p.plain;
+        }
+    }
     ApplyColours();
+}
+
+bool ResultFigure::SkinPictures(int skinId, std::array<std::string, 7>& out) const {
+    DataTableService* tables = ServiceHub::DataTable();
+    const auto* skins = tables ? tables->GetDataTable<SkinTable>() : nullptr;
+    const SkinTable* row = skins ? skins->GetDataRow(skinId) : nullptr;
+    Engine* engine = GetNode() ? GetNode()->GetEngine() : nullptr;
+    if (!row || !engine) return false;
+    const std::string* names[] = {&row->HeadTex(), &row->BodyTex(), &row->ArmTex(),
+                                  &row->ForearmTex(), &row->LegTex(), &row->ShankTex()};
+    std::filesystem::path root = engine->AssetRoot();
+    std::error_code ec;
+    for (size_t i = 0; i < 6; ++i) {
+        std::string path = "GameRes/Textures/" + *names[i];
+        if (names[i]->empty() || !std::filesystem::exists(root / path, ec)) return false;
+        out[i + 1] = path;
+    }
+    return true;
 }
 
 void ResultFigure::ApplyColours() {
     size_t i = m_skin >= 1 ? static_cast<size_t>(m_skin - 1) % SkinTints.size() : 0;
-    Color tint = SkinTints[i];
+    Color tint = m_ownPictures ? Color::White() : SkinTints[i];
     if (m_anim == 1) tint = tint * Color{0.7f, 0.7f, 0.7f, 1};  // sooty after the bang
     for (Part& p : m_parts) {
         Image* img = p.image.Get();

@@ -3,6 +3,8 @@
 // loss, 2 wave, 3 jump for joy.
 #pragma once
 
+#include <array>
+#include <string>
 #include <vector>
 
 #include "engine/Component.h"
@@ -32,13 +34,19 @@ public:
     int Anim() const { return m_anim; }
 
 private:
+    // Which texture of a skin-table row dresses a part (0: none, the part keeps its own picture).
+    enum SkinSlot { NoSlot, HeadSlot, BodySlot, ArmSlot, ForearmSlot, LegSlot, ShankSlot, SleeveSlot };
     struct Part {
         Handle<Node> node;
         Handle<Image> image;
         bool clothed = false;
+        SkinSlot slot = NoSlot;
+        std::string plain;  // the picture without a skin of its own
     };
     Node* MakePart(Node* parent, const char* name, const char* sprite, float w, float h, float x, float y,
-                   bool clothed, float pivotY = 1.0f);
+                   bool clothed, SkinSlot slot, float pivotY = 1.0f);
+    // The skin's own pictures, when the package has every one of them.
+    bool SkinPictures(int skinId, std::array<std::string, 7>& out) const;
     void StopPose();
     void ApplyColours();
 
@@ -46,6 +54,7 @@ private:
     Handle<Node> m_body, m_head, m_armL, m_armR, m_legL, m_legR;
     int m_skin = 1, m_anim = -1;
     bool m_built = false;
+    bool m_ownPictures = false;
 };
 
 }  // namespace ww

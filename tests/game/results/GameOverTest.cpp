@@ -31,7 +31,8 @@ protected:
 };
 
 TEST_F(GameOverTest, TheInterstitialIsPacedByLevelsFinishedWonOrLost) {
-    // The shipped threshold is 3; the counter restarts whatever the ad's result.
+    // The shipped threshold is 3. The first level ends from the menu (+1); each later one is a retry, and
+    // leaving the game procedure counts once more (+2 a level). The count restarts whatever the ad's result.
     struct Step {
         const char* name;
         int stars;
@@ -41,12 +42,12 @@ TEST_F(GameOverTest, TheInterstitialIsPacedByLevelsFinishedWonOrLost) {
     };
     const Step steps[] = {
         {"a win counts", 3, true, 1, 1, 0},
-        {"a loss counts too", 0, true, 1, 2, 0},
-        {"the third level asks for an ad and restarts the count", 2, true, 2, 0, 1},
-        {"", 1, true, 1, 1, 1},
-        {"", 0, true, 1, 2, 1},
-        {"the ad interval has not passed: no ad, the count goes on", 0, false, 1, 3, 1},
-        {"then it has: the next level asks", 1, true, 3, 0, 2},
+        {"a lost retry reaches the threshold: an ad, the count restarts", 0, true, 1, 0, 1},
+        {"a win after a retry", 2, true, 2, 2, 1},
+        {"a failed ad restarts the count as well", 1, true, 2, 0, 2},
+        {"", 0, false, 1, 2, 2},
+        {"the ad interval has not passed: no ad, the count goes on", 0, false, 1, 4, 2},
+        {"then it has: the next level asks", 1, true, 3, 0, 3},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.name);
@@ -55,8 +56,9 @@ TEST_F(GameOverTest, TheInterstitialIsPacedByLevelsFinishedWonOrLost) {
         Finish(1, 1, s.stars);
         EXPECT_EQ(Counter(), s.counterAfter);
         EXPECT_EQ(interstitials, s.adsAfter);
-        Screen()->OnButtonsClick(2);  // retry: the game procedure, then the same level again
+        Screen()->OnButtonsClick(2);  // retry: the same level again
         ASSERT_TRUE(RunUntilProcedure("GameProcedure", 2));
+        Frames(5);
     }
 }
 
@@ -110,16 +112,21 @@ TEST_F(GameOverTest, EachButtonLeadsOn) {
 }
 
 TEST_F(GameOverTest, TheWheelButtonOpensTheWheelAboveAndSaveWritesTheSteps) {
-    Finish(1, 3, 2, 9.5f, R"([{"name":"Level/Rope","time":1.25}])");
+    // The recording lands beside the shipped hint files: a level without one, in a copy of the package.
+    fw.reset();
+    engine.reset();
+    UseAssetCopy();
+    Start();
+    Finish(4, 47, 2, 9.5f, R"([{"name":"Level/Rope","time":1.25}])");
     Screen()->OnButtonsClick(1);
     ASSERT_TRUE(WaitOpen("PrizeUIForm"));
     EXPECT_TRUE(IsOpen("GameOverUIForm"));
     EXPECT_EQ(CurrentProcedure(), "GameOverProcedure");
 
     Screen()->OnButtonsClick(5);
-    std::filesystem::path file = std::filesystem::path(ud->HintStepFolder()) / "lv_3.txt";
+    std::filesystem::path file = std::filesystem::path(ud->HintStepFolder()) / "lv_47.txt";
     ASSERT_TRUE(std::filesystem::exists(file));
-    std::filesystem::remove(file);
+    EXPECT_EQ(ReadAsset("Config/LevelHintStep/lv_47.txt"), R"([{"name":"Level/Rope","time":1.25}])");
     EXPECT_EQ(CurrentProcedure(), "GameOverProcedure");
 }
 
