@@ -158,9 +158,15 @@ void ResultFigure::SetAnim(int animId) {
     Node *legL = m_legL.Get(), *legR = m_legR.Get();
     if (!body || !head || !armL || !armR || !legL || !legR) return;
     auto rot = [](Node* n, float z) { n->GetTransform().SetLocalEulerAngles({0, 0, z}); };
+    // The angle itself is tweened: read back from the rotation, -4 degrees would come out as 356.
     auto swing = [&](Node* n, float from, float to, float seconds) {
         rot(n, from);
-        tw.RotateLocal(n->GetTransform(), {0, 0, to}, seconds, TurnMode::FullAngles)
+        Handle<Node> h(n);
+        tw.To([from] { return from; },
+              [h](float z) {
+                  if (Node* node = h.Get()) node->GetTransform().SetLocalEulerAngles({0, 0, z});
+              },
+              to, seconds)
             .Easing(Ease::InOutSine)
             .Repeat(-1, RepeatMode::PingPong)
             .BelongsTo(n);
