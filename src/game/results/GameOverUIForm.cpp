@@ -35,20 +35,6 @@ constexpr int GuideLevel = 2;
 constexpr int LossAnim = 1;
 constexpr int WinAnims[] = {0, 2, 3};
 
-std::vector<Handle<Toggle>> TogglesUnder(Node* root) {
-    std::vector<Handle<Toggle>> out;
-    if (!root) return out;
-    std::vector<Toggle*> found;
-    root->FindAllInSubtree(found, true);
-    for (Toggle* t : found) out.emplace_back(t);
-    return out;
-}
-
-void LightToggles(const std::vector<Handle<Toggle>>& toggles, int num) {
-    for (size_t i = 0; i < toggles.size(); ++i)
-        if (Toggle* t = toggles[i].Get()) t->SetIsOnWithoutNotify(num >= static_cast<int>(i) + 1);
-}
-
 void PlaySound(const char* name) {
     if (SoundService* sound = ServiceHub::Sound()) SoundExtension::PlayEffect(*sound, name);
 }
@@ -72,8 +58,8 @@ void GameOverUIForm::Reflect(Reflector& r) {
 
 void GameOverUIForm::OnInit(const std::any& userData) {
     BaseUIForm::OnInit(userData);
-    starTgs = TogglesUnder(toggleStarsRoot.Get());
-    keyTgs = TogglesUnder(toggleKeyRoot.Get());
+    starTgs = ResultForms::TogglesUnder(toggleStarsRoot.Get());
+    keyTgs = ResultForms::TogglesUnder(toggleKeyRoot.Get());
 }
 
 void GameOverUIForm::OnOpen(const std::any& userData) {
@@ -167,7 +153,7 @@ void GameOverUIForm::SetStars(int num, bool anim) {
         StarAnim(0, num);
         return;
     }
-    LightToggles(starTgs, num);
+    ResultForms::LightToggles(starTgs, num);
 }
 
 void GameOverUIForm::StarAnim(int index, int num) {
@@ -192,7 +178,7 @@ void GameOverUIForm::StarAnim(int index, int num) {
 }
 
 void GameOverUIForm::SetKeys(int num) {
-    LightToggles(keyTgs, num);
+    ResultForms::LightToggles(keyTgs, num);
 }
 
 void GameOverUIForm::SetTitle(int lv) {

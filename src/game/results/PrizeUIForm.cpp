@@ -92,15 +92,7 @@ bool PrizeUIForm::GuideActive() const {
 }
 
 void PrizeUIForm::InitPrize(bool refreshItem) {
-    rewardSkinPool.clear();
-    DataTableService* tables = ServiceHub::DataTable();
-    const auto* skins = tables ? tables->GetDataTable<SkinTable>() : nullptr;
-    UserDataComponent* ud = ServiceHub::UserData();
-    std::vector<int> owned = ud ? ud->GetOwnSkinList() : std::vector<int>{};
-    if (skins)
-        for (const SkinTable* row : skins->GetAllDataRows())
-            if (row->WayForGet() == WheelSkinWay && std::find(owned.begin(), owned.end(), row->Id()) == owned.end())
-                rewardSkinPool.push_back(row->Id());
+    rewardSkinPool = ResultForms::UnownedSkins(WheelSkinWay);
     if (Slider* s = mSlider.Get())
         if (Node* bar = s->GetNode()->Parent()) bar->SetActive(!rewardSkinPool.empty());
 
@@ -133,7 +125,7 @@ void PrizeUIForm::SetItemData(const PrizeTable& dt, Node* item) {
 
 void PrizeUIForm::OnOpen(const std::any& userData) {
     BaseUIForm::OnOpen(userData);
-    m_openToken = std::make_shared<int>(0);
+    m_opening.Open();
     if (EventService* events = ServiceHub::Event()) {
         m_subscription = events->SubscribeScoped<UserDataChangedEventArgs>(
             [this](const void*, const UserDataChangedEventArgs& e) { OnUserDataChanged(e); });
@@ -162,7 +154,7 @@ void PrizeUIForm::OnOpen(const std::any& userData) {
 
 void PrizeUIForm::OnClose(bool isShutdown, const std::any& userData) {
     m_subscription = {};
-    m_openToken.reset();
+    m_opening.Close();
     if (m_isSpinning) FinishSpin();  // the prize is granted already; the screen for a new skin still comes
     if (Node* wheel = itemsRoot.Get()) GetEngine().GetTweens().KillTarget(wheel);
     BaseUIForm::OnClose(isShutdown, userData);
@@ -234,15 +226,7 @@ void PrizeUIForm::OnSpinButtonClick() {
         StartSpin();
         return;
     }
-    ADComponent* ad = ServiceHub::AD();
-    if (!ad) return;
-    Handle<PrizeUIForm> self(this);
-    std::weak_ptr<int> token = m_openToken;
-    ad->ShowVideoAd(0, [self, token](ADResult r) {
-        PrizeUIForm* form = self.Get();
-        if (!form || token.expired() || form->m_openToken != token.lock()) return;
-        form->OnShowAdResult(r);
-    });
+    ResultForms::AskRewardedVideo(m_opening, [this](ADResult r) { OnShowAdResult(r); });
 }
 
 void PrizeUIForm::OnShowAdResult(ADResult result) {
@@ -355,15 +339,11 @@ void PrizeUIForm::OnUserDataChanged(const UserDataChangedEventArgs& e) {
 }
 
 void PrizeUIForm::RefreshHintNumText() {
-    UserDataComponent* ud = ServiceHub::UserData();
-    if (!countTexts.empty())
-        if (Text* t = countTexts[0].Get()) t->SetText(std::to_string(ud ? ud->GetHintCount() : 0));
+    ResultForms::ShowHintCount(countTexts);
 }
 
 void PrizeUIForm::RefreshCoinNumText() {
-    UserDataComponent* ud = ServiceHub::UserData();
-    if (countTexts.size() > 1)
-        if (Text* t = countTexts[1].Get()) t->SetText(std::to_string(ud ? ud->GetOwnCoin() : 0));
+    ResultForms::ShowCoinCount(countTexts);
 }
 
 }  // namespace ww

@@ -12,6 +12,7 @@
 #include "engine/Object.h"
 #include "engine/Tween.h"
 #include "framework/EventService.h"
+#include "results/ResultForms.h"
 #include "results/RewardRules.h"
 #include "ui/BaseUIForm.h"
 
@@ -81,7 +82,7 @@ private:
     int m_lastPrize = 0;
     std::string m_lastGrant;
     EventSubscription m_subscription;
-    std::shared_ptr<int> m_openToken;
+    ResultForms::OpeningToken m_opening;
     bool m_holdingSkins = false;
     mutable bool m_warnedSpins = false;
     bool m_warnedList = false;

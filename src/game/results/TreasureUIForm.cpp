@@ -68,11 +68,7 @@ void TreasureUIForm::Reflect(Reflector& r) {
 
 void TreasureUIForm::OnInit(const std::any& userData) {
     BaseUIForm::OnInit(userData);
-    if (Node* root = toggleKeyRoot.Get()) {
-        std::vector<Toggle*> found;
-        root->FindAllInSubtree(found, true);
-        for (Toggle* t : found) keyTgs.emplace_back(t);
-    }
+    keyTgs = ResultForms::TogglesUnder(toggleKeyRoot.Get());
     if (Node* tpl = itemPfb.Get()) tpl->SetActive(false);
     Button* video = bottomBts.empty() ? nullptr : bottomBts[0].Get();
     if (RichText* label = video ? video->GetNode()->FindInSubtree<RichText>(true) : nullptr) {
@@ -96,7 +92,7 @@ void TreasureUIForm::BuildRatioPool() {
 
 void TreasureUIForm::OnOpen(const std::any& userData) {
     BaseUIForm::OnOpen(userData);
-    m_openToken = std::make_shared<int>(0);
+    m_opening.Open();
     BuildRatioPool();
     InitRewardSkinPool();
     InitRewardList();
@@ -116,21 +112,13 @@ void TreasureUIForm::OnOpen(const std::any& userData) {
 
 void TreasureUIForm::OnClose(bool isShutdown, const std::any& userData) {
     m_subscription = {};
-    m_openToken.reset();
+    m_opening.Close();
     BaseUIForm::OnClose(isShutdown, userData);
 }
 
 void TreasureUIForm::InitRewardSkinPool() {
     Random& rng = GetEngine().GetRandom();
-    std::vector<int> pool;
-    DataTableService* tables = ServiceHub::DataTable();
-    const auto* skins = tables ? tables->GetDataTable<SkinTable>() : nullptr;
-    UserDataComponent* ud = ServiceHub::UserData();
-    std::vector<int> owned = ud ? ud->GetOwnSkinList() : std::vector<int>{};
-    if (skins)
-        for (const SkinTable* row : skins->GetAllDataRows())
-            if (row->WayForGet() == HiddenSkinWay && std::find(owned.begin(), owned.end(), row->Id()) == owned.end())
-                pool.push_back(row->Id());
+    std::vector<int> pool = ResultForms::UnownedSkins(HiddenSkinWay);
     m_visit.hiddenSkin = 0;
     if (!pool.empty() && rng.Value() <= HiddenSkinChance)
         m_visit.hiddenSkin = pool[static_cast<size_t>(rng.Range(0, static_cast<int>(pool.size())))];
@@ -264,16 +252,8 @@ void TreasureUIForm::OnOtherButtonClick(BaseUIForm* sender, int btTag) {
     BaseUIForm::OnOtherButtonClick(sender, btTag);
     if (btTag != VideoTag) return;
     if (m_remainKey > 0 || mRemainBoxCount <= 0) return;
-    ADComponent* ad = ServiceHub::AD();
-    if (!ad) return;
-    Handle<TreasureUIForm> self(this);
-    std::weak_ptr<int> token = m_openToken;
-    ad->ShowVideoAd(0, [self, token](ADResult r) {
-        TreasureUIForm* form = self.Get();
-        // The screen may have closed (and even opened again) while the video ran.
-        if (!form || token.expired() || form->m_openToken != token.lock()) return;
-        form->OnShowAdResult(r);
-    });
+    // The screen may have closed (and even opened again) while the video ran: then nothing happens.
+    ResultForms::AskRewardedVideo(m_opening, [this](ADResult r) { OnShowAdResult(r); });
 }
 
 void TreasureUIForm::OnShowAdResult(ADResult result) {
@@ -284,8 +264,7 @@ void TreasureUIForm::OnShowAdResult(ADResult result) {
 }
 
 void TreasureUIForm::RefreshKeyNum() {
-    for (size_t i = 0; i < keyTgs.size(); ++i)
-        if (Toggle* t = keyTgs[i].Get()) t->SetIsOnWithoutNotify(m_remainKey >= static_cast<int>(i) + 1);
+    ResultForms::LightToggles(keyTgs, m_remainKey);
 }
 
 void TreasureUIForm::OnUserDataChanged(const UserDataChangedEventArgs& e) {
@@ -294,15 +273,11 @@ void TreasureUIForm::OnUserDataChanged(const UserDataChangedEventArgs& e) {
 }
 
 void TreasureUIForm::RefreshHintCount() {
-    UserDataComponent* ud = ServiceHub::UserData();
-    if (!topTexts.empty())
-        if (Text* t = topTexts[0].Get()) t->SetText(std::to_string(ud ? ud->GetHintCount() : 0));
+    ResultForms::ShowHintCount(topTexts);
 }
 
 void TreasureUIForm::RefreshCionCount() {
-    UserDataComponent* ud = ServiceHub::UserData();
-    if (topTexts.size() > 1)
-        if (Text* t = topTexts[1].Get()) t->SetText(std::to_string(ud ? ud->GetOwnCoin() : 0));
+    ResultForms::ShowCoinCount(topTexts);
 }
 
 }  // namespace ww

@@ -10,6 +10,7 @@
 
 #include "engine/Object.h"
 #include "framework/EventService.h"
+#include "results/ResultForms.h"
 #include "results/RewardRules.h"
 #include "ui/BaseUIForm.h"
 
@@ -76,8 +77,7 @@ private:
     RewardRules::ChestVisit m_visit;
     std::vector<RewardRules::ChestReward> m_opened;
     EventSubscription m_subscription;
-    // Reset at every opening and closing: a video answer that comes back later finds it changed.
-    std::shared_ptr<int> m_openToken;
+    ResultForms::OpeningToken m_opening;
     bool m_poolWarned = false;
 };
 
