@@ -47,8 +47,10 @@ sanitize:
 	cd $(SANITIZE_DIR) && $(SANITIZE_ENV) ctest --output-on-failure -j $(JOBS) $(SANITIZE_CTEST)
 
 # libFuzzer builds of every fuzz/ target with clang, in build-fuzz/. `make fuzz` builds them and runs each
-# for FUZZ_SECONDS (default 60) on its corpus in fuzz/corpus/<name>; new inputs that reach new code are
-# added to the corpus folder, crashes land in build-fuzz/findings/. One target by hand:
+# for FUZZ_SECONDS (default 60) from its corpus in fuzz/corpus/<name>; new inputs that reach new code
+# are kept in build-fuzz/corpus/<name> (and read again next time), crashes land in build-fuzz/findings/.
+# The prefab target also starts from every real scene and prefab of the game (assets/Scene,
+# assets/Prefabs). One target by hand:
 #   build-fuzz/fuzz/datatable-fuzz fuzz/corpus/datatable -max_total_time=60
 FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 60
@@ -56,10 +58,10 @@ fuzz: fuzz-build
 	@mkdir -p $(FUZZ_DIR)/findings
 	@set -e; for t in $$(cd fuzz && ls *_fuzz.cpp | sed 's/_fuzz.cpp//'); do \
 	  echo "== $$t: $(FUZZ_SECONDS) s"; \
-	  mkdir -p fuzz/corpus/$$t; \
+	  mkdir -p $(FUZZ_DIR)/corpus/$$t; \
 	  (cd $(FUZZ_DIR)/findings && ../fuzz/$$t-fuzz -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
-	    $$( [ -f $(CURDIR)/fuzz/$$t.dict ] && echo -dict=$(CURDIR)/fuzz/$$t.dict ) \
-	    $(CURDIR)/fuzz/corpus/$$t $$( [ $$t = prefab ] && echo $(CURDIR)/$(FUZZ_DIR)/prefab-seeds ) ); \
+	    ../corpus/$$t $(CURDIR)/fuzz/corpus/$$t \
+	    $$( [ $$t = prefab ] && echo $(CURDIR)/assets/Scene $(CURDIR)/assets/Prefabs ) ); \
 	done
 
 fuzz-build:
