@@ -9,7 +9,9 @@
 #include "game/results/ResultTestKit.h"
 #include "results/GameOverUIForm.h"
 #include "results/PrizeUIForm.h"
+#include "results/StarRatingDialog.h"
 #include "results/TreasureUIForm.h"
+#include "uikit/Slider.h"
 #include "uikit/Text.h"
 #include "uikit/Toggle.h"
 
@@ -223,6 +225,42 @@ TEST_F(GameOverTest, TheRatingPromptComesUntilAnswered) {
     Finish(1, 1, 2);
     Frames(10);
     EXPECT_FALSE(IsOpen("StarRatingDialog"));
+}
+
+TEST_F(GameOverTest, FiveStarsSentOpenTheStorePageAndAnyAnswerIsFinal) {
+    std::vector<std::string> opened;
+    auto keep = StarRatingDialog::urlOpener;
+    StarRatingDialog::urlOpener = [&](const std::string& url) { opened.push_back(url); };
+    struct Case {
+        const char* name;
+        float stars;
+        int tag;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"five stars sent", 5, 1, true},
+        {"four stars sent", 4, 1, false},
+        {"five stars, later", 5, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        opened.clear();
+        fw->GetSetting().SetBool(ResultKeys::StarRating, false);
+        Finish(1, 1, 2);
+        ASSERT_TRUE(WaitOpen("StarRatingDialog"));
+        auto* dialog = FormOf<StarRatingDialog>("StarRatingDialog");
+        EXPECT_EQ(dialog->ratingSlider->Value(), 5) << "the slider starts at 5";
+        dialog->ratingSlider->SetValue(c.stars);
+        dialog->OnButtonsClick(c.tag);
+        Frames(2);
+        EXPECT_FALSE(IsOpen("StarRatingDialog"));
+        EXPECT_TRUE(fw->GetSetting().GetBool(ResultKeys::StarRating, false));
+        EXPECT_EQ(opened, c.opens ? std::vector<std::string>{"market://details?id=org.wickwater.game"}
+                                  : std::vector<std::string>{});
+        Screen()->OnButtonsClick(2);
+        Frames(1);
+    }
+    StarRatingDialog::urlOpener = keep;
 }
 
 TEST_F(GameOverTest, FinishingSubLevelTwoTheFirstTimeStartsTheWheelGuide) {
