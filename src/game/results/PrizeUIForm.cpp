@@ -75,6 +75,14 @@ void PrizeUIForm::OnInit(const std::any& userData) {
     guideMask = GetNode()->Find("Background/GuideMask");
 }
 
+int PrizeUIForm::SegmentOf(int prizeId) const {
+    // Segment i shows the i-th row; the turn goes by the row's place, whatever ids the table gives.
+    std::vector<const PrizeTable*> rows = WheelRows();
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (rows[i] && rows[i]->Id() == prizeId) return static_cast<int>(i) + 1;
+    return 1;
+}
+
 int PrizeUIForm::SpinsForSkin() const {
     int n = GameConfig::SpinTimesGotSkin(ServiceHub::Config());
     if (n > 0) return n;
@@ -276,7 +284,8 @@ void PrizeUIForm::StartSpin() {
         return;
     }
     float z = wheel->GetTransform().LocalEulerAngles().z;
-    float turn = RewardRules::WheelTurnDegrees(pick.prizeId, seconds, z);
+    m_landSegment = SegmentOf(pick.prizeId);
+    float turn = RewardRules::WheelTurnDegrees(m_landSegment, seconds, z);
     Handle<PrizeUIForm> self(this);
     m_spin = GetEngine()
                  .GetTweens()
@@ -292,7 +301,7 @@ void PrizeUIForm::FinishSpin() {
     if (SoundService* sound = ServiceHub::Sound(); sound && spinSoundId != 0) sound->StopSound(spinSoundId);
     spinSoundId = 0;
     if (Node* wheel = itemsRoot.Get())
-        wheel->GetTransform().SetLocalEulerAngles({0, 0, RewardRules::WheelRestAngle(std::max(m_lastPrize, 1))});
+        wheel->GetTransform().SetLocalEulerAngles({0, 0, RewardRules::WheelRestAngle(m_landSegment)});
     SetSpinState(false);
     if (m_holdingSkins) {
         m_holdingSkins = false;

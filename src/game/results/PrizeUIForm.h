@@ -66,6 +66,8 @@ public:
     int LastPrizeId() const { return m_lastPrize; }
     const std::string& LastGrant() const { return m_lastGrant; }
     int SpinsForSkin() const;
+    // The segment (1 to 8) showing a prize row.
+    int SegmentOf(int prizeId) const;
     bool GuideActive() const;
 
 private:
@@ -80,6 +82,7 @@ private:
     Handle<Node> guideMask;
     TweenRef m_spin;
     int m_lastPrize = 0;
+    int m_landSegment = 1;
     std::string m_lastGrant;
     EventSubscription m_subscription;
     ResultForms::OpeningToken m_opening;

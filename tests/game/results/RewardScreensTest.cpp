@@ -191,7 +191,7 @@ TEST_F(PrizeTest, TheSpinIsSpentAndThePrizeGrantedAndSavedBeforeTheWheelStops) {
         EXPECT_EQ(disk.GetInt("Prize.SpinTimes", -1), ud->GetSpinTimes());
         ASSERT_TRUE(RunUntil([&] { return !wheel->IsSpinning(); }, 5));
         float z = wheel->itemsRoot->GetTransform().LocalEulerAngles().z;
-        float rest = RewardRules::WheelRestAngle(wheel->LastPrizeId());
+        float rest = RewardRules::WheelRestAngle(wheel->SegmentOf(wheel->LastPrizeId()));
         EXPECT_NEAR(std::fmod(z - rest + 720.0f, 360.0f), 0.0f, 0.05f) << "landed on segment " << wheel->LastPrizeId();
         if (IsOpen("NewSkinUnlockUIForm")) {
             FormOf<BaseUIForm>("NewSkinUnlockUIForm")->OnCloseButtonClick();
