@@ -11,6 +11,7 @@
 #include "engine/Random.h"
 #include "engine/Reflect.h"
 #include "engine/TweenManager.h"
+#include "framework/BaseService.h"
 #include "framework/DataNodeStore.h"
 #include "framework/DataTableService.h"
 #include "framework/LocalizationService.h"
@@ -54,6 +55,7 @@ void GameOverUIForm::Reflect(Reflector& r) {
     r.Ref("spendTimeText", spendTimeText);
     r.Ref("skinPreview", skinPreview);
     r.Ref("winEffect", winEffect);
+    r.Ref("saveStepsButton", saveStepsButton);
 }
 
 void GameOverUIForm::OnInit(const std::any& userData) {
@@ -98,6 +100,10 @@ void GameOverUIForm::OnOpen(const std::any& userData) {
     if (Node* n = failedLayer.Get()) n->SetActive(!m_isWin);
     if (Node* n = nextButton.Get()) n->SetActive(m_isWin && NextLvIsAvailable(lv));
     if (Text* t = spendTimeText.Get()) t->SetEnabled(m_isWin);
+    if (Node* n = saveStepsButton.Get()) {
+        BaseService* base = ServiceHub::Base();
+        n->SetActive(base && base->EditorResourceMode());
+    }
 
     if (m_isWin) {
         if (stars >= 2) {

@@ -39,6 +39,7 @@ public:
     Handle<Text> spendTimeText;
     Handle<Node> skinPreview;    // the figure in the worn skin
     Handle<Node> winEffect;      // rays and sparkles behind the stars on a win of 2 or 3 stars
+    Handle<Node> saveStepsButton;  // tag 5: shown only to the designers (the game run from loose assets)
 
     void Reflect(Reflector& r) override;
     void OnInit(const std::any& userData) override;
