@@ -22,6 +22,7 @@
 #include "results/ResultFigure.h"
 #include "results/ResultForms.h"
 #include "results/ResultKeys.h"
+#include "results/RewardFx.h"
 #include "ui/BaseDialogParms.h"
 #include "uikit/Button.h"
 #include "uikit/RichText.h"
@@ -84,14 +85,10 @@ void GameOverUIForm::OnOpen(const std::any& userData) {
         seconds = (*triple)[2];
     }
 
-    TweenManager& tweens = GetEngine().GetTweens();
-    m_panSpin.Kill();
     if (Node* pan = prizePan.Get()) {
+        GetEngine().GetTweens().KillTarget(pan);
         pan->GetTransform().SetLocalEulerAngles({0, 0, 0});
-        m_panSpin = tweens.RotateLocal(pan->GetTransform(), {0, 0, -360}, 1.0f, TurnMode::AddLocal)
-                        .Easing(Ease::Linear)
-                        .Repeat(-1)
-                        .BelongsTo(pan);
+        RewardFx::Turn(pan, 1.0f);
     }
 
     m_isWin = stars > 0;
@@ -136,7 +133,7 @@ void GameOverUIForm::OnPause() {
 
 void GameOverUIForm::OnClose(bool isShutdown, const std::any& userData) {
     m_subscription = {};
-    m_panSpin.Kill();
+    if (Node* pan = prizePan.Get()) GetEngine().GetTweens().KillTarget(pan);
     for (auto& t : starTgs)
         if (Toggle* toggle = t.Get()) GetEngine().GetTweens().KillTarget(toggle->GetNode());
     BaseUIForm::OnClose(isShutdown, userData);

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "engine/Object.h"
-#include "engine/Tween.h"
 #include "framework/EventService.h"
 #include "ui/BaseUIForm.h"
 
@@ -77,7 +76,6 @@ private:
     EventSubscription m_subscription;
     bool m_isWin = false;
     int m_previewSkin = 0, m_previewAnim = -1;
-    TweenRef m_panSpin;
 };
 
 }  // namespace ww
