@@ -132,6 +132,7 @@ int main(int argc, char** argv) {
         ww::bot::RegisterPlayerCommands(bot);
         ww::bot::RegisterHostCommands(bot);
         ww::bot::RegisterFormCommands(bot);
+        ww::bot::RegisterResultCommands(bot);
         ww::bot::RegisterLevelCommands(bot);
         if (help || !haveScript) {
             PrintHelp(bot);

@@ -30,6 +30,8 @@
 #include "level/CameraFollower.h"
 #include "level/EffectEntity.h"
 #include "level/GameProcedure.h"
+#include "results/GameOverProcedure.h"
+#include "results/ResultComponents.h"
 #include "level/GameUIForm.h"
 #include "level/HintProcedure.h"
 #include "level/LevelConfigs.h"
@@ -40,7 +42,6 @@
 #include "level/mechanisms/TBoxKey.h"
 #include "level/mechanisms/TargetBase.h"
 #include "level/mechanisms/Water.h"
-#include "results/GameOverProcedure.h"
 #include "menu/MainMenuProcedure.h"
 #include "menu/MenuDialog.h"
 #include "menu/SettingDialog.h"
@@ -75,6 +76,7 @@ void GameLaunch::RegisterComponents(ComponentRegistry& registry) {
     registry.Register<MenuDialog>();
     registry.Register<TipsDialog>();
     registry.Register<SettingDialog>();
+    ResultComponents::Register(registry);
     registry.Register<GameUIForm>();
     registry.Register<BaseEntity>();
     registry.Register<EffectEntity>();

@@ -2,6 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <climits>
+
 #include "app/Const.h"
 #include "app/DataNodeExtension.h"
 #include "app/DateTimeText.h"
@@ -20,6 +23,17 @@ namespace ww {
 void UserDataComponent::OnCreate() {
     m_ownToken = SubscribeUserDataChanged(
         [this](const void* sender, const UserDataChangedEventArgs& e) { OnUserDataChanged(sender, e); });
+    // Every change of the frame, in one atomic write at its end, before the frame is drawn: a reward shown
+    // as granted is on disk, and a frame of many changes writes once.
+    m_saveHook = GetEngine().AddStageHook(Stage::AsyncLoads, [this] {
+        SettingsStore* settings = Settings();
+        if (settings && settings->Dirty()) settings->Save();
+    });
+}
+
+void UserDataComponent::OnDestroy() {
+    if (m_saveHook != 0) GetEngine().RemoveStageHook(m_saveHook);
+    m_saveHook = 0;
 }
 
 SettingsStore* UserDataComponent::Settings() const {
@@ -58,6 +72,9 @@ void UserDataComponent::InitUserData() {
         today.hour = today.minute = today.second = 0;
         settings->SetString(Const::FirstLoginDateTime, DateTimeText::Format(today));
     }
+    DeriveUnlocksAgain();
+    // After the first skin and the first-login date: a run killed in its first seconds keeps them.
+    Flush();
 }
 
 int UserDataComponent::SubscribeUserDataChanged(ChangedHandler handler) {

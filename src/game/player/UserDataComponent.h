@@ -47,6 +47,7 @@ public:
     static constexpr std::string_view NewSkinFormName = "NewSkinUnlockUIForm";
 
     void OnCreate() override;
+    void OnDestroy() override;
 
     // ---- Store, events, counters (UserDataComponent.cpp) ----
 
@@ -87,6 +88,9 @@ public:
     void SetNewSkinFormOpener(std::function<void(int skinId)> opener) {
         m_openNewSkinForm = std::move(opener);
     }
+    // While held, the new-skin screens of AddSkin wait (the skin is owned and saved all the same); letting
+    // go opens the waiting ones in order. The prize wheel holds them while it turns.
+    void HoldNewSkinForms(bool hold);
 
     // Compact JSON with the writer's default settings.
     static std::string ObjectToJson(const std::vector<int>& list);
@@ -108,6 +112,10 @@ public:
     // ---- Level progress (UserDataLevels.cpp) ----
 
     LevelUnlockMap GetLevelUnlockData() const;
+    // Opens what the stored results open under the current tables (a content update may have added
+    // levels or lowered a star requirement) and clamps stored stars to 0..3; true when the map changed.
+    // Not saved by itself.
+    bool DeriveUnlocksAgain();
     // Records a result (stars 1..3) or forces an unlock (forceAdd with 0 stars), unlocks the next sub level
     // and every main level whose star requirement is now met, and flushes the store.
     void AddLevelUnlockData(int mainLv, int subLv, int starNum, bool forceAdd);
@@ -183,6 +191,8 @@ private:
     // Logs the unreadable text of key and keeps it aside before anything can overwrite it.
     void KeepUnreadable(std::string_view key, const std::string& text, std::string_view reason) const;
     void Flush() const;
+    void OpenNextSubLevel(LevelUnlockMap& map, int passedSubLv) const;
+    void OpenMainLevels(LevelUnlockMap& map) const;
     void AddWallet(std::string_view key, int num);
     void OpenNewSkinForm(int skinId);
 
@@ -190,8 +200,11 @@ private:
     std::vector<std::pair<int, ChangedHandler>> m_handlers;
     int m_nextToken = 1;
     int m_ownToken = 0;
+    int m_saveHook = 0;
     AdGate m_adGate;
     std::function<void(int)> m_openNewSkinForm;
+    bool m_holdSkinForms = false;
+    std::vector<int> m_heldSkinForms;
 };
 
 template <>

@@ -84,7 +84,10 @@ float UserDataComponent::RoundDollars(float dol) {
 void UserDataComponent::AddDollar(float dol, bool save) {
     DataNodeStore* nodes = ServiceHub::DataNode();
     if (!nodes) return;
-    float total = nodes->GetFloat(Const::UserData::OwnDoller) + RoundDollars(dol);
+    // Summed in whole cents, so many small amounts add up without drift.
+    double cents = std::rint(static_cast<double>(nodes->GetFloat(Const::UserData::OwnDoller)) * 100.0) +
+                   std::rint(static_cast<double>(dol) * 100.0);
+    float total = static_cast<float>(cents / 100.0);
     DataNodeExtension::SetData(*nodes, Const::UserData::OwnDoller, total, save, Settings());
     FireUserDataChanged(UserDataType::OwnDollar, total);
 }
@@ -176,7 +179,19 @@ void UserDataComponent::AddSkin(int skinId) {
     if (skinId >= 2) OpenNewSkinForm(skinId);
 }
 
+void UserDataComponent::HoldNewSkinForms(bool hold) {
+    m_holdSkinForms = hold;
+    if (hold) return;
+    std::vector<int> waiting = std::move(m_heldSkinForms);
+    m_heldSkinForms.clear();
+    for (int id : waiting) OpenNewSkinForm(id);
+}
+
 void UserDataComponent::OpenNewSkinForm(int skinId) {
+    if (m_holdSkinForms) {
+        m_heldSkinForms.push_back(skinId);
+        return;
+    }
     if (m_openNewSkinForm) {
         m_openNewSkinForm(skinId);
         return;
