@@ -199,6 +199,9 @@ TEST_F(LevelPlay, ABrokenLevelAssetIsNamedAndTheGameGoesBackToTheMenu) {
     ASSERT_TRUE(LevelStart::Play(1, 2, error));
     ASSERT_TRUE(RunUntilProcedure("GameProcedure", 10));
     ASSERT_TRUE(RunUntilProcedure("MainMenuProcedure", 10)) << "back to the menu, not stuck or crashed";
+    // The HUD asked for on entry (open or still loading when the level failed) never shows over the menu.
+    RunUntil([] { return false; }, 1);
+    EXPECT_FALSE(fw->GetUI().HasUIForm(PathUtil::GetUIFormPath("GameUIForm")));
     bool named = false;
     for (const std::string& line : LinesAtOrAbove(LogLevel::Error))
         named |= line.find("Level_2") != std::string::npos && line.find("NoSuchPiece") != std::string::npos;
