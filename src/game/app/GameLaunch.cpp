@@ -44,6 +44,7 @@
 #include "menu/MenuDialog.h"
 #include "menu/SettingDialog.h"
 #include "menu/TipsDialog.h"
+#include "meta/MetaForms.h"
 #include "player/UserDataComponent.h"
 #include "ui/BaseDialog.h"
 #include "ui/BaseUIForm.h"
@@ -73,6 +74,7 @@ void GameLaunch::RegisterComponents(ComponentRegistry& registry) {
     registry.Register<ScreenSizeFitter>();
     registry.Register<MenuDialog>();
     registry.Register<TipsDialog>();
+    MetaForms::RegisterComponents(registry);
     registry.Register<SettingDialog>();
     registry.Register<GameUIForm>();
     registry.Register<BaseEntity>();
