@@ -79,6 +79,7 @@ void RegisterPlayerCommands(Bot& bot);
 void RegisterHostCommands(Bot& bot);
 void RegisterFormCommands(Bot& bot);
 void RegisterLevelCommands(Bot& bot);
+void RegisterMetaCommands(Bot& bot);
 // Parses a number argument; false when it is not one.
 bool ParseFloat(const std::string& s, float& out);
 bool ParseInt(const std::string& s, int& out);

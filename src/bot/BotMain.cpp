@@ -119,6 +119,7 @@ int main(int argc, char** argv) {
         ww::bot::RegisterHostCommands(bot);
         ww::bot::RegisterFormCommands(bot);
         ww::bot::RegisterLevelCommands(bot);
+        ww::bot::RegisterMetaCommands(bot);
         if (help || !haveScript) {
             PrintHelp(bot);
             return help ? 0 : 2;

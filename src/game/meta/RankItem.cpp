@@ -63,12 +63,16 @@ void RankItem::SetMoney(float money) {
 }
 
 void RankItem::SetIcon(const std::string& icon) {
+    LoadIcon(PathUtil::GetTexturePath("UI/Rank/" + icon));
+}
+
+void RankItem::LoadIcon(const std::string& path) {
     ResourceService* resources = ServiceHub::Resource();
     if (!resources) return;
     if (m_iconLoad) resources->CancelLoad(m_iconLoad);
     Handle<RankItem> self(this);
     m_iconLoad = resources->LoadTexture(
-        PathUtil::GetTexturePath("UI/Rank/" + icon),
+        path,
         [self](const std::string& p, std::shared_ptr<Texture> texture, float, const std::any&) {
             if (!self) return;
             self->m_iconLoad = 0;

@@ -32,6 +32,8 @@ public:
     void SetMoney(float money);
     // Loads the head picture "UI/Rank/{icon}" below the texture root.
     void SetIcon(const std::string& icon);
+    // Loads any picture (an asset path) as the head picture.
+    void LoadIcon(const std::string& path);
 
     int Rank() const { return m_rank; }
     const std::string& UserName() const { return m_name; }

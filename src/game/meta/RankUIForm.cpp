@@ -146,7 +146,7 @@ void RankUIForm::ShowOwnFigure(RankItem& item) const {
     DataTableService* tables = ServiceHub::DataTable();
     const auto* skins = tables ? tables->GetDataTable<SkinTable>() : nullptr;
     const SkinTable* worn = skins && user ? skins->GetDataRow(user->GetWearSkin()) : nullptr;
-    if (RawImage* icon = item.userIcon.Get(); icon && worn) icon->texture = SkinItem::PreviewPath(*worn);
+    if (worn) item.LoadIcon(SkinItem::PreviewPath(*worn));
 }
 
 void RankUIForm::AddItem(int rank, const std::string& name, const std::string& icon, float money) {
