@@ -106,6 +106,15 @@ void RegisterMetaCommands(Bot& bot) {
         if (hidden) return id == 0 ? std::string() : "the redeem dialog opened although it should be hidden";
         return Opened(b, id, "redeem dialog");
     }});
+    bot.Add("close-form", {"close-form NAME", "close the open form of that asset if there is one (e.g. the new-skin "
+                           "screen a purchase opens)", 1, 1, [](Bot& b, auto& a) -> std::string {
+        UIService& ui = b.App().GetFramework().GetUI();
+        std::string path = a[0].find('/') == std::string::npos ? PathUtil::GetUIFormPath(a[0]) : a[0];
+        b.WaitUntil([&] { return !ui.IsLoadingUIForm(path); }, 5);
+        if (UIForm* form = ui.GetUIForm(path)) ui.CloseUIForm(form->SerialId());
+        b.Frames(2);
+        return {};
+    }});
     bot.Add("shop-page", {"shop-page N", "tap the skin shop's page tab N (0 coins, 1 challenges, 2 events)", 1, 1,
                           [](Bot& b, auto& a) -> std::string {
         int page = 0;

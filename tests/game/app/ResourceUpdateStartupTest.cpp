@@ -53,9 +53,13 @@ protected:
         fs::path table = next / "DataTable/SubLevelTable.txt";
         std::ifstream in(table, std::ios::binary);
         std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        std::string from = "\tLevel_1\t25\t";  // the packaged countdown
-        size_t at = text.find(from);
+        // The packaged countdown of level 1-1, whatever the designers set it to.
+        size_t at = text.find("\tLevel_1\t");
         ASSERT_NE(at, std::string::npos);
+        size_t end = text.find('\t', at + 9);
+        ASSERT_NE(end, std::string::npos);
+        std::string from = text.substr(at, end + 1 - at);
+
         text.replace(at, from.size(), "\tLevel_1\t" + limitTime + "\t");
         std::ofstream(table, std::ios::binary | std::ios::trunc) << text;
         ReleaseSummary summary;
@@ -91,6 +95,13 @@ protected:
     }
 
     fs::path serverDir;
+    // The packaged countdown of level 1-1.
+    const float packagedLimit = [] {
+        std::ifstream in(fs::path(WW_PACKAGE_DIR) / "DataTable/SubLevelTable.txt", std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        size_t at = text.find("\tLevel_1\t");
+        return at == std::string::npos ? -1.0f : std::stof(text.substr(at + 9));
+    }();
     std::string url;
     std::unique_ptr<test::LoopbackServer> server;
 };
@@ -120,7 +131,7 @@ TEST_F(ResourceUpdateStartupTest, WithoutAnUpdateServerNoServerIsAsked) {
     StartGame();
     ASSERT_TRUE(ReachMenu());
     EXPECT_FALSE(Logged("当前为热更新模式"));
-    EXPECT_EQ(FirstLevelLimit(), 25.0f);
+    EXPECT_EQ(FirstLevelLimit(), packagedLimit);
     EXPECT_FALSE(fs::exists(dataDir / "Resources"));
 }
 
@@ -185,7 +196,7 @@ TEST_F(ResourceUpdateStartupTest, AFailingServerStillLetsTheGameStartAndTheViewS
         EXPECT_NE(Check()->FallbackReason().find(c.reason), std::string::npos) << Check()->FallbackReason();
         EXPECT_TRUE(Logged("resource update skipped: "));
         ASSERT_TRUE(ReachMenu()) << "stuck in " << CurrentProcedure();
-        EXPECT_EQ(FirstLevelLimit(), 25.0f);
+        EXPECT_EQ(FirstLevelLimit(), packagedLimit);
         EXPECT_EQ(ServiceHub::ProgressView()->Status(),
                   c.chinese ? "暂时无法更新，使用已安装的游戏文件。"
                             : "Update not possible right now; playing with the installed game files.");
