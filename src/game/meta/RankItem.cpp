@@ -8,6 +8,7 @@
 #include "framework/FrameworkLog.h"
 #include "framework/ResourceService.h"
 #include "framework/TextFormat.h"
+#include "meta/MetaLists.h"
 #include "uikit/RawImage.h"
 #include "uikit/Text.h"
 
@@ -22,9 +23,7 @@ void RankItem::Reflect(Reflector& r) {
 }
 
 void RankItem::OnDestroy() {
-    if (m_iconLoad)
-        if (ResourceService* resources = ServiceHub::Resource()) resources->CancelLoad(m_iconLoad);
-    m_iconLoad = 0;
+    MetaLists::CancelPicture(m_iconLoad);
 }
 
 void RankItem::SetData(int rank, const std::string& name, const std::string& icon, float money) {
@@ -67,22 +66,8 @@ void RankItem::SetIcon(const std::string& icon) {
 }
 
 void RankItem::LoadIcon(const std::string& path) {
-    ResourceService* resources = ServiceHub::Resource();
-    if (!resources) return;
-    if (m_iconLoad) resources->CancelLoad(m_iconLoad);
-    Handle<RankItem> self(this);
-    m_iconLoad = resources->LoadTexture(
-        path,
-        [self](const std::string& p, std::shared_ptr<Texture> texture, float, const std::any&) {
-            if (!self) return;
-            self->m_iconLoad = 0;
-            if (RawImage* image = self->userIcon.Get(); image && texture) image->texture = texture->Path();
-            (void)p;
-        },
-        [self](const std::string& p, LoadStatus, const std::string& error, const std::any&) {
-            if (self) self->m_iconLoad = 0;
-            if (FrameworkLog* log = ServiceHub::Log()) log->Warning("Head picture {0} did not load: {1}", p, error);
-        });
+    MetaLists::CancelPicture(m_iconLoad);
+    m_iconLoad = MetaLists::LoadPicture(path, userIcon, "Head picture");
 }
 
 }  // namespace ww

@@ -1,3 +1,4 @@
+#include "meta/MetaLists.h"
 #include "meta/RankUIForm.h"
 
 #include <algorithm>
@@ -55,9 +56,7 @@ void RankUIForm::Reflect(Reflector& r) {
 }
 
 void RankUIForm::LogOnce(const std::string& what) {
-    if (std::find(m_logged.begin(), m_logged.end(), what) != m_logged.end()) return;
-    m_logged.push_back(what);
-    if (FrameworkLog* log = ServiceHub::Log()) log->Warning("RankUIForm: {0}", what);
+    MetaLists::WarnOnce(m_logged, "RankUIForm", what);
 }
 
 void RankUIForm::OnOpen(const std::any& userData) {
@@ -118,11 +117,7 @@ void RankUIForm::RefreshRank() {
     if (Blank(name)) name = DefaultUserName;
 
     ScrollView* view = listView.Get();
-    Node* content = view && view->content ? view->content->GetNode() : nullptr;
-    if (content) {
-        for (size_t i = 0; i < content->ChildCount(); ++i) content->Child(i)->SetActive(false);
-        if (UIService* ui = ServiceHub::UI()) UIExtension::RemoveAllChildren(*ui, content);
-    }
+    MetaLists::Clear(MetaLists::Content(view));
     DataTableService* tables = ServiceHub::DataTable();
     const auto* users = tables ? tables->GetDataTable<UserDataTable>() : nullptr;
     const int n = static_cast<int>(amounts.size());
@@ -154,8 +149,7 @@ void RankUIForm::AddItem(int rank, const std::string& name, const std::string& i
 }
 
 void RankUIForm::AddRow(int rank, const std::string& name, const std::string& icon, float money, bool mine) {
-    ScrollView* view = listView.Get();
-    Node* content = view && view->content ? view->content->GetNode() : nullptr;
+    Node* content = MetaLists::Content(listView.Get());
     if (!content || !rankItemPrefab) return;
     Node* copy = GetEngine().Instantiate(rankItemPrefab.Get(), content);
     RankItem* item = copy ? copy->Get<RankItem>() : nullptr;
@@ -170,16 +164,7 @@ void RankUIForm::AddRow(int rank, const std::string& name, const std::string& ic
 }
 
 std::vector<RankItem*> RankUIForm::Rows() const {
-    std::vector<RankItem*> rows;
-    ScrollView* view = listView.Get();
-    Node* content = view && view->content ? view->content->GetNode() : nullptr;
-    if (!content) return rows;
-    for (size_t i = 0; i < content->ChildCount(); ++i) {
-        Node* child = content->Child(i);
-        if (child->IsDestroying() || !child->IsActive()) continue;
-        if (RankItem* item = child->Get<RankItem>()) rows.push_back(item);
-    }
-    return rows;
+    return MetaLists::LiveRows<RankItem>(MetaLists::Content(listView.Get()));
 }
 
 }  // namespace ww

@@ -1,3 +1,4 @@
+#include "meta/MetaLists.h"
 #include "meta/RedeemDialog.h"
 
 #include "app/Const.h"
@@ -43,11 +44,9 @@ void RedeemDialog::OnInit(const std::any& userData) {
 }
 
 void RedeemDialog::InitCardListView() {
-    ScrollView* view = cardListView.Get();
-    Node* content = view && view->content ? view->content->GetNode() : nullptr;
+    Node* content = MetaLists::Content(cardListView.Get());
     if (!content || !cardItemPfb) return;
-    for (size_t i = 0; i < content->ChildCount(); ++i) content->Child(i)->SetActive(false);
-    if (UIService* ui = ServiceHub::UI()) UIExtension::RemoveAllChildren(*ui, content);
+    MetaLists::Clear(content);
     DataTableService* tables = ServiceHub::DataTable();
     if (const auto* table = tables ? tables->GetDataTable<RewardCardDataTable>() : nullptr) {
         for (const RewardCardDataTable* row : table->GetAllDataRows()) {
@@ -85,16 +84,7 @@ float RedeemDialog::PageWidth() const {
 }
 
 std::vector<CardItem*> RedeemDialog::Cards() const {
-    std::vector<CardItem*> cards;
-    ScrollView* view = cardListView.Get();
-    Node* content = view && view->content ? view->content->GetNode() : nullptr;
-    if (!content) return cards;
-    for (size_t i = 0; i < content->ChildCount(); ++i) {
-        Node* child = content->Child(i);
-        if (child->IsDestroying() || !child->IsActive()) continue;
-        if (CardItem* card = child->Get<CardItem>()) cards.push_back(card);
-    }
-    return cards;
+    return MetaLists::LiveRows<CardItem>(MetaLists::Content(cardListView.Get()));
 }
 
 void RedeemDialog::SetPage(int page) {

@@ -11,6 +11,7 @@
 #include "framework/LocalizationService.h"
 #include "framework/ResourceService.h"
 #include "framework/TextFormat.h"
+#include "meta/MetaLists.h"
 #include "meta/ShopRules.h"
 #include "uikit/Button.h"
 #include "uikit/Image.h"
@@ -52,9 +53,7 @@ void SkinItem::OnCreate() {
 }
 
 void SkinItem::OnDestroy() {
-    if (m_previewLoad)
-        if (ResourceService* resources = ServiceHub::Resource()) resources->CancelLoad(m_previewLoad);
-    m_previewLoad = 0;
+    MetaLists::CancelPicture(m_previewLoad);
 }
 
 std::string SkinItem::PreviewPath(const SkinTable& row) {
@@ -119,22 +118,10 @@ void SkinItem::SetPreview(int skinId) {
     DataTableService* tables = ServiceHub::DataTable();
     const auto* table = tables ? tables->GetDataTable<SkinTable>() : nullptr;
     const SkinTable* row = table ? table->GetDataRow(skinId) : nullptr;
-    ResourceService* resources = ServiceHub::Resource();
     std::string path = row ? PreviewPath(*row) : std::string();
-    if (!resources || path.empty()) return;
-    if (m_previewLoad) resources->CancelLoad(m_previewLoad);
-    Handle<SkinItem> self(this);
-    m_previewLoad = resources->LoadTexture(
-        path,
-        [self](const std::string& p, std::shared_ptr<Texture> texture, float, const std::any&) {
-            if (!self) return;
-            self->m_previewLoad = 0;
-            if (RawImage* image = self->previewImg.Get()) image->texture = texture ? texture->Path() : p;
-        },
-        [self](const std::string& p, LoadStatus, const std::string& error, const std::any&) {
-            if (self) self->m_previewLoad = 0;
-            if (FrameworkLog* log = ServiceHub::Log()) log->Warning("Skin figure {0} did not load: {1}", p, error);
-        });
+    if (path.empty()) return;
+    MetaLists::CancelPicture(m_previewLoad);
+    m_previewLoad = MetaLists::LoadPicture(path, previewImg, "Skin figure");
 }
 
 void SkinItem::SetMissionProgress(int current, int max) {

@@ -1,3 +1,4 @@
+#include "meta/MetaLists.h"
 #include "meta/SkinShopUIForm.h"
 
 #include <algorithm>
@@ -48,13 +49,6 @@ bool Contains(const std::vector<int>& list, int v) {
     return std::find(list.begin(), list.end(), v) != list.end();
 }
 
-// Hides the old rows at once (their destruction waits for the end of the frame) and destroys them.
-void ClearList(Node* container) {
-    if (!container) return;
-    for (size_t i = 0; i < container->ChildCount(); ++i) container->Child(i)->SetActive(false);
-    if (UIService* ui = ServiceHub::UI()) UIExtension::RemoveAllChildren(*ui, container);
-}
-
 }  // namespace
 
 void SkinShopUIForm::Reflect(Reflector& r) {
@@ -76,10 +70,7 @@ std::string SkinShopUIForm::Localized(std::string_view key) const {
 }
 
 void SkinShopUIForm::LogOnce(const std::string& what) {
-    if (std::find(m_logged.begin(), m_logged.end(), what) != m_logged.end())
-        return;
-    m_logged.push_back(what);
-    if (FrameworkLog* log = ServiceHub::Log()) log->Warning("SkinShopUIForm: {0}", what);
+    MetaLists::WarnOnce(m_logged, "SkinShopUIForm", what);
 }
 
 void SkinShopUIForm::OnInit(const std::any& userData) {
@@ -171,10 +162,10 @@ std::vector<const SkinTable*> SkinShopUIForm::PageRows(int page) const {
 
 void SkinShopUIForm::RefreshListView(int page) {
     ScrollView* view = scrollView.Get();
-    Node* content = view && view->content ? view->content->GetNode() : nullptr;
+    Node* content = MetaLists::Content(view);
     UserDataComponent* user = ServiceHub::UserData();
     if (!content || !skinItemPfb || !user) return;
-    ClearList(content);
+    MetaLists::Clear(content);
     curSelectSkinItem = {};
     std::vector<int> owned = user->GetOwnSkinList();
     int wear = user->GetWearSkin();
@@ -210,7 +201,7 @@ void SkinShopUIForm::RefreshMissionBar() {
     const auto* missions = tables ? tables->GetDataTable<SkinMissionTable>() : nullptr;
     if (!slider || !user) return;
     Node* nodeRoot = slider->GetNode()->Find("NodeRoot");
-    ClearList(nodeRoot);
+    MetaLists::Clear(nodeRoot);
     m_curMissionIds.clear();
     std::vector<const SkinMissionTable*> rows;
     if (missions)
@@ -439,16 +430,7 @@ void SkinShopUIForm::CheckNewerGuide() {
 }
 
 std::vector<SkinItem*> SkinShopUIForm::Items() const {
-    std::vector<SkinItem*> items;
-    ScrollView* view = scrollView.Get();
-    Node* content = view && view->content ? view->content->GetNode() : nullptr;
-    if (!content) return items;
-    for (size_t i = 0; i < content->ChildCount(); ++i) {
-        Node* child = content->Child(i);
-        if (child->IsDestroying() || !child->IsActive()) continue;
-        if (SkinItem* item = child->Get<SkinItem>()) items.push_back(item);
-    }
-    return items;
+    return MetaLists::LiveRows<SkinItem>(MetaLists::Content(scrollView.Get()));
 }
 
 std::vector<Node*> SkinShopUIForm::MissionButtons() const {
