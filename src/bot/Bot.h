@@ -80,6 +80,7 @@ void RegisterHostCommands(Bot& bot);
 void RegisterFormCommands(Bot& bot);
 void RegisterResultCommands(Bot& bot);
 void RegisterLevelCommands(Bot& bot);
+void RegisterMetaCommands(Bot& bot);
 // Parses a number argument; false when it is not one.
 bool ParseFloat(const std::string& s, float& out);
 bool ParseInt(const std::string& s, int& out);

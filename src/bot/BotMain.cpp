@@ -134,6 +134,7 @@ int main(int argc, char** argv) {
         ww::bot::RegisterFormCommands(bot);
         ww::bot::RegisterResultCommands(bot);
         ww::bot::RegisterLevelCommands(bot);
+        ww::bot::RegisterMetaCommands(bot);
         if (help || !haveScript) {
             PrintHelp(bot);
             return help ? 0 : 2;

@@ -46,6 +46,7 @@
 #include "menu/MenuDialog.h"
 #include "menu/SettingDialog.h"
 #include "menu/TipsDialog.h"
+#include "meta/MetaForms.h"
 #include "player/UserDataComponent.h"
 #include "ui/BaseDialog.h"
 #include "ui/BaseUIForm.h"
@@ -75,6 +76,7 @@ void GameLaunch::RegisterComponents(ComponentRegistry& registry) {
     registry.Register<ScreenSizeFitter>();
     registry.Register<MenuDialog>();
     registry.Register<TipsDialog>();
+    MetaForms::RegisterComponents(registry);
     registry.Register<SettingDialog>();
     ResultComponents::Register(registry);
     registry.Register<GameUIForm>();

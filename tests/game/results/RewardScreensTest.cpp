@@ -249,7 +249,7 @@ TEST_F(PrizeTest, TheGuideCannotBeClosedItsSpinIsFreeAndEndsInTheShop) {
     skin->OnButtonsClick(NewSkinUnlockUIForm::WearTag);
     Frames(3);
     EXPECT_EQ(ud->GetWearSkin(), id);
-    EXPECT_TRUE(Logged("SkinShopUIForm")) << "the shop is asked for next";
+    EXPECT_TRUE(WaitOpen("SkinShopUIForm")) << "the guide goes on in the skin shop";
 }
 
 TEST_F(PrizeTest, WithEveryWheelSkinOwnedTheSkinIsNeverForced) {
