@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """Process start to first presented frame, timed as whole processes in pairs.
 
-Each round starts the plain SDL program (first-frame-floor) and the game headless up to its first
-presented frame (wickwater-bot --do "wait 1": the loading view), one after the other in alternating order,
-and records the wall time and the peak resident memory of each. Prints the median of each side, their
-ratio and the goal (the game at most 2 times the plain program).
+Each round starts the plain SDL program (first-frame-floor) and the game headless (wickwater-bot, whose
+first frame is the loading view), one after the other in alternating order. Both print a line right after
+their first presented frame; the time from starting the process to that line is the figure (shutting down
+is not part of it), and the peak resident memory of the whole run is noted too. Prints the median of each
+side, their ratio and the goal (the game at most 2 times the plain program).
 
     python3 bench/first_frame.py [--build build] [--runs 21]
 """
@@ -19,12 +20,20 @@ import time
 GOAL = 2.0
 
 
+MARK = "first frame presented"
+
+
 def run_once(cmd, env):
     start = time.perf_counter()
-    proc = subprocess.Popen(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env)
+    proc = subprocess.Popen(cmd, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, env=env)
+    elapsed = None
+    for line in proc.stdout:
+        if elapsed is None and line.decode(errors="replace").strip() == MARK:
+            elapsed = (time.perf_counter() - start) * 1000
     _, status, usage = os.wait4(proc.pid, 0)
-    elapsed = (time.perf_counter() - start) * 1000
     proc.returncode = os.waitstatus_to_exitcode(status)
+    if elapsed is None:
+        sys.exit(f"first_frame.py: {' '.join(cmd)} never printed \"{MARK}\"")
     if proc.returncode != 0:
         sys.exit(f"first_frame.py: {' '.join(cmd)} exited with {proc.returncode}")
     return elapsed, usage.ru_maxrss / 1024  # ms, MiB
@@ -39,7 +48,7 @@ def main():
     floor = [os.path.join(args.build, "bench", "first-frame-floor")]
     data = tempfile.mkdtemp(prefix="ww-first-frame-")
     # A fixed data folder, so the game does not spend its start making and removing a fresh one.
-    game = [os.path.join(args.build, "wickwater-bot"), "--data-dir", data, "--do", "wait 1"]
+    game = [os.path.join(args.build, "wickwater-bot"), "--data-dir", data, "--do", "wait 1; echo " + MARK]
     for cmd in (floor, game):
         if not os.access(cmd[0], os.X_OK):
             sys.exit(f"first_frame.py: {cmd[0]} is missing; build first (make build)")
