@@ -7,8 +7,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -50,18 +48,21 @@ void BM_LaunchToMenu(benchmark::State& state) {
         frames = 0;
         bool inMenu = false;
         // Up to the menu, then a second more: the menu's first frames count too.
-        for (int after = 0; after < 60 && frames < 60 * 30; ++frames) {
+        for (int menuFrames = 0; menuFrames < 60 && frames < 60 * 30; ++frames) {
+            std::string before(procedures.CurrentName());
             auto t0 = Clock::now();
             app.Step(1.0f / 60);
             app.GetEngine().GetInput().BeginFrame();
             double ms = Ms(Clock::now() - t0);
             if (frames == 0) first = Ms(Clock::now() - started);
             if (ms > longest) longest = ms, longestAt = frames;
-            if (std::getenv("WW_BENCH_FRAMES") && ms > 8) std::fprintf(stderr, "frame %d: %.1f ms (%s)\n", frames, ms, std::string(procedures.CurrentName()).c_str());
-            bool nowInMenu = procedures.CurrentName() == std::string("MainMenuProcedure");
-            if (nowInMenu && !inMenu) change = ms;
+            std::string after(procedures.CurrentName());
+            bool nowInMenu = after == "MainMenuProcedure";
+            // The frames that unload the loading scene, load the menu's and enter it.
+            if (before == "ChangeSceneProcedure" || after == "ChangeSceneProcedure" || (nowInMenu && !inMenu))
+                change = std::max(change, ms);
             inMenu = nowInMenu;
-            if (inMenu) ++after;
+            if (inMenu) ++menuFrames;
         }
         if (!inMenu) state.SkipWithError("the menu never came");
     }

@@ -144,6 +144,16 @@ void AssetCache::Decode(Decoded& d) {
         s = IMG_Load(d.file.c_str());
         if (s) w = s->w, h = s->h;
     }
+    // In the layout the screen uses, with alpha: the software renderer blends an RGB image converted on
+    // the fly about ten times slower (8.7 against 0.7 ms for a full-screen background), and a GPU
+    // renderer takes it as it is.
+    if (s && s->format->format != SDL_PIXELFORMAT_RGBA32) {
+        SDL_Surface* converted = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+        if (converted) {
+            SDL_FreeSurface(s);
+            s = converted;
+        }
+    }
     std::lock_guard lock(d.mutex);
     d.surface = s;
     d.half = half;
