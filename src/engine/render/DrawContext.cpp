@@ -1,5 +1,7 @@
 #include "engine/DrawContext.h"
 
+#include <cmath>
+
 #include "MeshBatch.h"
 #include "engine/Camera.h"
 
@@ -20,6 +22,19 @@ int FirstCorner(const Vec2 s[4]) {
         if (s[i].x + s[i].y < s[first].x + s[first].y) first = i;
     return first;
 }
+// An upright rectangle on screen goes to whole pixels. The software renderer copies it as a rectangle,
+// cutting its edges to whole pixels on its own, and neighbouring tiles (a conveyor, water) would then
+// show a one-pixel gap where their shared edge falls between pixels.
+void SnapUpright(Vec2 s[4]) {
+    constexpr float kEps = 1e-3f;
+    for (int i = 0; i < 4; ++i) {
+        Vec2 d = s[(i + 1) % 4] - s[i];
+        if (std::fabs(d.x) > kEps && std::fabs(d.y) > kEps) return;  // turned: drawn as triangles
+    }
+    for (int i = 0; i < 4; ++i)
+        s[i] = {std::round(s[i].x), std::round(s[i].y)};
+}
+
 }  // namespace
 
 DrawContext::DrawContext(MeshBatch& batch, const Camera& camera)
@@ -64,6 +79,7 @@ void DrawContext::QuadOnScreen(const Vec2 pos[4], const Vec2 uv[4], const SDL_Co
     Vec2 s[4];
     for (int i = 0; i < 4; ++i)
         s[i] = m_toScreen.Apply(pos[i]);
+    SnapUpright(s);
     int first = FirstCorner(s);
     int base = -1;
     for (int k = 0; k < 4; ++k) {
