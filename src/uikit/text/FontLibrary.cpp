@@ -14,7 +14,8 @@ namespace ww {
 namespace fs = std::filesystem;
 
 namespace {
-constexpr int kPageSize = 1024;
+// 1 MB a page: the loading view's few glyphs do not pay for 4 MB, and a glyph up to 510 pixels still fits.
+constexpr int kPageSize = 512;
 constexpr int kPad = 1;
 uint64_t GlyphKey(int font, int px, char32_t cp) {
     return (static_cast<uint64_t>(font) << 48) | (static_cast<uint64_t>(px & 0xFFFF) << 32) | cp;
