@@ -42,6 +42,7 @@ struct Screen {
         SDL_FreeSurface(surface);
     }
     void Frame() {
+        engine->GetInput().BeginFrame();
         engine->Frame(kFrame);
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderClear(renderer);
@@ -84,36 +85,22 @@ Screen& Gallery() {
     return *s;
 }
 
-void BM_SandboxFrame(benchmark::State& state) {
-    Screen& s = Sandbox();
-    if (s.frame.commands.empty()) s.Warm(60);
-    for (auto _ : state)
-        s.Frame();
-    state.counters["sdl_calls"] = static_cast<double>(s.frame.commands.size());
-}
-void BM_SandboxPlainSdl(benchmark::State& state) {
-    Screen& s = Sandbox();
-    if (s.frame.commands.empty()) s.Warm(60);
-    for (auto _ : state)
-        s.Replay();
-    state.counters["sdl_calls"] = static_cast<double>(s.frame.commands.size());
-}
-void BM_GalleryFrame(benchmark::State& state) {
-    Screen& s = Gallery();
-    if (s.frame.commands.empty()) s.Warm(3);
+// A whole frame of ours, or the replay of its recorded SDL calls (the floor).
+void Run(benchmark::State& state, Screen& (*scene)(), int warm, bool replay) {
+    Screen& s = scene();
+    if (s.frame.commands.empty()) s.Warm(warm);
     for (auto _ : state) {
-        s.engine->GetInput().BeginFrame();
-        s.Frame();
+        if (replay)
+            s.Replay();
+        else
+            s.Frame();
     }
     state.counters["sdl_calls"] = static_cast<double>(s.frame.commands.size());
 }
-void BM_GalleryPlainSdl(benchmark::State& state) {
-    Screen& s = Gallery();
-    if (s.frame.commands.empty()) s.Warm(3);
-    for (auto _ : state)
-        s.Replay();
-    state.counters["sdl_calls"] = static_cast<double>(s.frame.commands.size());
-}
+void BM_SandboxFrame(benchmark::State& state) { Run(state, Sandbox, 60, false); }
+void BM_SandboxPlainSdl(benchmark::State& state) { Run(state, Sandbox, 60, true); }
+void BM_GalleryFrame(benchmark::State& state) { Run(state, Gallery, 3, false); }
+void BM_GalleryPlainSdl(benchmark::State& state) { Run(state, Gallery, 3, true); }
 BENCHMARK(BM_SandboxFrame)->Unit(benchmark::kMillisecond)->MinTime(0.2)->Repetitions(9);
 BENCHMARK(BM_SandboxPlainSdl)->Unit(benchmark::kMillisecond)->MinTime(0.2)->Repetitions(9);
 BENCHMARK(BM_GalleryFrame)->Unit(benchmark::kMillisecond)->MinTime(0.2)->Repetitions(9);
