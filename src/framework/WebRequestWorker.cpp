@@ -2,6 +2,8 @@
 
 #include "DurableFile.h"
 
+#include <dlfcn.h>
+
 #include <curl/curl.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -12,10 +14,94 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <type_traits>
 
 namespace ww {
 
 namespace {
+
+// The libcurl calls the worker makes, looked up once in the library loaded with the first request.
+struct CurlApi {
+    decltype(&curl_global_init) global_init = nullptr;
+    decltype(&curl_global_cleanup) global_cleanup = nullptr;
+    decltype(&curl_easy_init) easy_init = nullptr;
+    decltype(&curl_easy_setopt) easy_setopt = nullptr;
+    decltype(&curl_easy_getinfo) easy_getinfo = nullptr;
+    decltype(&curl_easy_cleanup) easy_cleanup = nullptr;
+    decltype(&curl_easy_strerror) easy_strerror = nullptr;
+    decltype(&curl_multi_init) multi_init = nullptr;
+    decltype(&curl_multi_add_handle) multi_add_handle = nullptr;
+    decltype(&curl_multi_remove_handle) multi_remove_handle = nullptr;
+    decltype(&curl_multi_perform) multi_perform = nullptr;
+    decltype(&curl_multi_info_read) multi_info_read = nullptr;
+    decltype(&curl_multi_poll) multi_poll = nullptr;
+    decltype(&curl_multi_wakeup) multi_wakeup = nullptr;
+    decltype(&curl_multi_cleanup) multi_cleanup = nullptr;
+    decltype(&curl_slist_append) slist_append = nullptr;
+    decltype(&curl_slist_free_all) slist_free_all = nullptr;
+};
+
+// Set once, by the first worker that loads the library, before its thread starts; read by the threads.
+const CurlApi* g_curl = nullptr;
+
+// The library stays loaded for the rest of the process once found (libcurl does not support being
+// unloaded and loaded again); every worker shares it.
+const CurlApi* LoadCurl(const std::vector<std::string>& names, std::string& why) {
+    static std::mutex mutex;
+    static std::map<std::string, CurlApi> loaded;
+    std::lock_guard lock(mutex);
+    why.clear();
+    for (const std::string& name : names) {
+        if (auto it = loaded.find(name); it != loaded.end()) return g_curl;
+        void* lib = dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (!lib) {
+            const char* e = dlerror();
+            why += (why.empty() ? "" : "; ") + std::string(e ? e : name + ": cannot be loaded");
+            continue;
+        }
+        CurlApi api;
+        bool complete = true;
+        auto find = [&](auto& fn, const char* symbol) {
+            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, symbol));
+            if (!fn) {
+                complete = false;
+                why += (why.empty() ? "" : "; ") + name + " has no " + symbol;
+            }
+        };
+        find(api.global_init, "curl_global_init");
+        find(api.global_cleanup, "curl_global_cleanup");
+        find(api.easy_init, "curl_easy_init");
+        find(api.easy_setopt, "curl_easy_setopt");
+        find(api.easy_getinfo, "curl_easy_getinfo");
+        find(api.easy_cleanup, "curl_easy_cleanup");
+        find(api.easy_strerror, "curl_easy_strerror");
+        find(api.multi_init, "curl_multi_init");
+        find(api.multi_add_handle, "curl_multi_add_handle");
+        find(api.multi_remove_handle, "curl_multi_remove_handle");
+        find(api.multi_perform, "curl_multi_perform");
+        find(api.multi_info_read, "curl_multi_info_read");
+        find(api.multi_poll, "curl_multi_poll");
+        find(api.multi_wakeup, "curl_multi_wakeup");
+        find(api.multi_cleanup, "curl_multi_cleanup");
+        find(api.slist_append, "curl_slist_append");
+        find(api.slist_free_all, "curl_slist_free_all");
+        if (!complete) {
+            dlclose(lib);
+            continue;
+        }
+        // Once per process, as libcurl wants it (it is not safe to call while other threads use it).
+        if (api.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
+            why += (why.empty() ? "" : "; ") + name + ": libcurl did not initialise";
+            continue;  // kept loaded: a library that ran its initialiser is not closed
+        }
+        const CurlApi* kept = &loaded.emplace(name, api).first->second;
+        if (!g_curl) g_curl = kept;
+        return g_curl;
+    }
+    return nullptr;
+}
+
 
 struct Transfer {
     WebJob job;
@@ -68,32 +154,52 @@ bool CloseFile(Transfer& t, bool flush) {
 
 void Release(Transfer& t, CURLM* multi) {
     CloseFile(t, false);
-    curl_multi_remove_handle(multi, t.easy);
-    curl_easy_cleanup(t.easy);
-    curl_slist_free_all(t.headers);
+    g_curl->multi_remove_handle(multi, t.easy);
+    g_curl->easy_cleanup(t.easy);
+    g_curl->slist_free_all(t.headers);
 }
 
 }  // namespace
 
-WebRequestWorker::WebRequestWorker() {
-    curl_global_init(CURL_GLOBAL_DEFAULT);
-    m_multi = curl_multi_init();
-    if (m_multi) m_thread = std::thread([this] { Run(); });
-}
+WebRequestWorker::WebRequestWorker(std::vector<std::string> libraries) : m_libraries(std::move(libraries)) {}
 
 WebRequestWorker::~WebRequestWorker() {
     m_stop = true;
     Wake();
     if (m_thread.joinable()) m_thread.join();
-    if (m_multi) curl_multi_cleanup(static_cast<CURLM*>(m_multi));
-    curl_global_cleanup();
+    if (m_multi) g_curl->multi_cleanup(static_cast<CURLM*>(m_multi));
+    // The global state stays for the process: another worker (after a framework restart) may use it.
+}
+
+bool WebRequestWorker::Start(std::string& why) {
+    if (!m_tried) {
+        m_tried = true;
+        const CurlApi* api = LoadCurl(m_libraries, m_startError);
+        if (api) {
+            m_multi = api->multi_init();
+            if (!m_multi)
+                m_startError = "libcurl could not make a transfer set";
+            else
+                m_thread = std::thread([this] { Run(); });
+        } else {
+            m_startError = "libcurl could not be loaded (" + m_startError + ")";
+        }
+    }
+    why = m_startError;
+    return m_multi != nullptr;
 }
 
 void WebRequestWorker::Wake() {
-    if (m_multi) curl_multi_wakeup(static_cast<CURLM*>(m_multi));
+    if (m_multi) g_curl->multi_wakeup(static_cast<CURLM*>(m_multi));
 }
 
 void WebRequestWorker::Add(WebJob job) {
+    std::string why;
+    if (!Start(why)) {
+        std::lock_guard lock(m_mutex);
+        m_results.push_back({job.serialId, false, false, 0, {}, "web requests cannot start: " + why});
+        return;
+    }
     {
         std::lock_guard lock(m_mutex);
         m_incoming.push_back(std::move(job));
@@ -153,44 +259,44 @@ void WebRequestWorker::Run() {
                     continue;
                 }
             }
-            CURL* e = curl_easy_init();
+            CURL* e = g_curl->easy_init();
             if (!e) {
                 CloseFile(*t, false);
                 refuse("cannot start a transfer");
                 continue;
             }
             t->easy = e;
-            curl_easy_setopt(e, CURLOPT_URL, t->job.uri.c_str());
-            curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);  // signals would reach the game's thread
-            curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+            g_curl->easy_setopt(e, CURLOPT_URL, t->job.uri.c_str());
+            g_curl->easy_setopt(e, CURLOPT_NOSIGNAL, 1L);  // signals would reach the game's thread
+            g_curl->easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
             // A redirect may lead to another web address, never to a local file or another protocol.
-            curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-            curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, t->job.timeoutMs);
-            curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS,
+            g_curl->easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+            g_curl->easy_setopt(e, CURLOPT_TIMEOUT_MS, t->job.timeoutMs);
+            g_curl->easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS,
                              t->job.stallTimeoutMs > 0 ? std::min(t->job.stallTimeoutMs, t->job.timeoutMs)
                                                        : t->job.timeoutMs);
             if (t->job.stallTimeoutMs > 0) {
-                curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
-                curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, std::max(1L, t->job.stallTimeoutMs / 1000));
+                g_curl->easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
+                g_curl->easy_setopt(e, CURLOPT_LOW_SPEED_TIME, std::max(1L, t->job.stallTimeoutMs / 1000));
             }
-            curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, Collect);
-            curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
-            curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorBuffer);
-            curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
+            g_curl->easy_setopt(e, CURLOPT_WRITEFUNCTION, Collect);
+            g_curl->easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+            g_curl->easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorBuffer);
+            g_curl->easy_setopt(e, CURLOPT_PRIVATE, t.get());
             if (t->job.postData) {
-                curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE, static_cast<long>(t->job.postData->size()));
-                curl_easy_setopt(e, CURLOPT_POSTFIELDS, t->job.postData->data());
+                g_curl->easy_setopt(e, CURLOPT_POSTFIELDSIZE, static_cast<long>(t->job.postData->size()));
+                g_curl->easy_setopt(e, CURLOPT_POSTFIELDS, t->job.postData->data());
             }
             for (auto& h : t->job.headers)
-                t->headers = curl_slist_append(t->headers, h.c_str());
-            if (t->headers) curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
-            curl_multi_add_handle(multi, e);
+                t->headers = g_curl->slist_append(t->headers, h.c_str());
+            if (t->headers) g_curl->easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
+            g_curl->multi_add_handle(multi, e);
             running[e] = std::move(t);
         }
         int stillRunning = 0;
-        curl_multi_perform(multi, &stillRunning);
+        g_curl->multi_perform(multi, &stillRunning);
         int left = 0;
-        while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+        while (CURLMsg* msg = g_curl->multi_info_read(multi, &left)) {
             if (msg->msg != CURLMSG_DONE) continue;
             auto it = running.find(msg->easy_handle);
             if (it == running.end()) continue;
@@ -198,7 +304,7 @@ void WebRequestWorker::Run() {
             WebResult r;
             r.serialId = t.job.serialId;
             CURLcode code = msg->data.result;
-            curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &r.httpStatus);
+            g_curl->easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &r.httpStatus);
             r.length = t.length;
             r.crc32 = static_cast<uint32_t>(t.crc);
             bool kept = CloseFile(t, code == CURLE_OK);
@@ -215,14 +321,14 @@ void WebRequestWorker::Run() {
             } else {
                 // A stalled transfer (below the low-speed limit) counts as a time-out too.
                 r.timedOut = code == CURLE_OPERATION_TIMEDOUT;
-                r.error = t.errorBuffer[0] ? t.errorBuffer : curl_easy_strerror(code);
+                r.error = t.errorBuffer[0] ? t.errorBuffer : g_curl->easy_strerror(code);
             }
             Release(t, multi);
             running.erase(it);
             std::lock_guard lock(m_mutex);
             m_results.push_back(std::move(r));
         }
-        curl_multi_poll(multi, nullptr, 0, 200, nullptr);
+        g_curl->multi_poll(multi, nullptr, 0, 200, nullptr);
     }
     for (auto& [e, t] : running)
         Release(*t, multi);

@@ -1,5 +1,6 @@
 // The thread that drives libcurl for the web-request service. It only moves bytes; the service turns
-// results into events on the main thread.
+// results into events on the main thread. libcurl and its TLS chain are loaded with the first request, not
+// at start: a game that never asks the network pays nothing for them.
 #pragma once
 
 #include <atomic>
@@ -47,8 +48,12 @@ struct WebResult {
 
 class WebRequestWorker {
 public:
-    WebRequestWorker();
+    // libraries: the names tried in turn when the first request comes.
+    explicit WebRequestWorker(std::vector<std::string> libraries = {"libcurl.so.4", "libcurl.so"});
     ~WebRequestWorker();
+    // Loads libcurl and starts the thread unless done already; false (with why) when it cannot. Add
+    // calls it; a job added when it fails ends at once in a failed result carrying the reason.
+    bool Start(std::string& why);
     bool Started() const { return m_multi != nullptr; }
     void Add(WebJob job);
     void Cancel(int serialId);
@@ -59,6 +64,9 @@ private:
     void Run();
     void Wake();
 
+    std::vector<std::string> m_libraries;
+    bool m_tried = false;
+    std::string m_startError;
     void* m_multi = nullptr;  // CURLM*
     std::mutex m_mutex;
     std::deque<WebJob> m_incoming;

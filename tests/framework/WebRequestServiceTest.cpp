@@ -6,6 +6,7 @@
 
 #include "TestSupport.h"
 #include "support/LoopbackServer.h"
+#include "WebRequestWorker.h"
 #include "framework/FrameworkEvents.h"
 #include "framework/WebRequestService.h"
 
@@ -103,6 +104,32 @@ TEST_F(WebRequestServiceTest, ARemovedRequestFiresNothing) {
     Frames(5);
     ASSERT_EQ(got.size(), 1u);
     EXPECT_NE(got[0].find(" y"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace ww
+
+namespace ww {
+namespace {
+
+// libcurl is loaded with the first request; a library that cannot be loaded fails that request (and every
+// later one) with the reason, instead of stopping the game.
+TEST(WebRequestWorkerTest, AMissingLibraryFailsEachRequestWithTheReason) {
+    WebRequestWorker worker({"libww-no-such-curl.so.9"});
+    EXPECT_FALSE(worker.Started()) << "nothing is loaded before the first request";
+    for (int id : {1, 2}) {
+        WebJob job;
+        job.serialId = id;
+        job.uri = "http://127.0.0.1:9/";
+        worker.Add(job);
+    }
+    std::vector<WebResult> results = worker.TakeResults();
+    ASSERT_EQ(results.size(), 2u);
+    for (const WebResult& r : results) {
+        EXPECT_FALSE(r.ok);
+        EXPECT_NE(r.error.find("libww-no-such-curl.so.9"), std::string::npos) << r.error;
+    }
+    EXPECT_FALSE(worker.Started());
 }
 
 }  // namespace
