@@ -26,7 +26,16 @@
 #include "framework/ProcedureMachine.h"
 #include "framework/UIService.h"
 #include "level/GameProcedure.h"
+#include "menu/LevelItem.h"
+#include "menu/MainLevelUIForm.h"
 #include "menu/MainMenuProcedure.h"
+#include "menu/MenuUIFrom.h"
+#include "menu/OnlineRewardBt.h"
+#include "menu/OnlineRewardDialog.h"
+#include "menu/SubLevelItem.h"
+#include "menu/SubLevelUIForm.h"
+#include "meta/DailyRewardItem.h"
+#include "meta/DailyRewardUIForm.h"
 #include "menu/MenuDialog.h"
 #include "menu/SettingDialog.h"
 #include "menu/TipsDialog.h"
@@ -60,6 +69,15 @@ void GameLaunch::RegisterComponents(ComponentRegistry& registry) {
     registry.Register<MenuDialog>();
     registry.Register<TipsDialog>();
     registry.Register<SettingDialog>();
+    registry.Register<MenuUIFrom>();
+    registry.Register<OnlineRewardBt>();
+    registry.Register<OnlineRewardDialog>();
+    registry.Register<MainLevelUIForm>();
+    registry.Register<LevelItem>();
+    registry.Register<SubLevelUIForm>();
+    registry.Register<SubLevelItem>();
+    registry.Register<DailyRewardUIForm>();
+    registry.Register<DailyRewardItem>();
 }
 
 void GameLaunch::Launch(Framework& framework) {

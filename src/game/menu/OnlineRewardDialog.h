@@ -1,0 +1,38 @@
+// Claims the online reward: the coins frozen when the dialog opened, once (tag 0) or three times over
+// after a rewarded video (tag 1). Claiming restarts the accrual from now.
+#pragma once
+
+#include "ads/ADResult.h"
+#include "ui/BaseDialog.h"
+
+namespace ww {
+
+class RichText;
+
+class OnlineRewardDialog : public BaseDialog {
+    WW_COMPONENT(OnlineRewardDialog)
+public:
+    static constexpr int VideoTimes = 3;
+
+    // Designer field: the video button's label.
+    Handle<RichText> tmText;
+
+    void Reflect(Reflector& r) override;
+    void OnInit(const std::any& userData) override;
+    void OnOpen(const std::any& userData) override;
+    void OnClose(bool isShutdown, const std::any& userData) override;
+    void OnOtherButtonClick(BaseUIForm* sender, int index) override;
+
+    void ReceiveReward(int times);
+    void OnShowResult(ADResult result);
+
+    int Coins() const { return m_coins; }
+
+private:
+    int m_coins = 0;
+    // Counts openings; a video answer for an earlier opening (or after closing) is dropped.
+    int m_opening = 0;
+    bool m_open = false;
+};
+
+}  // namespace ww

@@ -1,0 +1,119 @@
+#include "meta/DailyRewardUIForm.h"
+
+#include <algorithm>
+
+#include "ads/ADComponent.h"
+#include "app/ServiceHub.h"
+#include "data/DailyRewardTable.h"
+#include "engine/Engine.h"
+#include "engine/Node.h"
+#include "engine/Reflect.h"
+#include "framework/DataTableService.h"
+#include "framework/FrameworkLog.h"
+#include "framework/LocalizationService.h"
+#include "framework/TextFormat.h"
+#include "framework/UIService.h"
+#include "meta/DailyRewardItem.h"
+#include "player/UserDataComponent.h"
+#include "ui/UIExtension.h"
+#include "uikit/RichText.h"
+#include "uikit/ScrollView.h"
+#include "uikit/Text.h"
+#include "uikit/UITransform.h"
+
+namespace ww {
+
+void DailyRewardUIForm::Reflect(Reflector& r) {
+    BaseUIForm::Reflect(r);
+    r.List("ownCountText", ownCountText);
+    r.Ref("adBtTitle", adBtTitle);
+    r.Ref("listView", listView);
+    r.Ref("itemPfb", itemPfb);
+}
+
+void DailyRewardUIForm::OnInit(const std::any& userData) {
+    BaseUIForm::OnInit(userData);
+    LocalizationService* localization = ServiceHub::Localization();
+    if (RichText* t = adBtTitle.Get())
+        t->SetText(Format("<sprite=3>{0}", localization ? localization->GetString("OnlineReward.BtTitle")
+                                                        : std::string("OnlineReward.BtTitle")));
+}
+
+void DailyRewardUIForm::OnOpen(const std::any& userData) {
+    BaseUIForm::OnOpen(userData);
+    ++m_opening;
+    m_open = true;
+    const int* day = std::any_cast<int>(&Parms().UserData);
+    todayId = day ? *day : 0;
+    if (!day)
+        if (FrameworkLog* log = ServiceHub::Log())
+            log->Warning("DailyRewardUIForm opened without a day number; no day is offered.");
+    UserDataComponent* user = ServiceHub::UserData();
+    SetHintNumText(user ? user->GetHintCount() : 0);
+    SetCoinNumText(user ? user->GetOwnCoin() : 0);
+    RefreshList();
+}
+
+void DailyRewardUIForm::OnClose(bool isShutdown, const std::any& userData) {
+    m_open = false;
+    if (Parms().OnOtherButtonClick) Parms().OnOtherButtonClick(this, 2);
+    if (ScrollView* view = listView.Get(); view && view->content)
+        if (UIService* ui = ServiceHub::UI()) UIExtension::RemoveAllChildren(*ui, view->content->GetNode());
+    BaseUIForm::OnClose(isShutdown, userData);
+}
+
+void DailyRewardUIForm::RefreshList() {
+    ScrollView* view = listView.Get();
+    Node* content = view && view->content ? view->content->GetNode() : nullptr;
+    DataTableService* tables = ServiceHub::DataTable();
+    const DataTable<DailyRewardTable>* table = tables ? tables->GetDataTable<DailyRewardTable>() : nullptr;
+    if (!content || !itemPfb || !table) return;
+    if (UIService* ui = ServiceHub::UI()) UIExtension::RemoveAllChildren(*ui, content);
+    UserDataComponent* user = ServiceHub::UserData();
+    std::vector<int> claimed = user ? user->GetDailyRewardList() : std::vector<int>{};
+    for (const DailyRewardTable* row : table->GetAllDataRows()) {
+        Node* copy = GetEngine().Instantiate(itemPfb.Get(), content);
+        DailyRewardItem* item = copy ? copy->Get<DailyRewardItem>() : nullptr;
+        if (!item) continue;
+        copy->SetActive(true);
+        bool isOn = row->Id() == todayId || std::find(claimed.begin(), claimed.end(), row->Id()) != claimed.end();
+        item->SetData(*row, isOn);
+    }
+}
+
+void DailyRewardUIForm::SetHintNumText(int n) {
+    if (!ownCountText.empty())
+        if (Text* t = ownCountText[0].Get()) t->SetText(Format("{0}", n));
+}
+
+void DailyRewardUIForm::SetCoinNumText(int n) {
+    if (ownCountText.size() > 1)
+        if (Text* t = ownCountText[1].Get()) t->SetText(Format("{0}", n));
+}
+
+void DailyRewardUIForm::Claim(int times) {
+    // The form offers today only; a form opened without a day claims nothing.
+    if (todayId > 0)
+        if (UserDataComponent* user = ServiceHub::UserData()) user->AddDailyReward(todayId, times);
+    CloseSelf();
+}
+
+void DailyRewardUIForm::OnOtherButtonClick(BaseUIForm*, int index) {
+    if (index == 0) {
+        Claim(1);
+    } else if (index == 1) {
+        ADComponent* ad = ServiceHub::AD();
+        if (!ad) return;
+        Handle<DailyRewardUIForm> self(this);
+        int opening = m_opening;
+        ad->ShowVideoAd(0, [self, opening](ADResult result) {
+            if (self && self->m_open && self->m_opening == opening) self->OnShowAdResult(result);
+        });
+    }
+}
+
+void DailyRewardUIForm::OnShowAdResult(ADResult result) {
+    if (result == ADResult::STATE_SUCCEEDED) Claim(VideoTimes);
+}
+
+}  // namespace ww
