@@ -42,6 +42,7 @@
 #include "player/UserDataComponent.h"
 #include "ui/BaseDialog.h"
 #include "ui/BaseUIForm.h"
+#include "ui/CameraScreenFitter.h"
 #include "ui/CustomUIGroupHelper.h"
 #include "ui/ScreenSizeFitter.h"
 #include "uikit/Canvas.h"
@@ -66,6 +67,7 @@ void GameLaunch::RegisterComponents(ComponentRegistry& registry) {
     registry.Register<BaseDialog>();
     registry.Register<CustomUIGroupHelper>();
     registry.Register<ScreenSizeFitter>();
+    registry.Register<CameraScreenFitter>();
     registry.Register<MenuDialog>();
     registry.Register<TipsDialog>();
     registry.Register<SettingDialog>();

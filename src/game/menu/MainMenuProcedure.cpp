@@ -306,7 +306,7 @@ void MainMenuProcedure::OnOpenUIFormFailure(int serialId, const std::string& ass
         if (FrameworkLog* log = ServiceHub::Log()) log->Warning("The daily reward did not open; the main menu opens instead.");
         ShowMainMenu();
     } else if (IsLaterFeature(assetName)) {
-        ShowTips(Localized("Menu.NotReady"));
+        ShowTips(Localized("MainMenu.NotReady"));
     }
 }
 
