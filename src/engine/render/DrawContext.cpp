@@ -66,9 +66,12 @@ void DrawContext::Quad(const Vec2 pos[4], const Vec2 uv[4], Color color) {
     // the camera's rectangle here, its texture coordinates cut with it, so every triangle stays on screen.
     Rect view = m_camera.PixelRect();
     float x0 = view.x - 1, y0 = view.y - 1, x1 = view.XMax() + 1, y1 = view.YMax() + 1;
-    float minX = std::min({s[0].x, s[1].x, s[2].x, s[3].x}), maxX = std::max({s[0].x, s[1].x, s[2].x, s[3].x});
-    float minY = std::min({s[0].y, s[1].y, s[2].y, s[3].y}), maxY = std::max({s[0].y, s[1].y, s[2].y, s[3].y});
-    if (view.width > 0 && view.height > 0 && AxisAligned(s) && (minX < x0 || maxX > x1 || minY < y0 || maxY > y1)) {
+    float minX = std::min({s[0].x, s[1].x, s[2].x, s[3].x}),
+          maxX = std::max({s[0].x, s[1].x, s[2].x, s[3].x});
+    float minY = std::min({s[0].y, s[1].y, s[2].y, s[3].y}),
+          maxY = std::max({s[0].y, s[1].y, s[2].y, s[3].y});
+    if (view.width > 0 && view.height > 0 && AxisAligned(s) &&
+        (minX < x0 || maxX > x1 || minY < y0 || maxY > y1)) {
         if (maxX <= x0 || minX >= x1 || maxY <= y0 || minY >= y1) return;  // wholly off screen
         if (maxX - minX > 0 && maxY - minY > 0) {
             const Vec2 o[4] = {s[0], s[1], s[2], s[3]};
@@ -129,7 +132,6 @@ void DrawContext::Quad(const Vec2 pos[4], const Vec2 uv[4], Color color) {
             Triangle(base, base + 2, base + 3);
         }
 }
-
 
 void DrawContext::Quad(const Vec2 pos[4], const Vec2 uv[4], const Color colors[4]) {
     int base = Vertex(pos[0], uv[0], colors[0]);

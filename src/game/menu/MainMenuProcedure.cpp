@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cctype>
 
+#include "app/ChangeSceneProcedure.h"
 #include "app/Const.h"
 #include "app/PathUtil.h"
 #include "app/ServiceHub.h"
-#include "app/ChangeSceneProcedure.h"
 #include "framework/DataNodeStore.h"
 #include "framework/EventService.h"
 #include "framework/FrameworkEvents.h"
@@ -64,25 +64,23 @@ void MainMenuProcedure::OnEnter(ProcedureOwner& owner) {
         std::weak_ptr<bool> alive = m_alive;
         m_subscriptions.emplace_back(
             OpenUIFormSuccessEventArgs::EventId,
-            events->Subscribe<OpenUIFormSuccessEventArgs>([this, alive](const void*,
-                                                                        const OpenUIFormSuccessEventArgs& e) {
-                if (alive.expired() || !*alive.lock() || !e.uiForm) return;
-                OnOpenUIFormSuccess(e.uiForm->SerialId(), dynamic_cast<MenuUIFrom*>(e.uiForm->Logic()));
-            }));
-        m_subscriptions.emplace_back(
-            OpenUIFormFailureEventArgs::EventId,
-            events->Subscribe<OpenUIFormFailureEventArgs>(
-                [this, alive](const void*, const OpenUIFormFailureEventArgs& e) {
-                    if (alive.expired() || !*alive.lock()) return;
-                    OnOpenUIFormFailure(e.serialId, e.uiFormAssetName);
+            events->Subscribe<OpenUIFormSuccessEventArgs>(
+                [this, alive](const void*, const OpenUIFormSuccessEventArgs& e) {
+                    if (alive.expired() || !*alive.lock() || !e.uiForm) return;
+                    OnOpenUIFormSuccess(e.uiForm->SerialId(), dynamic_cast<MenuUIFrom*>(e.uiForm->Logic()));
                 }));
-        m_subscriptions.emplace_back(
-            UserDataChangedEventArgs::EventId,
-            events->Subscribe<UserDataChangedEventArgs>(
-                [this, alive](const void*, const UserDataChangedEventArgs& e) {
-                    if (alive.expired() || !*alive.lock()) return;
-                    OnUserDataChanged(e);
-                }));
+        m_subscriptions.emplace_back(OpenUIFormFailureEventArgs::EventId,
+                                     events->Subscribe<OpenUIFormFailureEventArgs>(
+                                         [this, alive](const void*, const OpenUIFormFailureEventArgs& e) {
+                                             if (alive.expired() || !*alive.lock()) return;
+                                             OnOpenUIFormFailure(e.serialId, e.uiFormAssetName);
+                                         }));
+        m_subscriptions.emplace_back(UserDataChangedEventArgs::EventId,
+                                     events->Subscribe<UserDataChangedEventArgs>(
+                                         [this, alive](const void*, const UserDataChangedEventArgs& e) {
+                                             if (alive.expired() || !*alive.lock()) return;
+                                             OnUserDataChanged(e);
+                                         }));
     }
 
     UserDataComponent* userData = ServiceHub::UserData();
@@ -225,8 +223,8 @@ void MainMenuProcedure::CheckAndShowGuideRedeem() {
 void MainMenuProcedure::OnMenusClick(BaseUIForm*, int index) {
     switch (index) {
         case 0: {
-            auto parms = std::make_shared<BaseDialogParms>("Redeem", Guard(&MainMenuProcedure::OnRedeemBtClick),
-                                                           false);
+            auto parms = std::make_shared<BaseDialogParms>("Redeem",
+                                                           Guard(&MainMenuProcedure::OnRedeemBtClick), false);
             Open(RedeemForm, Const::UIGroup::Dialog, true, std::shared_ptr<BaseUIFormParms>(parms));
             break;
         }
@@ -303,7 +301,8 @@ void MainMenuProcedure::OnOpenUIFormFailure(int serialId, const std::string& ass
     if (std::find(m_opened.begin(), m_opened.end(), serialId) == m_opened.end()) return;
     if (assetName == PathUtil::GetUIFormPath(DailyRewardForm)) {
         // Without the calendar the menu would never open.
-        if (FrameworkLog* log = ServiceHub::Log()) log->Warning("The daily reward did not open; the main menu opens instead.");
+        if (FrameworkLog* log = ServiceHub::Log())
+            log->Warning("The daily reward did not open; the main menu opens instead.");
         ShowMainMenu();
     } else if (IsLaterFeature(assetName)) {
         ShowTips(Localized("MainMenu.NotReady"));

@@ -24,7 +24,7 @@ public:
     // Designer fields.
     std::vector<Handle<Node>> mainBtObjs;  // the in-level buttons
     Handle<Node> languageObj;              // the language switch; a text label below names the language
-    std::vector<Handle<Toggle>> toggles;         // [0] music muted, [1] sound muted
+    std::vector<Handle<Toggle>> toggles;   // [0] music muted, [1] sound muted
 
     int viewType = ViewMainMenu;
 

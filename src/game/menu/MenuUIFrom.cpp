@@ -97,13 +97,54 @@ void MenuUIFrom::RefreshOwnCoinNum() {
 
 void MenuUIFrom::ApplyPreview(int skinId) {
     m_previewSkin = skinId;
+    PlayIdle(animId);
+}
+
+void MenuUIFrom::PlayIdle(int anim) {
+    Node* figure = skinPreview.Get();
+    if (!figure) return;
+    TweenManager& tweens = GetEngine().GetTweens();
+    // Every loop starts from the asset's pose (angles read back past 180 would turn the long way), and
+    // a second opening does not stack a second loop.
+    for (const char* part : {"ArmL", "ArmR", "HeadPivot", "Torso"})
+        if (Node* n = figure->Find(part)) {
+            tweens.KillTarget(n);
+            n->GetTransform().SetLocalEulerAngles({0, 0, 0});
+        }
+    tweens.KillTarget(figure);
+    figure->GetTransform().SetLocalEulerAngles({0, 0, 0});
+    auto loop = [&](Node* n, Vec3 turn, float seconds) {
+        if (!n) return;
+        tweens.RotateLocal(n->GetTransform(), turn, seconds, TurnMode::FullAngles)
+            .Easing(Ease::InOutSine)
+            .Repeat(-1, RepeatMode::PingPong)
+            .BelongsTo(n);
+    };
+    switch (anim) {
+        case 0:  // a wave of the right hand
+            loop(figure->Find("ArmR"), {0, 0, 150}, 0.55f);
+            break;
+        case 1:  // a slow sway from foot to foot
+            loop(figure, {0, 0, 6}, 1.4f);
+            break;
+        case 2:  // looking about, hands on the hips
+            loop(figure->Find("HeadPivot"), {0, 0, 14}, 0.9f);
+            if (Node* arm = figure->Find("ArmL")) arm->GetTransform().SetLocalEulerAngles({0, 0, -35});
+            if (Node* arm = figure->Find("ArmR")) arm->GetTransform().SetLocalEulerAngles({0, 0, 35});
+            break;
+        default:  // both arms up and down, cheering
+            loop(figure->Find("ArmL"), {0, 0, -140}, 0.45f);
+            loop(figure->Find("ArmR"), {0, 0, 140}, 0.45f);
+            break;
+    }
 }
 
 void MenuUIFrom::OfflineAdInt() {
     DataNodeStore* nodes = ServiceHub::DataNode();
     if (!nodes || !nodes->GetBool("ADInt.Offline", false)) return;
     auto clear = [] {
-        if (DataNodeStore* n = ServiceHub::DataNode()) DataNodeExtension::SetData(*n, "ADInt.Offline", false, false);
+        if (DataNodeStore* n = ServiceHub::DataNode())
+            DataNodeExtension::SetData(*n, "ADInt.Offline", false, false);
     };
     ADComponent* ad = ServiceHub::AD();
     if (!ad) {

@@ -40,6 +40,8 @@ public:
     void OfflineAdInt();
     // The worn skin and the idle pose on the preview.
     void ApplyPreview(int skinId);
+    // One of the four idle loops: 0 waving, 1 swaying, 2 looking about, 3 cheering.
+    void PlayIdle(int anim);
 
     int PreviewSkin() const { return m_previewSkin; }
     bool GlowTurning() const;

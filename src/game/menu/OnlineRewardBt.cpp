@@ -57,18 +57,21 @@ void OnlineRewardBt::OnStart() {
     }
     // Both values divide: a cap of no time (or a bad number) would pay infinite coins.
     if (!(maxTime > 0) || !std::isfinite(maxTime)) {
-        if (log) log->Error("MaxOnlineRewardTime {0} is not a positive number of seconds; using {1}.", maxTime,
-                            DefaultMaxTime);
+        if (log)
+            log->Error("MaxOnlineRewardTime {0} is not a positive number of seconds; using {1}.", maxTime,
+                       DefaultMaxTime);
         maxTime = DefaultMaxTime;
     }
     if (!(maxCoin >= 0) || !std::isfinite(maxCoin)) {
-        if (log) log->Error("MaxOfflineRewardCoin {0} is not a number of coins; using {1}.", maxCoin,
-                            DefaultMaxCoin);
+        if (log)
+            log->Error("MaxOfflineRewardCoin {0} is not a number of coins; using {1}.", maxCoin,
+                       DefaultMaxCoin);
         maxCoin = DefaultMaxCoin;
     }
     if (!(m_roundSpendTime > 0) || !std::isfinite(m_roundSpendTime)) {
-        if (log) log->Error("OnlineRewardBt: round time {0} is not a positive number of seconds; using {1}.",
-                            m_roundSpendTime, DefaultRoundTime);
+        if (log)
+            log->Error("OnlineRewardBt: round time {0} is not a positive number of seconds; using {1}.",
+                       m_roundSpendTime, DefaultRoundTime);
         m_roundSpendTime = DefaultRoundTime;
     }
     m_maxOLRewardTime = maxTime;
@@ -91,13 +94,15 @@ void OnlineRewardBt::RefreshOnlineReward() {
 std::string OnlineRewardBt::FormatSpan(float seconds) {
     long total = static_cast<long>(std::max(0.0f, seconds));
     char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "%02ld:%02ld:%02ld", (total / 3600) % 24, (total / 60) % 60, total % 60);
+    std::snprintf(buffer, sizeof buffer, "%02ld:%02ld:%02ld", (total / 3600) % 24, (total / 60) % 60,
+                  total % 60);
     return buffer;
 }
 
 void OnlineRewardBt::CalculateOnlineReward(float seconds) {
     float spent = std::clamp(seconds, 0.0f, m_maxOLRewardTime);
-    if (Image* fill = olCdFillImg.Get()) fill->fillAmount = std::fmod(spent, m_roundSpendTime) / m_roundSpendTime;
+    if (Image* fill = olCdFillImg.Get())
+        fill->fillAmount = std::fmod(spent, m_roundSpendTime) / m_roundSpendTime;
     if (!olRewardTexts.empty())
         if (Text* t = olRewardTexts[0].Get()) t->SetText(FormatSpan(m_maxOLRewardTime - spent));
     m_olRewardCoinNum = spent * m_coinPresecond;

@@ -62,7 +62,8 @@ void SubLevelItem::SetData(IntPair lvId, const std::string& icon, int starNum, b
     LvId = lvId;
     SetUnlock(unlock);
     LocalizationService* localization = ServiceHub::Localization();
-    SetTitle(Format("{0} {1}", localization ? localization->GetString("LEVEL") : std::string("LEVEL"), lvId.y));
+    SetTitle(
+        Format("{0} {1}", localization ? localization->GetString("LEVEL") : std::string("LEVEL"), lvId.y));
     SetIcon(icon);
     SetStar(starNum);
 }
@@ -99,7 +100,8 @@ void SubLevelItem::LoadIcon(const std::string& path, bool fallBackToTheme) {
             self->m_iconLoad = 0;
             if (RawImage* image = self->lvIcon.Get(); image && texture) image->texture = texture->Path();
         },
-        [self, fallBackToTheme](const std::string& failed, LoadStatus, const std::string& error, const std::any&) {
+        [self, fallBackToTheme](const std::string& failed, LoadStatus, const std::string& error,
+                                const std::any&) {
             if (!self) return;
             self->m_iconLoad = 0;
             if (fallBackToTheme) {

@@ -62,9 +62,11 @@ void SubLevelUIForm::OnOpen(const std::any& userData) {
         main = row;
         mine = stars;
         mainLvUnlockDic = std::move(subLvData);
-        if (!row->SublevelArr().empty()) subLvCount = row->SublevelArr().back() - row->SublevelArr().front() + 1;
+        if (!row->SublevelArr().empty())
+            subLvCount = row->SublevelArr().back() - row->SublevelArr().front() + 1;
     }
-    if (!main && log) log->Error("SubLevelUIForm: main level {0} is not in GameLevelTable.", m_subParms->MainLv);
+    if (!main && log)
+        log->Error("SubLevelUIForm: main level {0} is not in GameLevelTable.", m_subParms->MainLv);
     if (main && subLvCount <= 0 && log)
         log->Error("SubLevelUIForm: main level {0} has no sub levels in its SublevelArr.", main->Id());
 
@@ -74,12 +76,13 @@ void SubLevelUIForm::OnOpen(const std::any& userData) {
 
     LocalizationService* localization = ServiceHub::Localization();
     if (Text* t = mainLvTitle.Get())
-        t->SetText(main ? (localization ? localization->GetString(main->Name()) : main->Name()) : std::string());
+        t->SetText(main ? (localization ? localization->GetString(main->Name()) : main->Name())
+                        : std::string());
     if (RichText* t = totalStarText.Get()) t->SetText(Format("<sprite=0>{0}/{1}", total.x, total.y));
     if (RichText* t = mainLvTotalStarText.Get()) t->SetText(Format("<sprite=0>{0}/{1}", mine.x, mine.y));
     if (Slider* slider = lvProgressSlider.Get()) {
-        slider->SetValueWithoutNotify(subLvCount > 0 ? static_cast<float>(passed) / static_cast<float>(subLvCount)
-                                                     : 0.0f);
+        slider->SetValueWithoutNotify(
+            subLvCount > 0 ? static_cast<float>(passed) / static_cast<float>(subLvCount) : 0.0f);
         if (Text* label = slider->GetNode()->FindInSubtree<Text>(true))
             label->SetText(Format("{0}/{1}", passed, subLvCount));
     }

@@ -48,7 +48,8 @@ bool DailyRewardItem::IsOn() const {
 void DailyRewardItem::SetTitle(int dayId) {
     LocalizationService* localization = ServiceHub::Localization();
     if (Text* t = titleText.Get())
-        t->SetText(localization ? localization->GetString("DailyReward.ItemTitle", dayId) : std::to_string(dayId));
+        t->SetText(localization ? localization->GetString("DailyReward.ItemTitle", dayId)
+                                : std::to_string(dayId));
 }
 
 void DailyRewardItem::SetIcon(const std::string& path) {

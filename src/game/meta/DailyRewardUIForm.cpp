@@ -76,7 +76,8 @@ void DailyRewardUIForm::RefreshList() {
         DailyRewardItem* item = copy ? copy->Get<DailyRewardItem>() : nullptr;
         if (!item) continue;
         copy->SetActive(true);
-        bool isOn = row->Id() == todayId || std::find(claimed.begin(), claimed.end(), row->Id()) != claimed.end();
+        bool isOn =
+            row->Id() == todayId || std::find(claimed.begin(), claimed.end(), row->Id()) != claimed.end();
         item->SetData(*row, isOn);
     }
 }

@@ -14,7 +14,8 @@ void CameraScreenFitter::Reflect(Reflector& r) {
     r.Field("designHalfHeight", designHalfHeight);
 }
 
-float CameraScreenFitter::HalfHeightFor(float halfWidth, float halfHeight, int screenWidth, int screenHeight) {
+float CameraScreenFitter::HalfHeightFor(float halfWidth, float halfHeight, int screenWidth,
+                                        int screenHeight) {
     if (screenWidth <= 0 || screenHeight <= 0 || halfWidth <= 0 || halfHeight <= 0) return halfHeight;
     float aspect = static_cast<float>(screenWidth) / static_cast<float>(screenHeight);
     return std::max(halfHeight, halfWidth / aspect);

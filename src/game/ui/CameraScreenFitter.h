@@ -20,7 +20,8 @@ public:
     void OnLateFrame() override;
 
     // The camera's half height for a screen; the design's own for a screen of no size.
-    static float HalfHeightFor(float designHalfWidth, float designHalfHeight, int screenWidth, int screenHeight);
+    static float HalfHeightFor(float designHalfWidth, float designHalfHeight, int screenWidth,
+                               int screenHeight);
 
 private:
     void Fit();
