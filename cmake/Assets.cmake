@@ -36,12 +36,21 @@ foreach(rel IN LISTS ww_svgs)
   string(REGEX REPLACE "\\.svg$" ".png" out_rel ${rel})
   set(out ${WW_PACKAGE_DIR}/GameRes/Textures/${out_rel})
   get_filename_component(out_dir ${out} DIRECTORY)
+  # An SVG may draw another SVG of its folder (<image href="room.svg">, a picture cut in parts): it is
+  # drawn again when that one changes.
+  get_filename_component(src_dir ${art_dir}/${rel} DIRECTORY)
+  file(STRINGS ${art_dir}/${rel} drawn REGEX "href=\"[^\":]+\\.svg\"")
+  set(svg_deps ${art_dir}/${rel})
+  foreach(line IN LISTS drawn)
+    string(REGEX MATCH "href=\"([^\":]+\\.svg)\"" _ "${line}")
+    list(APPEND svg_deps ${src_dir}/${CMAKE_MATCH_1})
+  endforeach()
   # Written beside and renamed, so a failed run never leaves a file that looks up to date.
   add_custom_command(OUTPUT ${out}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${out_dir}
     COMMAND ${WW_RSVG_CONVERT} --format=png --output=${out}.part ${art_dir}/${rel}
     COMMAND ${CMAKE_COMMAND} -E rename ${out}.part ${out}
-    DEPENDS ${art_dir}/${rel}
+    DEPENDS ${svg_deps}
     COMMENT "Art ${rel}"
     VERBATIM)
   list(APPEND ww_asset_outputs ${out})
