@@ -22,9 +22,17 @@ void BaseDialog::OnOpen(const std::any& userData) {
 
 void BaseDialog::OnUpdate(float elapse, float realElapse) {
     BaseUIForm::OnUpdate(elapse, realElapse);
-    if (GetEngine().GetInput().KeyPressed(Key::Back) && m_dialogParms && m_dialogParms->BackClose &&
-        IsTopForm())
-        OnCloseButtonClick();
+    if (!GetEngine().GetInput().KeyPressed(Key::Back) || !IsTopForm()) return;
+    // One press is one answer: the dialog that becomes the top one when this closes waits for the next.
+    struct BackKeyRecord {
+        explicit BackKeyRecord(Engine&) {}
+        long answeredFrame = -1;
+    };
+    BackKeyRecord& record = GetEngine().Extension<BackKeyRecord>();
+    long frame = GetEngine().GetTime().FrameCount();
+    if (record.answeredFrame == frame) return;
+    record.answeredFrame = frame;
+    if (m_dialogParms && m_dialogParms->BackClose) OnCloseButtonClick();
 }
 
 bool BaseDialog::IsTopForm() const {
