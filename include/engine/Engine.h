@@ -92,8 +92,16 @@ public:
 
     // One whole frame (all stages but pumping input) with the given wall-time delta in seconds.
     void Frame(float unscaledDelta);
-    // Draws the world and overlays into the renderer (does not present).
+    // Draws the world and overlays into the renderer (does not present). A program that draws only some
+    // frames may skip it: what a frame queued for drawing (the debug overlay) is dropped when the next
+    // frame begins undrawn.
     void Render();
+
+    // Asked before each physics step of a frame, the first included: false runs no further step in this
+    // frame and drops the rest of the frame's gathered time, so whoever pauses the game from the gate
+    // lands on exactly the step it chose whatever the frame length. An empty function clears it.
+    void SetStepGate(std::function<bool()> gate) { m_stepGate = std::move(gate); }
+    bool HasStepGate() const { return static_cast<bool>(m_stepGate); }
 
     int AddStageHook(Stage stage, std::function<void()> fn);
     void RemoveStageHook(int id);
@@ -153,11 +161,13 @@ private:
     std::vector<HandleBase> m_destroyQueue;
     std::vector<Node*> m_tearingDown;
     int m_iterating = 0;
+    bool m_renderedSinceFrame = true;
     bool m_hookListsDirty = false;
 
     struct StageHook { int id; std::function<void()> fn; };
     std::vector<StageHook> m_stageHooks[static_cast<int>(Stage::Count)];
     int m_nextHookId = 1;
+    std::function<bool()> m_stepGate;
     std::unordered_map<std::type_index, std::shared_ptr<void>> m_extensions;  // last: destroyed first
 };
 

@@ -1,6 +1,8 @@
 // Frame and physics time. Game time is scaled by the time scale (0 pauses it); unscaled time always runs.
 #pragma once
 
+#include <cstdint>
+
 namespace ww {
 
 class Time {
@@ -23,9 +25,17 @@ public:
     void SetMaxStepsPerFrame(int n) { m_maxSteps = n < 1 ? 1 : n; }
     void SetFixedDeltaTime(float s) { m_fixedDelta = s > 0 ? s : 0.02f; }
 
+    // Physics steps run since the engine started.
+    uint64_t PhysicsStepCount() const { return m_physicsSteps; }
+
     // Advances the clocks for a new frame and returns the number of physics steps to run.
     int BeginFrame(float unscaledDelta);
     void SetInPhysicsStep(bool v) { m_inPhysicsStep = v; }
+    // The engine counts each physics step it runs.
+    void CountPhysicsStep() { ++m_physicsSteps; }
+    // Forgets the game time gathered towards the next physics step (the frame's remaining steps were
+    // called off).
+    void DropBacklog() { m_accumulator = 0; }
 
 private:
     float m_delta = 0, m_unscaledDelta = 0;
@@ -34,6 +44,7 @@ private:
     float m_accumulator = 0;
     double m_gameTime = 0, m_unscaledTime = 0;
     long m_frameCount = 0;
+    uint64_t m_physicsSteps = 0;
     int m_maxSteps = 5;
     bool m_inPhysicsStep = false;
 };

@@ -40,6 +40,7 @@ public:
     // -1 without an activity (the answer is not known).
     int GetUserFrom() override;
     void ShowToast(const std::string& message) override;
+    void Vibrate(int milliseconds) override;
 
 private:
     struct Jni;

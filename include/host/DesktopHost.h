@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Math.h"
 #include "host/HostBridge.h"
 
 namespace ww {
@@ -24,6 +25,7 @@ struct DesktopHostSettings {
     float interstitialCloseDelay = 3;  // seconds before the house ad can be closed
     float videoSeconds = 15;           // length of a rewarded video
     float toastSeconds = 2.5f;         // how long a toast stays, its fade included
+    float shakePixels = 6;             // how far a vibration throws the picture at its start
 };
 
 class DesktopHost : public HostBridge {
@@ -50,6 +52,9 @@ public:
     std::optional<int> CallbackAds() override { return m_state; }
     int GetUserFrom() override;
     void ShowToast(const std::string& message) override;
+    // Shakes the picture in the window (not the window itself) for a moment: a quarter of a second for a
+    // usual buzz, less for a short one, never more than kLongestShake.
+    void Vibrate(int milliseconds) override;
 
     // Development controls (menus of the desktop game, the bot).
     const DesktopHostSettings& Settings() const { return m_settings; }
@@ -67,6 +72,11 @@ public:
     float Remaining() const;
     int LastPlacement() const { return m_placement; }
     const std::vector<Toast>& Toasts() const { return m_toasts; }
+    // Pixels the picture is to be drawn off its place this frame ((0, 0) when still); the shell moves the
+    // whole frame by it.
+    Vec2 ShakeOffset() const;
+    bool Shaking() const { return m_shakeAge < m_shakeLength; }
+    static constexpr float kLongestShake = 0.3f, kShortestShake = 0.12f;
 
     // One update by wall time (the engine's update stage calls it each frame).
     void Update(float unscaledDelta);
@@ -85,6 +95,7 @@ private:
     float m_elapsed = 0, m_sinceCreated = 0;
     int m_placement = 0;
     std::vector<Toast> m_toasts;
+    float m_shakeAge = 0, m_shakeLength = 0;  // seconds
 };
 
 }  // namespace ww

@@ -47,6 +47,24 @@ public:
     virtual int GetUserFrom() = 0;
     // "showToast": shows the text briefly.
     virtual void ShowToast(const std::string& message) = 0;
+    // "vibrate": shakes the device for about that long. A length of 0 or less does nothing; a longer one
+    // than kLongestVibration is cut to it. Every host counts the vibrations it was asked for.
+    virtual void Vibrate(int milliseconds) = 0;
+
+    static constexpr int kLongestVibration = 2000;
+    // Vibrations asked for since the bridge was made (those that did nothing not counted).
+    int VibrationCount() const { return m_vibrations; }
+
+protected:
+    // What a host's Vibrate does first: the length to vibrate for (0: none), counted when there is one.
+    int TakeVibration(int milliseconds) {
+        if (milliseconds <= 0) return 0;
+        ++m_vibrations;
+        return milliseconds < kLongestVibration ? milliseconds : kLongestVibration;
+    }
+
+private:
+    int m_vibrations = 0;
 };
 
 }  // namespace ww

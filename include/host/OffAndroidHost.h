@@ -18,6 +18,8 @@ public:
     std::optional<int> CallbackAds() override { return std::nullopt; }
     int GetUserFrom() override { return 1; }
     void ShowToast(const std::string&) override {}
+    // Nothing to shake; counted all the same.
+    void Vibrate(int milliseconds) override { TakeVibration(milliseconds); }
 };
 
 }  // namespace ww

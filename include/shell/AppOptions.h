@@ -14,6 +14,9 @@ struct AppOptions {
     bool seedSet = false;
     int width = 540, height = 960;
     bool headless = false;  // dummy video driver, software renderer on a surface, fixed frame step
+    // Draw every frame (the game). Off, a frame is drawn only when its picture is asked for (a
+    // screenshot, a pixel check): the bot and other headless runners run many times faster.
+    bool drawFrames = true;
     // The host application the game talks to: "desktop" plays one in the window, "off-android" is none
     // (every ad fails at once). The desktop host's settings: ads available, the user source it answers.
     std::string host = "desktop";

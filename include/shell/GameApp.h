@@ -29,8 +29,14 @@ public:
     bool Start();
     // Plays until the window closes (the game).
     int Run();
-    // One frame: input already fed, then the engine frame, render and present. dt in seconds.
+    // One frame: input already fed, then the engine frame, and (when frames are drawn) render and present.
+    // dt in seconds.
     void Step(float dt);
+    // Draws the current frame and presents it (a vibration on the desktop host shakes it). Step does it
+    // for every frame when the options draw frames; ReadPixels does it when the frame is not drawn yet.
+    void DrawFrame();
+    // The current frame has been drawn.
+    bool FrameDrawn() const;
     bool QuitRequested() const { return m_quit; }
     void RequestQuit() { m_quit = true; }
 
@@ -42,9 +48,10 @@ public:
     const std::string& AssetRoot() const { return m_assetRoot; }
     SDL_Renderer* Renderer() const { return m_renderer; }
 
-    // Pixels of the last rendered frame, RGBA, row-major from the top.
-    bool ReadPixels(std::vector<uint8_t>& rgba, int& w, int& h) const;
-    bool SaveScreenshot(const std::string& path, std::string& error) const;
+    // Pixels of the current frame, RGBA, row-major from the top; the frame is drawn first when it is not
+    // yet (frames drawn on demand).
+    bool ReadPixels(std::vector<uint8_t>& rgba, int& w, int& h);
+    bool SaveScreenshot(const std::string& path, std::string& error);
     // Unloads every scene and opens a scene prefab file (asset path, e.g. "Scene/Demo.json") in their
     // place, named after the file; false when it does not load (the log says why).
     bool OpenScene(const std::string& file);
@@ -65,6 +72,7 @@ private:
     bool m_sdlStarted = false;
     bool m_quit = false;
     bool m_paused = false;
+    long m_drawnFrame = -1;  // the engine frame last drawn
 };
 
 }  // namespace ww

@@ -16,6 +16,7 @@
 
 namespace ww {
 
+class Camera;
 class Canvas;
 class PointerRouter;
 class FontLibrary;
@@ -24,6 +25,7 @@ class UIVisual;
 class Material;
 class UIAssets;
 struct UISprite;
+class UITransform;
 
 class UIStage {
 public:
@@ -44,6 +46,14 @@ public:
     void UpdateLayout();
     // Draws every canvas by sort order into the engine's renderer (nothing without one).
     void Render();
+
+    // Where a child of parent should sit to appear over a point of the world as the camera shows it: the
+    // point in parent's local units, canvas units x right and y up with (0, 0) at parent's pivot (the
+    // space of parent's GetRect()). For a child whose anchors both sit at the pivot's place in parent's
+    // rectangle (anchors (0.5, 0.5) under a parent pivoted in its middle), it is the child's
+    // anchoredPosition. Parent's root canvas is fitted to the current screen first, so the answer holds
+    // at any window size and canvas scale, also in a frame where the screen has just been resized.
+    Vec2 WorldToUILocal(const Camera& camera, Vec3 worldPoint, const UITransform& parent) const;
 
     // Elements hit at a screen point (pixels, y down), top-most first: raycast targets of canvases with a
     // hitReceiver, inside their masks, outside groups that block no raycasts.

@@ -1,6 +1,7 @@
 #include "Bot.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 
 #include "engine/Engine.h"
@@ -12,12 +13,12 @@ namespace ww::bot {
 Bot::Bot(GameApp& app) : m_app(app) {}
 
 void Bot::Frame() {
-    m_app.Step(kFrameStep);
+    m_app.Step(m_frameStep);
     m_app.GetEngine().GetInput().BeginFrame();
 }
 
 bool Bot::WaitUntil(const std::function<bool()>& pred, float seconds) {
-    int frames = static_cast<int>(seconds / kFrameStep + 0.5f);
+    int frames = static_cast<int>(seconds / m_frameStep + 0.5f);
     for (int i = 0; i <= frames; ++i) {
         if (pred()) return true;
         if (i < frames) Frame();
@@ -82,6 +83,13 @@ std::string Bot::HelpText() const {
 bool ParseFloat(const std::string& s, float& out) {
     auto r = std::from_chars(s.data(), s.data() + s.size(), out);
     return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+bool Bot::ParseFrameStep(const std::string& text, float& seconds) {
+    float v = 0;
+    if (!ParseFloat(text, v) || !std::isfinite(v) || v <= 0 || v > kLongestFrameStep) return false;
+    seconds = v;
+    return true;
 }
 
 bool ParseInt(const std::string& s, int& out) {

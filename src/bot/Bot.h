@@ -33,7 +33,7 @@ public:
     explicit Bot(GameApp& app);
 
     GameApp& App() { return m_app; }
-    // Runs one frame of 1/60 s with the pointer and keys queued so far.
+    // Runs one frame of FrameStep() seconds with the pointer and keys queued so far.
     void Frame();
     void Frames(int n) {
         for (int i = 0; i < n; ++i) Frame();
@@ -55,10 +55,17 @@ public:
     int Run(const std::vector<Command>& commands);
     std::string HelpText() const;
 
+    // The length of every frame the bot runs (--frame-time; 1/60 s unless given).
     static constexpr float kFrameStep = 1.0f / 60.0f;
+    float FrameStep() const { return m_frameStep; }
+    void SetFrameStep(float seconds) { m_frameStep = seconds; }
+    // Reads a frame length: a finite number of seconds above 0 and at most kLongestFrameStep.
+    static bool ParseFrameStep(const std::string& text, float& seconds);
+    static constexpr float kLongestFrameStep = 0.25f;
 
 private:
     GameApp& m_app;
+    float m_frameStep = kFrameStep;
     std::map<std::string, CommandInfo> m_commands;
     bool m_quit = false;
     friend void RegisterCoreCommands(Bot&);
@@ -72,6 +79,7 @@ void RegisterPlayerCommands(Bot& bot);
 void RegisterHostCommands(Bot& bot);
 void RegisterFormCommands(Bot& bot);
 void RegisterMenuCommands(Bot& bot);
+void RegisterLevelCommands(Bot& bot);
 // Parses a number argument; false when it is not one.
 bool ParseFloat(const std::string& s, float& out);
 bool ParseInt(const std::string& s, int& out);

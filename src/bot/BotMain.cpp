@@ -15,6 +15,7 @@ void PrintHelp(const ww::bot::Bot& bot) {
     std::printf(
         "usage: wickwater-bot [options] (--script FILE | --do \"cmd; cmd\")\n"
         "Runs the game headless (dummy video, software renderer, frames of 1/60 s) and follows the script.\n"
+        "Frames are drawn only when a command needs the picture (screenshot, expect-not-blank).\n"
         "options:\n"
         "  --data-dir DIR   user data folder (settings, logs); default: a fresh temporary folder, removed at exit\n"
         "  --assets DIR     game content folder instead of the built package\n"
@@ -26,6 +27,8 @@ void PrintHelp(const ww::bot::Bot& bot) {
         "  --host NAME      desktop (default: a host drawn in the window) or off-android (no host)\n"
         "  --ads on|off     whether the desktop host has ads to show (default on)\n"
         "  --user-source N  what the desktop host answers for the user source (default 1)\n"
+        "  --frame-time S   length of every frame in seconds, above 0 and at most 0.25 (default 1/60)\n"
+        "  --draw-every-frame  draw each frame as the game does (slower), not only when a picture is wanted\n"
         "  --script FILE    commands from a file ('#' comments, one command a line or ';' between)\n"
         "  --do \"...\"       commands given inline\n"
         "commands:\n%s"
@@ -43,12 +46,14 @@ int main(int argc, char** argv) {
         return 2;
     }
     options.headless = true;
+    options.drawFrames = false;  // drawn when a command wants the picture (or --draw-every-frame)
     if (!options.seedSet) {
         options.seed = 1;
         options.seedSet = true;
     }
     std::string script;
     std::optional<ww::bot::ClockSetting> clock;
+    float frameStep = ww::bot::Bot::kFrameStep;
     bool haveScript = false, help = false;
     for (size_t i = 0; i < options.rest.size(); ++i) {
         const std::string& a = options.rest[i];
@@ -61,6 +66,16 @@ int main(int argc, char** argv) {
                              "wickwater-bot: --clock wants \"yyyy-MM-dd HH:mm:ss\" or yyyy-MM-dd, optionally followed "
                              "by a zone offset (+08:00, -05:00, Z), got \"%s\"\n",
                              options.rest[i].c_str());
+                return 2;
+            }
+        } else if (a == "--draw-every-frame") {
+            options.drawFrames = true;
+        } else if (a == "--frame-time") {
+            std::string v = i + 1 < options.rest.size() ? options.rest[++i] : "";
+            if (!ww::bot::Bot::ParseFrameStep(v, frameStep)) {
+                std::fprintf(stderr,
+                             "wickwater-bot: --frame-time wants seconds above 0 and at most 0.25, got \"%s\"\n",
+                             v.c_str());
                 return 2;
             }
         } else if ((a == "--script" || a == "--do") && i + 1 < options.rest.size()) {
@@ -97,6 +112,7 @@ int main(int argc, char** argv) {
     {
         ww::GameApp app(options);
         ww::bot::Bot bot(app);
+        bot.SetFrameStep(frameStep);
         ww::bot::RegisterCoreCommands(bot);
         ww::bot::RegisterFrameworkCommands(bot);
         ww::bot::RegisterGameCommands(bot);
@@ -105,6 +121,7 @@ int main(int argc, char** argv) {
         ww::bot::RegisterHostCommands(bot);
         ww::bot::RegisterFormCommands(bot);
         ww::bot::RegisterMenuCommands(bot);
+        ww::bot::RegisterLevelCommands(bot);
         if (help || !haveScript) {
             PrintHelp(bot);
             return help ? 0 : 2;

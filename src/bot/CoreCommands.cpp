@@ -44,7 +44,7 @@ Handler PointerStep(void (Bot::*action)(Vec2)) {
 }  // namespace
 
 void RegisterCoreCommands(Bot& bot) {
-    bot.Add("wait", {"wait N", "run N frames (1/60 s each)", 1, 1, [](Bot& b, auto& a) -> std::string {
+    bot.Add("wait", {"wait N", "run N frames (1/60 s each unless --frame-time says)", 1, 1, [](Bot& b, auto& a) -> std::string {
                          int n = 0;
                          if (!ParseInt(a[0], n) || n < 0) return "N must be a whole number of frames";
                          b.Frames(n);
@@ -54,7 +54,7 @@ void RegisterCoreCommands(Bot& bot) {
             {"wait-seconds S", "run S seconds of frames", 1, 1, [](Bot& b, auto& a) -> std::string {
                  float s = 0;
                  if (!ParseFloat(a[0], s) || s < 0) return "S must be a number of seconds";
-                 b.Frames(static_cast<int>(s / Bot::kFrameStep + 0.5f));
+                 b.Frames(static_cast<int>(s / b.FrameStep() + 0.5f));
                  return {};
              }});
     bot.Add("tap", {"tap X Y", "press and release at a screen point (pixels from the top left)", 2, 2,

@@ -45,6 +45,7 @@ nlohmann::json DumpHost(Engine& engine) {
     nlohmann::json h;
     h["name"] = std::string(host.Name());
     h["activity"] = host.HasActivity();
+    h["vibrations"] = host.VibrationCount();
     if (DesktopHost* d = service.Desktop()) {
         static const char* kAds[] = {"none", "interstitial", "video"};
         h["showing"] = kAds[static_cast<int>(d->Showing())];
@@ -52,6 +53,7 @@ nlohmann::json DumpHost(Engine& engine) {
         h["callbackAds"] = *d->CallbackAds();
         h["adsAvailable"] = d->Settings().adsAvailable;
         h["userSource"] = d->Settings().userSource;
+        h["shaking"] = d->Shaking();
         nlohmann::json toasts = nlohmann::json::array();
         for (auto& t : d->Toasts())
             toasts.push_back(t.text);
@@ -108,6 +110,23 @@ void RegisterHostCommands(Bot& bot) {
                  if (!ad) return "the game's ad bridge is not up yet";
                  ad->ShowToast(a[0]);
                  b.Frame();
+                 return {};
+             }});
+    bot.Add("vibrate", {"vibrate MS", "ask the host to vibrate for MS milliseconds (the desktop host shakes the picture)",
+                        1, 1, [](Bot& b, auto& a) -> std::string {
+                            int ms = 0;
+                            if (!ParseInt(a[0], ms)) return "MS must be a whole number of milliseconds";
+                            HostService::Of(b.App().GetEngine()).Get().Vibrate(ms);
+                            b.Frame();
+                            return {};
+                        }});
+    bot.Add("expect-vibrations",
+            {"expect-vibrations N", "fail unless the host has been asked to vibrate exactly N times", 1, 1,
+             [](Bot& b, auto& a) -> std::string {
+                 int n = 0;
+                 if (!ParseInt(a[0], n) || n < 0) return "N must be a whole number, 0 or more";
+                 int seen = HostService::Of(b.App().GetEngine()).Get().VibrationCount();
+                 if (seen != n) return "the host vibrated " + std::to_string(seen) + " times";
                  return {};
              }});
     bot.Add("user-source", {"user-source N", "desktop host: answer N to \"getUserFrom\" (-1: not known yet)",

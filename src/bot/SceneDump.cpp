@@ -54,6 +54,7 @@ std::string DumpJson(GameApp& app) {
     json d;
     d["frame"] = e.GetTime().FrameCount();
     d["gameTime"] = e.GetTime().GameTime();
+    d["physicsSteps"] = e.GetTime().PhysicsStepCount();
     d["timeScale"] = e.GetTime().TimeScale();
     d["screen"] = json::array({e.ScreenWidth(), e.ScreenHeight()});
     json scenes = json::array();

@@ -5,6 +5,7 @@
 #include "engine/LineRenderer.h"
 #include "engine/ParticleSystem.h"
 #include "engine/ParticleRenderer.h"
+#include "engine/PoseAnimator.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/physics/AreaEffector.h"
 #include "engine/physics/BoxCollider.h"
@@ -28,6 +29,7 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
     registry.Register<LineRenderer>();
     registry.Register<ParticleSystem>();
     registry.Register<ParticleRenderer>();
+    registry.Register<PoseAnimator>();
     registry.Register<RigidBody>();
     registry.Register<BoxCollider>();
     registry.Register<CircleCollider>();

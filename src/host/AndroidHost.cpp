@@ -20,6 +20,7 @@ constexpr MethodSpec kMethods[] = {
     {"callbackAds", "()I"},
     {"getUserFrom", "()I"},
     {"showToast", "(Ljava/lang/String;)V"},
+    {"vibrate", "(I)V"},
 };
 
 enum Method {
@@ -29,9 +30,10 @@ enum Method {
     ShowVideoAd,
     CallbackAds,
     GetUserFrom,
-    ShowToast
+    ShowToast,
+    Vibrate
 };
-constexpr int kMethodCount = 7;
+constexpr int kMethodCount = 8;
 
 }  // namespace
 
@@ -256,6 +258,15 @@ void AndroidHost::ShowToast(const std::string& message) {
     env->CallVoidMethod(m_jni->activity, m_jni->methods[Method::ShowToast], text);
     m_jni->Failed(env, m_jni->Describe(Method::ShowToast));
     env->DeleteLocalRef(text);
+}
+
+void AndroidHost::Vibrate(int milliseconds) {
+    int length = TakeVibration(milliseconds);
+    if (length <= 0) return;
+    JNIEnv* env = m_jni->Prepare(Method::Vibrate);
+    if (!env) return;
+    env->CallVoidMethod(m_jni->activity, m_jni->methods[Method::Vibrate], static_cast<jint>(length));
+    m_jni->Failed(env, m_jni->Describe(Method::Vibrate));
 }
 
 }  // namespace ww

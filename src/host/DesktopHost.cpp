@@ -1,6 +1,7 @@
 #include "host/DesktopHost.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "DesktopHostView.h"
 #include "engine/Engine.h"
@@ -94,9 +95,27 @@ void DesktopHost::ShowToast(const std::string& message) {
     if (m_toasts.size() > kMaxToasts) m_toasts.erase(m_toasts.begin());
 }
 
+void DesktopHost::Vibrate(int milliseconds) {
+    int length = TakeVibration(milliseconds);
+    if (length <= 0) return;
+    m_shakeLength = std::clamp(length / 1000.0f, kShortestShake, kLongestShake);
+    m_shakeAge = 0;
+}
+
+Vec2 DesktopHost::ShakeOffset() const {
+    if (!Shaking()) return {};
+    // Left and right every thirtieth of a second, up and down at half that pace, dying away.
+    float reach = m_settings.shakePixels * (1 - m_shakeAge / m_shakeLength);
+    int beat = static_cast<int>(m_shakeAge * 30);
+    float x = beat % 2 ? reach : -reach;
+    float y = (beat / 2) % 2 ? reach * 0.5f : -reach * 0.5f;
+    return {std::round(x), std::round(y)};
+}
+
 void DesktopHost::Update(float dt) {
     dt = std::max(0.0f, dt);
     m_sinceCreated += dt;
+    if (Shaking()) m_shakeAge += dt;
     if (m_showing != Ad::None) {
         if (!m_up) {
             // The frame the ad comes up does not count towards its time.

@@ -167,10 +167,29 @@ void GameApp::Step(float dt) {
         m_engine->BroadcastAppPause(m_paused);
     }
     m_engine->Frame(dt);
+    if (m_options.drawFrames) DrawFrame();
+}
+
+void GameApp::DrawFrame() {
+    SDL_RenderSetViewport(m_renderer, nullptr);
     SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
     SDL_RenderClear(m_renderer);
+    // A vibration on the desktop host throws the whole picture a few pixels off its place.
+    Vec2 shake;
+    if (DesktopHost* desktop = HostService::Of(*m_engine).Desktop()) shake = desktop->ShakeOffset();
+    if (shake.x != 0 || shake.y != 0) {
+        SDL_Rect moved{static_cast<int>(shake.x), static_cast<int>(shake.y), m_engine->ScreenWidth(),
+                       m_engine->ScreenHeight()};
+        SDL_RenderSetViewport(m_renderer, &moved);
+    }
     m_engine->Render();
+    SDL_RenderSetViewport(m_renderer, nullptr);
     SDL_RenderPresent(m_renderer);
+    m_drawnFrame = m_engine->GetTime().FrameCount();
+}
+
+bool GameApp::FrameDrawn() const {
+    return m_engine && m_drawnFrame == m_engine->GetTime().FrameCount();
 }
 
 int GameApp::Run() {
@@ -187,13 +206,14 @@ int GameApp::Run() {
     return 0;
 }
 
-bool GameApp::ReadPixels(std::vector<uint8_t>& rgba, int& w, int& h) const {
+bool GameApp::ReadPixels(std::vector<uint8_t>& rgba, int& w, int& h) {
+    if (m_engine && m_renderer && !FrameDrawn()) DrawFrame();
     if (!m_renderer || SDL_GetRendererOutputSize(m_renderer, &w, &h) != 0) return false;
     rgba.assign(static_cast<size_t>(w) * h * 4, 0);
     return SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), w * 4) == 0;
 }
 
-bool GameApp::SaveScreenshot(const std::string& path, std::string& error) const {
+bool GameApp::SaveScreenshot(const std::string& path, std::string& error) {
     std::vector<uint8_t> px;
     int w = 0, h = 0;
     if (!ReadPixels(px, w, h)) {

@@ -21,7 +21,7 @@ public:
     bool activity = true, adsLoaded = true, rewardReady = true;
     std::function<int(double sinceShow)> callbackAds = [](double) { return 5; };
     std::function<int(double now)> userFrom = [](double) { return 1; };
-    std::vector<std::string> calls;  // show calls and toasts, in order
+    std::vector<std::string> calls;  // show calls, toasts and vibrations, in order
     int polls = 0;                   // of "callbackAds"
 
     std::string_view Name() const override { return "scripted"; }
@@ -36,6 +36,9 @@ public:
     }
     int GetUserFrom() override { return userFrom(Now()); }
     void ShowToast(const std::string& m) override { calls.push_back("showToast " + m); }
+    void Vibrate(int ms) override {
+        if (int length = TakeVibration(ms)) calls.push_back("vibrate " + std::to_string(length));
+    }
 
     // Makes one the engine's host; the service owns it.
     static ScriptedHost& Install(Engine& engine) {

@@ -171,9 +171,12 @@ TEST_F(AndroidHostTest, ShowCallsAndToastsReachTheActivityWithTheirArguments) {
     // A character outside the basic plane goes over as two UTF-16 units, as Java counts it.
     host.ShowToast("水 \xF0\x9F\x8C\x8A ok");
     host.ShowToast("broken \xE6\xB0");
+    // Nothing for no length; an endless buzz is cut to the longest.
+    for (int ms : {120, 0, -5, 1 << 30}) host.Vibrate(ms);
     EXPECT_EQ(Calls(activity),
               "showInterAd 0; showVideoAd 7; showToast <U+6C34> <U+1F30A> ok (7 chars); "
-              "showToast broken <U+FFFD> (8 chars)");
+              "showToast broken <U+FFFD> (8 chars); vibrate 120; vibrate 2000");
+    EXPECT_EQ(host.VibrationCount(), 2);
     env->DeleteGlobalRef(activity);
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "DesktopHostView.h"
 #include "engine/Engine.h"
@@ -214,6 +215,39 @@ TEST_F(DesktopHostTest, AShowingAdSurvivesItsSceneBeingUnloaded) {
     Frames(2);
     EXPECT_TRUE(Visible("Ad/Video"));
     EXPECT_EQ(host.CallbackAds(), 5);
+}
+
+TEST_F(DesktopHostTest, AVibrationShakesThePictureBrieflyAndDiesAway) {
+    EXPECT_EQ(host.ShakeOffset(), (Vec2{0, 0}));
+    host.Vibrate(0);
+    host.Vibrate(-40);
+    EXPECT_FALSE(host.Shaking()) << "no length, no shake";
+    EXPECT_EQ(host.VibrationCount(), 0);
+    host.Vibrate(250);
+    EXPECT_EQ(host.VibrationCount(), 1);
+    std::vector<Vec2> seen;
+    for (int i = 0; i < 60 && host.Shaking(); ++i) {
+        seen.push_back(host.ShakeOffset());
+        Frames(1);
+    }
+    EXPECT_FALSE(host.Shaking());
+    EXPECT_EQ(host.ShakeOffset(), (Vec2{0, 0}));
+    ASSERT_GE(seen.size(), 14u);
+    EXPECT_LE(seen.size(), 16u) << "about a quarter of a second at 60 frames a second";
+    EXPECT_EQ(std::abs(seen.front().x), Short().shakePixels) << "full reach at first";
+    bool left = false, right = false;
+    for (Vec2 o : seen) {
+        left |= o.x < 0;
+        right |= o.x > 0;
+        EXPECT_LE(std::abs(o.x), Short().shakePixels);
+    }
+    EXPECT_TRUE(left && right) << "it shakes both ways";
+    EXPECT_LT(std::abs(seen.back().x), std::abs(seen.front().x)) << "and dies away";
+    // A very long buzz is cut short; a new one starts the shake over.
+    host.Vibrate(60000);
+    Seconds(0.5f);
+    EXPECT_FALSE(host.Shaking());
+    EXPECT_EQ(host.VibrationCount(), 2);
 }
 
 }  // namespace

@@ -13,6 +13,9 @@ TEST(OffAndroidHostTest, NoActivityNoAdsAndUserSourceOne) {
     host.ShowVideoAd(0);
     EXPECT_EQ(host.CallbackAds(), std::nullopt) << "nobody answers, even after a show call";
     EXPECT_EQ(host.GetUserFrom(), 1);
+    host.Vibrate(100);
+    host.Vibrate(0);
+    EXPECT_EQ(host.VibrationCount(), 1) << "nothing shakes, but the ask is counted";
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/Math.h"
+#include "engine/Random.h"
 #include "engine/physics/Collision.h"
 
 namespace ww {
@@ -62,6 +63,14 @@ public:
     // Queues those outlines once; returns the number of shapes queued.
     int QueueDebugShapes(ww::DebugDraw& draw);
 
+    // The world's own random stream: everything in the physics that varies at random (effector force and
+    // speed variation) draws from it and from nothing else, so a run repeats step for step whatever the
+    // frame rate and whatever particles and other frame-time code draw meanwhile. Seeded with a fixed
+    // value at start; a level seeds it when it loads.
+    Random& GetRandom() { return m_random; }
+    void SeedRandom(uint64_t seed) { m_random.Seed(seed); }
+    static constexpr uint64_t kDefaultSeed = 0x9e3779b97f4a7c15ull;
+
     // Box2D bodies alive right now (rigid bodies, static collider bodies and the world anchor).
     size_t BodyCount() const;
 
@@ -74,6 +83,7 @@ private:
     int m_velocityIterations = 8;
     int m_positionIterations = 3;
     long m_steps = 0;
+    Random m_random{kDefaultSeed};
     bool m_debugDraw = false;
 };
 

@@ -132,10 +132,18 @@ void Engine::RemoveStageHook(int id) {
 }
 
 void Engine::Frame(float unscaledDelta) {
+    if (!m_renderedSinceFrame) m_render->Debug().Clear();
+    m_renderedSinceFrame = false;
     int steps = m_time.BeginFrame(unscaledDelta);
     RunStarts();
     float fixed = m_time.FixedDeltaTime();
     for (int i = 0; i < steps; ++i) {
+        // A copy: the gate may replace or clear itself.
+        if (std::function<bool()> gate = m_stepGate; gate && !gate()) {
+            m_time.DropBacklog();
+            break;
+        }
+        m_time.CountPhysicsStep();
         m_time.SetInPhysicsStep(true);
         RunHookList(kListPhysics, &Component::OnPhysicsStep);
         m_tweens->Advance(TweenClock::PhysicsStep, fixed);
@@ -154,6 +162,7 @@ void Engine::Frame(float unscaledDelta) {
 }
 
 void Engine::Render() {
+    m_renderedSinceFrame = true;
     m_render->RenderWorld();
     RunStage(Stage::RenderOverlay);
 }

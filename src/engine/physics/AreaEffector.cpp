@@ -37,7 +37,7 @@ Vec2 AreaEffector::ForceDirection() const {
 void AreaEffector::Apply(PhysicsWorld::Impl& w, float dt) {
     if (!std::isfinite(forceMagnitude) || !std::isfinite(forceVariation)) return;
     Vec2 dir = ForceDirection();
-    Random& random = w.engine.GetRandom();
+    Random& random = w.engine.GetPhysics().GetRandom();
     // One push per body (or per collider, when aimed at colliders) however many shapes overlap.
     std::vector<const void*> done;
     ForEachEffectorCollider(GetNode(), [&](Collider& area) {

@@ -28,7 +28,7 @@ void SurfaceEffector::OnDisable() {
 void SurfaceEffector::Apply(PhysicsWorld::Impl& w, float) {
     if (!std::isfinite(speed) || !std::isfinite(speedVariation) || !std::isfinite(forceScale)) return;
     float share = std::clamp(forceScale, 0.0f, 1.0f);
-    Random& random = w.engine.GetRandom();
+    Random& random = w.engine.GetPhysics().GetRandom();
     std::vector<b2Body*> done;
     ForEachEffectorCollider(GetNode(), [&](Collider& belt) {
         if (belt.IsTrigger()) return;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "engine/Camera.h"
 #include "engine/Node.h"
 #include "engine/RenderSystem.h"
 #include "render/UIAssets.h"
@@ -179,6 +180,15 @@ void UIStage::Collect(Node* g, Canvas* pass, const Affine2& parent, std::optiona
 const std::vector<UIStage::Item>& UIStage::Items() {
     if (!m_itemsValid || m_layoutFrame != m_engine.GetTime().FrameCount()) UpdateLayout();
     return m_items;
+}
+
+Vec2 UIStage::WorldToUILocal(const Camera& camera, Vec3 worldPoint, const UITransform& parent) const {
+    if (Canvas* canvas = parent.GetCanvas()) {
+        Canvas* root = canvas->RootCanvas();
+        if (root->IsLive()) root->FitRootToScreen(m_engine.ScreenWidth(), m_engine.ScreenHeight());
+    }
+    Vec3 screen = camera.WorldToScreen(worldPoint);
+    return parent.LocalToScreen().Inverse().Apply({screen.x, screen.y});
 }
 
 std::vector<Node*> UIStage::CastRayAll(Vec2 screen) {

@@ -74,6 +74,10 @@ public class ScriptedActivity extends Activity {
         calls.add("showToast " + shown + " (" + text.length() + " chars)");
     }
 
+    public void vibrate(int milliseconds) {
+        calls.add("vibrate " + milliseconds);
+    }
+
     /** Answers in turn: "5*50 3" is 5 for fifty calls, then 3 for ever after. */
     static final class Script {
         private int[] values;
