@@ -6,10 +6,12 @@
 #include "engine/Engine.h"
 #include "engine/Node.h"
 #include "engine/Reflect.h"
+#include "engine/Scene.h"
 #include "engine/TweenManager.h"
 #include "framework/DataNodeStore.h"
 #include "framework/EventService.h"
 #include "framework/TextFormat.h"
+#include "level/mechanisms/RagdollSkin.h"
 #include "player/UserDataChangedEventArgs.h"
 #include "player/UserDataComponent.h"
 #include "uikit/Button.h"
@@ -22,7 +24,6 @@ void MenuUIFrom::Reflect(Reflector& r) {
     r.Ref("redeemButton", redeemButton);
     r.Ref("rankButton", rankButton);
     r.Ref("ownCionText", ownCionText);
-    r.Ref("skinPreview", skinPreview);
 }
 
 void MenuUIFrom::OnInit(const std::any& userData) {
@@ -95,48 +96,31 @@ void MenuUIFrom::RefreshOwnCoinNum() {
     if (Text* t = ownCionText.Get()) t->SetText(Format("{0}", user ? user->GetOwnCoin() : 0));
 }
 
-void MenuUIFrom::ApplyPreview(int skinId) {
-    m_previewSkin = skinId;
-    PlayIdle(animId);
+RagdollSkin* MenuUIFrom::FindPreview() {
+    if (RagdollSkin* skin = skinPreview.Get()) return skin;
+    // The figure stands in the menu room (the world), not in the form.
+    Engine& engine = GetEngine();
+    for (size_t i = 0; engine.SceneAt(i); ++i) {
+        Scene* scene = engine.SceneAt(i);
+        for (size_t r = 0; r < scene->RootCount(); ++r) {
+            Node* root = scene->Root(r);
+            Node* figure =
+                root && root->Name() == PreviewName ? root : (root ? root->Find(PreviewName) : nullptr);
+            if (RagdollSkin* skin = figure ? figure->Get<RagdollSkin>() : nullptr) {
+                skinPreview = skin;
+                return skin;
+            }
+        }
+    }
+    return nullptr;
 }
 
-void MenuUIFrom::PlayIdle(int anim) {
-    Node* figure = skinPreview.Get();
-    if (!figure) return;
-    TweenManager& tweens = GetEngine().GetTweens();
-    // Every loop starts from the asset's pose (angles read back past 180 would turn the long way), and
-    // a second opening does not stack a second loop.
-    for (const char* part : {"ArmL", "ArmR", "HeadPivot", "Torso"})
-        if (Node* n = figure->Find(part)) {
-            tweens.KillTarget(n);
-            n->GetTransform().SetLocalEulerAngles({0, 0, 0});
-        }
-    tweens.KillTarget(figure);
-    figure->GetTransform().SetLocalEulerAngles({0, 0, 0});
-    auto loop = [&](Node* n, Vec3 turn, float seconds) {
-        if (!n) return;
-        tweens.RotateLocal(n->GetTransform(), turn, seconds, TurnMode::FullAngles)
-            .Easing(Ease::InOutSine)
-            .Repeat(-1, RepeatMode::PingPong)
-            .BelongsTo(n);
-    };
-    switch (anim) {
-        case 0:  // a wave of the right hand
-            loop(figure->Find("ArmR"), {0, 0, 150}, 0.55f);
-            break;
-        case 1:  // a slow sway from foot to foot
-            loop(figure, {0, 0, 6}, 1.4f);
-            break;
-        case 2:  // looking about, hands on the hips
-            loop(figure->Find("HeadPivot"), {0, 0, 14}, 0.9f);
-            if (Node* arm = figure->Find("ArmL")) arm->GetTransform().SetLocalEulerAngles({0, 0, -35});
-            if (Node* arm = figure->Find("ArmR")) arm->GetTransform().SetLocalEulerAngles({0, 0, 35});
-            break;
-        default:  // both arms up and down, cheering
-            loop(figure->Find("ArmL"), {0, 0, -140}, 0.45f);
-            loop(figure->Find("ArmR"), {0, 0, 140}, 0.45f);
-            break;
-    }
+void MenuUIFrom::ApplyPreview(int skinId) {
+    m_previewSkin = skinId;
+    RagdollSkin* skin = FindPreview();
+    if (!skin) return;
+    skin->SetSkin(skinId);
+    skin->SetAnim(animId);
 }
 
 void MenuUIFrom::OfflineAdInt() {

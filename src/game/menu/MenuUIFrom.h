@@ -10,6 +10,7 @@ namespace ww {
 
 class Button;
 class Node;
+class RagdollSkin;
 class Text;
 class UserDataChangedEventArgs;
 
@@ -22,8 +23,10 @@ public:
     Handle<Button> redeemButton;
     Handle<Button> rankButton;
     Handle<Text> ownCionText;
-    // The preview figure; it plays one of four idle poses, chosen once per form.
-    Handle<Node> skinPreview;
+    // The preview figure in the worn skin, playing one of four idle poses chosen once per form. It stands
+    // in the menu room as the scene object "Preview", found when the form opens.
+    Handle<RagdollSkin> skinPreview;
+    static constexpr const char* PreviewName = "Preview";
 
     int effectId = -1;
     int animId = 0;
@@ -40,14 +43,13 @@ public:
     void OfflineAdInt();
     // The worn skin and the idle pose on the preview.
     void ApplyPreview(int skinId);
-    // One of the four idle loops: 0 waving, 1 swaying, 2 looking about, 3 cheering.
-    void PlayIdle(int anim);
 
     int PreviewSkin() const { return m_previewSkin; }
     bool GlowTurning() const;
 
 private:
     Node* Glow() const;
+    RagdollSkin* FindPreview();
     int m_subscription = 0;
     int m_previewSkin = 0;
 };
