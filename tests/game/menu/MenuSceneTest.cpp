@@ -17,9 +17,11 @@
 #include "framework/ProcedureMachine.h"
 #include "framework/SettingsStore.h"
 #include "game/FormTestKit.h"
+#include "level/mechanisms/RagdollSkin.h"
 #include "menu/LevelItem.h"
 #include "menu/MainLevelUIForm.h"
 #include "menu/MainMenuProcedure.h"
+#include "menu/MenuUIFrom.h"
 #include "menu/OnlineRewardBt.h"
 #include "menu/OnlineRewardDialog.h"
 #include "menu/SubLevelItem.h"
@@ -464,6 +466,34 @@ TEST_F(MenuRoutingTest, OnlyTheTopDialogAnswersTheBackKey) {
     EXPECT_TRUE(IsOpen("TipsDialog")) << "one press, one dialog";
     PressBack();
     EXPECT_FALSE(IsOpen("TipsDialog"));
+}
+
+TEST_F(MenuRoutingTest, TheFigureWearsTheWornSkinAndTheRedeemButtonsFollowTheHost) {
+    auto* menu = Logic<MenuUIFrom>("MenuUIForm");
+    ASSERT_NE(menu, nullptr);
+    ASSERT_NE(menu->skinPreview.Get(), nullptr) << "the room's figure is found";
+    EXPECT_EQ(menu->PreviewSkin(), 1);
+    EXPECT_TRUE(menu->redeemButton->GetNode()->IsActive())
+        << "off Android the host offers the redeem feature";
+    EXPECT_TRUE(menu->GlowTurning());
+    User().SetSkin(3);
+    Settle();
+    EXPECT_EQ(menu->PreviewSkin(), 3);
+    Node* head = menu->skinPreview->bodyNodes[RagdollSkin::Head].Get();
+    ASSERT_NE(head, nullptr);
+    EXPECT_TRUE(head->IsActive()) << "the skin's art arrived";
+
+    // Without the redeem feature the two buttons are hidden and nothing turns.
+    fw->GetDataNode().SetBool("RedeemSate", false);
+    Procedures().SetString("NextScene", "Menu");
+    Procedures().ChangeProcedure<ChangeSceneProcedure>();
+    ASSERT_TRUE(RunUntilProcedure("MainMenuProcedure"));
+    Settle();
+    menu = Logic<MenuUIFrom>("MenuUIForm");
+    ASSERT_NE(menu, nullptr);
+    EXPECT_FALSE(menu->redeemButton->GetNode()->IsActive());
+    EXPECT_FALSE(menu->rankButton->GetNode()->IsActive());
+    EXPECT_FALSE(menu->GlowTurning());
 }
 
 // ---- the online reward ----
