@@ -1,13 +1,10 @@
 #include "menu/LevelItem.h"
 
+#include "menu/MenuKit.h"
+
 #include "app/PathUtil.h"
-#include "app/ServiceHub.h"
 #include "engine/Node.h"
 #include "engine/Reflect.h"
-#include "engine/Texture.h"
-#include "framework/FrameworkLog.h"
-#include "framework/ResourceService.h"
-#include "uikit/Button.h"
 #include "uikit/RawImage.h"
 #include "uikit/RichText.h"
 
@@ -21,18 +18,11 @@ void LevelItem::Reflect(Reflector& r) {
 }
 
 void LevelItem::OnCreate() {
-    if (auto* button = GetNode()->Get<Button>()) {
-        Handle<LevelItem> self(this);
-        button->onClick.Add([self] {
-            if (self) self->OnClick();
-        });
-    }
+    MenuKit::OnOwnButton(GetNode(), this, [this] { OnClick(); });
 }
 
 void LevelItem::OnDestroy() {
-    if (m_iconLoad)
-        if (ResourceService* resources = ServiceHub::Resource()) resources->CancelLoad(m_iconLoad);
-    m_iconLoad = 0;
+    MenuKit::CancelPicture(m_iconLoad);
 }
 
 std::string LevelItem::IconPath(const std::string& icon) {
@@ -65,24 +55,7 @@ void LevelItem::SetStarText(const std::string& text) {
 }
 
 void LevelItem::SetLvIcon(const std::string& icon) {
-    ResourceService* resources = ServiceHub::Resource();
-    if (!resources || icon.empty()) return;
-    Handle<LevelItem> self(this);
-    m_iconLoad = resources->LoadTexture(
-        IconPath(icon),
-        [self](const std::string& path, std::shared_ptr<Texture> texture, float, const std::any&) {
-            if (!self) return;
-            self->m_iconLoad = 0;
-            if (RawImage* image = self->m_lvIcon.Get()) {
-                image->texture = texture ? texture->Path() : path;
-                image->SizeToSprite();
-            }
-        },
-        [self](const std::string& path, LoadStatus, const std::string& error, const std::any&) {
-            if (self) self->m_iconLoad = 0;
-            if (FrameworkLog* log = ServiceHub::Log())
-                log->Warning("Level picture {0} did not load: {1}", path, error);
-        });
+    if (!icon.empty()) m_iconLoad = MenuKit::LoadPicture(m_lvIcon, IconPath(icon), true);
 }
 
 void LevelItem::OnClick() {

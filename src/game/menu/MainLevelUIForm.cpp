@@ -13,6 +13,7 @@
 #include "framework/TextFormat.h"
 #include "framework/UIService.h"
 #include "menu/LevelItem.h"
+#include "menu/MenuKit.h"
 #include "player/UserDataComponent.h"
 #include "ui/UIExtension.h"
 #include "uikit/ScrollView.h"
@@ -34,8 +35,7 @@ void MainLevelUIForm::OnOpen(const std::any& userData) {
 }
 
 void MainLevelUIForm::OnClose(bool isShutdown, const std::any& userData) {
-    if (ScrollView* view = m_scrollView.Get(); view && view->content)
-        if (UIService* ui = ServiceHub::UI()) UIExtension::RemoveAllChildren(*ui, view->content->GetNode());
+    MenuKit::ClearList(m_scrollView.Get());
     BaseUIForm::OnClose(isShutdown, userData);
 }
 
@@ -51,9 +51,8 @@ void MainLevelUIForm::Refresh() {
     ScrollView* view = m_scrollView.Get();
     Node* content = view && view->content ? view->content->GetNode() : nullptr;
     if (!userData || !table || !content || !m_lvItemPfb) return;
-    if (UIService* ui = ServiceHub::UI()) UIExtension::RemoveAllChildren(*ui, content);
+    MenuKit::ClearList(view);
 
-    LocalizationService* localization = ServiceHub::Localization();
     IntPair total;
     for (const GameLevelTable* row : table->GetAllDataRows()) {
         IntPair stars, seLv;
@@ -62,11 +61,10 @@ void MainLevelUIForm::Refresh() {
         userData->GetMainLvInfo(row->Id(), stars, unlocked, seLv, subLvData);
         total.x += stars.x;
         total.y += stars.y;
-        Node* copy = GetEngine().Instantiate(m_lvItemPfb.Get(), content);
+        Node* copy = MenuKit::NewListItem(GetEngine(), view, m_lvItemPfb.Get());
         LevelItem* item = copy ? copy->Get<LevelItem>() : nullptr;
         if (!item) continue;
-        copy->SetActive(true);
-        std::string name = localization ? localization->GetString(row->Name()) : row->Name();
+        std::string name = MenuKit::Localized(row->Name());
         std::string title =
             Format("{0}{3}<size=35><color=#95542D>({1}-{2})</color></size>", name, seLv.x, seLv.y, "\n");
         item->SetData(row->Id(), title, row->Icon(), Format("<sprite=0>{0}/{1}", stars.x, stars.y), unlocked,

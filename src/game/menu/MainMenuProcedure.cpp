@@ -14,10 +14,12 @@
 #include "framework/LocalizationService.h"
 #include "framework/ProcedureMachine.h"
 #include "framework/SettingsStore.h"
+#include "framework/TextFormat.h"
 #include "framework/UIService.h"
 #include "menu/LevelItem.h"
 #include "menu/MainLevelUIForm.h"
 #include "menu/MenuDialog.h"
+#include "menu/MenuKit.h"
 #include "menu/MenuUIFrom.h"
 #include "menu/SubLevelItem.h"
 #include "menu/SubLvUIFormParms.h"
@@ -34,11 +36,6 @@ constexpr int MenuSortOrder = 0, DailySortOrder = 1, ListSortOrder = 10;
 
 bool IsBlank(const std::string& s) {
     return std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isspace(c) != 0; });
-}
-
-std::string Localized(std::string_view key) {
-    LocalizationService* localization = ServiceHub::Localization();
-    return localization ? localization->GetString(key) : std::string(key);
 }
 
 // Forms other issues deliver; until their assets exist a press tells the player so instead of nothing.
@@ -268,9 +265,7 @@ void MainMenuProcedure::OnMainLvItemClick(BaseUIForm* sender, int value) {
         ShowSubLevelView(value);
         return;
     }
-    LocalizationService* localization = ServiceHub::Localization();
-    ShowTips(localization ? localization->GetString("MainLevel.UnlockTips", item->UnlockNeedStarNum)
-                          : std::string("MainLevel.UnlockTips"));
+    ShowTips(Format(MenuKit::Localized("MainLevel.UnlockTips"), item->UnlockNeedStarNum));
 }
 
 void MainMenuProcedure::OnSubLvOtherBtClik(BaseUIForm*, int index) {
@@ -280,7 +275,7 @@ void MainMenuProcedure::OnSubLvOtherBtClik(BaseUIForm*, int index) {
 void MainMenuProcedure::OnSubLvItemClick(SubLevelItem* sender, IntPair ids) {
     if (!sender) return;
     if (!sender->Unlock) {
-        ShowTips(Localized("SubLevel.UnlockTip"));
+        ShowTips(MenuKit::Localized("SubLevel.UnlockTip"));
         return;
     }
     m_selectLvId = ids;
@@ -305,7 +300,7 @@ void MainMenuProcedure::OnOpenUIFormFailure(int serialId, const std::string& ass
             log->Warning("The daily reward did not open; the main menu opens instead.");
         ShowMainMenu();
     } else if (IsLaterFeature(assetName)) {
-        ShowTips(Localized("MainMenu.NotReady"));
+        ShowTips(MenuKit::Localized("MainMenu.NotReady"));
     }
 }
 

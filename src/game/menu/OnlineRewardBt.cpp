@@ -18,8 +18,8 @@
 #include "framework/FrameworkLog.h"
 #include "framework/TextFormat.h"
 #include "framework/UIService.h"
+#include "menu/MenuKit.h"
 #include "ui/BaseDialogParms.h"
-#include "uikit/Button.h"
 #include "uikit/Image.h"
 #include "uikit/Text.h"
 
@@ -32,12 +32,7 @@ void OnlineRewardBt::Reflect(Reflector& r) {
 }
 
 void OnlineRewardBt::OnCreate() {
-    if (auto* button = GetNode()->Get<Button>()) {
-        Handle<OnlineRewardBt> self(this);
-        button->onClick.Add([self] {
-            if (self) self->ShowOnlineRewardDialog();
-        });
-    }
+    MenuKit::OnOwnButton(GetNode(), this, [this] { ShowOnlineRewardDialog(); });
 }
 
 double OnlineRewardBt::GameClock() const {

@@ -9,6 +9,7 @@
 #include "framework/DataNodeStore.h"
 #include "framework/LocalizationService.h"
 #include "framework/TextFormat.h"
+#include "menu/MenuKit.h"
 #include "player/UserDataComponent.h"
 #include "uikit/RichText.h"
 
@@ -21,23 +22,20 @@ void OnlineRewardDialog::Reflect(Reflector& r) {
 
 void OnlineRewardDialog::OnInit(const std::any& userData) {
     BaseDialog::OnInit(userData);
-    LocalizationService* localization = ServiceHub::Localization();
     if (RichText* t = tmText.Get())
-        t->SetText(Format("<sprite=3>{0}", localization ? localization->GetString("OnlineReward.BtTitle")
-                                                        : std::string("OnlineReward.BtTitle")));
+        t->SetText(Format("<sprite=3>{0}", MenuKit::Localized("OnlineReward.BtTitle")));
 }
 
 void OnlineRewardDialog::OnOpen(const std::any& userData) {
     BaseDialog::OnOpen(userData);
-    ++m_opening;
-    m_open = true;
+    m_video.Opened();
     const int* coins = std::any_cast<int>(&Parms().UserData);
     m_coins = coins ? *coins : 0;
     SetTitle(DialogParms() ? DialogParms()->Title : std::to_string(m_coins));
 }
 
 void OnlineRewardDialog::OnClose(bool isShutdown, const std::any& userData) {
-    m_open = false;
+    m_video.Closed();
     BaseDialog::OnClose(isShutdown, userData);
 }
 
@@ -47,14 +45,7 @@ void OnlineRewardDialog::OnOtherButtonClick(BaseUIForm* sender, int index) {
         ReceiveReward(1);
         CloseSelf();
     } else if (index == 1) {
-        ADComponent* ad = ServiceHub::AD();
-        if (!ad) return;
-        Handle<OnlineRewardDialog> self(this);
-        int opening = m_opening;
-        ad->ShowVideoAd(0, [self, opening](ADResult result) {
-            // The dialog may have closed (or opened again) while the video ran.
-            if (self && self->m_open && self->m_opening == opening) self->OnShowResult(result);
-        });
+        m_video.Show([this](ADResult result) { OnShowResult(result); });
     }
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "ads/ADResult.h"
+#include "menu/MenuKit.h"
 #include "ui/BaseDialog.h"
 
 namespace ww {
@@ -30,9 +31,7 @@ public:
 
 private:
     int m_coins = 0;
-    // Counts openings; a video answer for an earlier opening (or after closing) is dropped.
-    int m_opening = 0;
-    bool m_open = false;
+    MenuKit::VideoGate m_video;
 };
 
 }  // namespace ww

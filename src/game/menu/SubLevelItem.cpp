@@ -1,16 +1,12 @@
 #include "menu/SubLevelItem.h"
 
+#include "menu/MenuKit.h"
+
 #include "app/PathUtil.h"
-#include "app/ServiceHub.h"
 #include "engine/Node.h"
 #include "engine/Reflect.h"
-#include "engine/Texture.h"
-#include "framework/FrameworkLog.h"
-#include "framework/LocalizationService.h"
-#include "framework/ResourceService.h"
 #include "framework/TextFormat.h"
 #include "menu/LevelItem.h"
-#include "uikit/Button.h"
 #include "uikit/RawImage.h"
 #include "uikit/Text.h"
 #include "uikit/UITransform.h"
@@ -27,18 +23,11 @@ void SubLevelItem::Reflect(Reflector& r) {
 
 void SubLevelItem::OnCreate() {
     CollectStars();
-    if (auto* button = GetNode()->Get<Button>()) {
-        Handle<SubLevelItem> self(this);
-        button->onClick.Add([self] {
-            if (self) self->OnItemButtonClick();
-        });
-    }
+    MenuKit::OnOwnButton(GetNode(), this, [this] { OnItemButtonClick(); });
 }
 
 void SubLevelItem::OnDestroy() {
-    if (m_iconLoad)
-        if (ResourceService* resources = ServiceHub::Resource()) resources->CancelLoad(m_iconLoad);
-    m_iconLoad = 0;
+    MenuKit::CancelPicture(m_iconLoad);
 }
 
 void SubLevelItem::CollectStars() {
@@ -61,9 +50,7 @@ std::string SubLevelItem::ThemeIconPath(int mainLv) {
 void SubLevelItem::SetData(IntPair lvId, const std::string& icon, int starNum, bool unlock) {
     LvId = lvId;
     SetUnlock(unlock);
-    LocalizationService* localization = ServiceHub::Localization();
-    SetTitle(
-        Format("{0} {1}", localization ? localization->GetString("LEVEL") : std::string("LEVEL"), lvId.y));
+    SetTitle(Format("{0} {1}", MenuKit::Localized("LEVEL"), lvId.y));
     SetIcon(icon);
     SetStar(starNum);
 }
@@ -90,30 +77,13 @@ void SubLevelItem::SetIcon(const std::string& icon) {
 }
 
 void SubLevelItem::LoadIcon(const std::string& path, bool fallBackToTheme) {
-    ResourceService* resources = ServiceHub::Resource();
-    if (!resources) return;
-    Handle<SubLevelItem> self(this);
-    m_iconLoad = resources->LoadTexture(
-        path,
-        [self](const std::string&, std::shared_ptr<Texture> texture, float, const std::any&) {
-            if (!self) return;
-            self->m_iconLoad = 0;
-            if (RawImage* image = self->lvIcon.Get(); image && texture) image->texture = texture->Path();
-        },
-        [self, fallBackToTheme](const std::string& failed, LoadStatus, const std::string& error,
-                                const std::any&) {
-            if (!self) return;
-            self->m_iconLoad = 0;
-            if (fallBackToTheme) {
-                self->LoadIcon(ThemeIconPath(self->LvId.x), false);
-                return;
-            }
-            if (FrameworkLog* log = ServiceHub::Log())
-                log->Warning("Level picture {0} did not load: {1}", failed, error);
-        });
+    std::function<void()> theme;
+    if (fallBackToTheme) theme = [this] { LoadIcon(ThemeIconPath(LvId.x), false); };
+    m_iconLoad = MenuKit::LoadPicture(lvIcon, path, false, theme);
 }
 
 void SubLevelItem::SetStar(int starNum) {
+    if (starImgs.empty()) CollectStars();
     if (starNum < 1 || starNum > static_cast<int>(starImgs.size())) return;
     for (int i = 0; i < starNum; ++i)
         if (RawImage* image = starImgs[static_cast<size_t>(i)].Get()) image->texture = starLightTex;

@@ -13,6 +13,7 @@
 #include "framework/LocalizationService.h"
 #include "framework/TextFormat.h"
 #include "framework/UIService.h"
+#include "menu/MenuKit.h"
 #include "menu/SubLevelItem.h"
 #include "player/UserDataComponent.h"
 #include "ui/UIExtension.h"
@@ -74,10 +75,7 @@ void SubLevelUIForm::OnOpen(const std::any& userData) {
     for (auto [id, stars] : mainLvUnlockDic)
         passed += stars > 0;
 
-    LocalizationService* localization = ServiceHub::Localization();
-    if (Text* t = mainLvTitle.Get())
-        t->SetText(main ? (localization ? localization->GetString(main->Name()) : main->Name())
-                        : std::string());
+    if (Text* t = mainLvTitle.Get()) t->SetText(main ? MenuKit::Localized(main->Name()) : std::string());
     if (RichText* t = totalStarText.Get()) t->SetText(Format("<sprite=0>{0}/{1}", total.x, total.y));
     if (RichText* t = mainLvTotalStarText.Get()) t->SetText(Format("<sprite=0>{0}/{1}", mine.x, mine.y));
     if (Slider* slider = lvProgressSlider.Get()) {
@@ -90,8 +88,7 @@ void SubLevelUIForm::OnOpen(const std::any& userData) {
 }
 
 void SubLevelUIForm::OnClose(bool isShutdown, const std::any& userData) {
-    if (ScrollView* view = subLvListView.Get(); view && view->content)
-        if (UIService* ui = ServiceHub::UI()) UIExtension::RemoveAllChildren(*ui, view->content->GetNode());
+    MenuKit::ClearList(subLvListView.Get());
     BaseUIForm::OnClose(isShutdown, userData);
 }
 
@@ -99,7 +96,7 @@ void SubLevelUIForm::RefreshListView(const std::vector<int>& sublvArr) {
     ScrollView* view = subLvListView.Get();
     Node* content = view && view->content ? view->content->GetNode() : nullptr;
     if (!content || !subLvItemPfb || !m_subParms) return;
-    if (UIService* ui = ServiceHub::UI()) UIExtension::RemoveAllChildren(*ui, content);
+    MenuKit::ClearList(view);
     DataTableService* tables = ServiceHub::DataTable();
     const DataTable<SubLevelTable>* subTable = tables ? tables->GetDataTable<SubLevelTable>() : nullptr;
     FrameworkLog* log = ServiceHub::Log();
@@ -110,10 +107,9 @@ void SubLevelUIForm::RefreshListView(const std::vector<int>& sublvArr) {
             if (log) log->Warning("SubLevelTable中不存在Id:{0}", id);
             continue;
         }
-        Node* copy = GetEngine().Instantiate(subLvItemPfb.Get(), content);
+        Node* copy = MenuKit::NewListItem(GetEngine(), view, subLvItemPfb.Get());
         SubLevelItem* item = copy ? copy->Get<SubLevelItem>() : nullptr;
         if (!item) continue;
-        copy->SetActive(true);
         auto found = mainLvUnlockDic.find(id);
         int stars = found == mainLvUnlockDic.end() ? 0 : found->second;
         item->SetData({m_subParms->MainLv, id}, row->Icon(), stars, unlocked);

@@ -1,14 +1,11 @@
 #include "meta/DailyRewardItem.h"
 
+#include "menu/MenuKit.h"
+
 #include "app/PathUtil.h"
-#include "app/ServiceHub.h"
 #include "data/DailyRewardTable.h"
 #include "engine/Node.h"
 #include "engine/Reflect.h"
-#include "engine/Texture.h"
-#include "framework/FrameworkLog.h"
-#include "framework/LocalizationService.h"
-#include "framework/ResourceService.h"
 #include "framework/TextFormat.h"
 #include "uikit/RawImage.h"
 #include "uikit/Text.h"
@@ -23,9 +20,7 @@ void DailyRewardItem::Reflect(Reflector& r) {
 }
 
 void DailyRewardItem::OnDestroy() {
-    if (m_iconLoad)
-        if (ResourceService* resources = ServiceHub::Resource()) resources->CancelLoad(m_iconLoad);
-    m_iconLoad = 0;
+    MenuKit::CancelPicture(m_iconLoad);
 }
 
 void DailyRewardItem::SetData(const DailyRewardTable& row, bool isOn) {
@@ -46,31 +41,11 @@ bool DailyRewardItem::IsOn() const {
 }
 
 void DailyRewardItem::SetTitle(int dayId) {
-    LocalizationService* localization = ServiceHub::Localization();
-    if (Text* t = titleText.Get())
-        t->SetText(localization ? localization->GetString("DailyReward.ItemTitle", dayId)
-                                : std::to_string(dayId));
+    if (Text* t = titleText.Get()) t->SetText(Format(MenuKit::Localized("DailyReward.ItemTitle"), dayId));
 }
 
 void DailyRewardItem::SetIcon(const std::string& path) {
-    ResourceService* resources = ServiceHub::Resource();
-    if (!resources || path.empty()) return;
-    Handle<DailyRewardItem> self(this);
-    m_iconLoad = resources->LoadTexture(
-        PathUtil::GetTexturePath(path),
-        [self](const std::string&, std::shared_ptr<Texture> texture, float, const std::any&) {
-            if (!self) return;
-            self->m_iconLoad = 0;
-            if (RawImage* image = self->icon.Get(); image && texture) {
-                image->texture = texture->Path();
-                image->SizeToSprite();
-            }
-        },
-        [self](const std::string& failed, LoadStatus, const std::string& error, const std::any&) {
-            if (self) self->m_iconLoad = 0;
-            if (FrameworkLog* log = ServiceHub::Log())
-                log->Warning("Daily reward picture {0} did not load: {1}", failed, error);
-        });
+    if (!path.empty()) m_iconLoad = MenuKit::LoadPicture(icon, PathUtil::GetTexturePath(path), true);
 }
 
 void DailyRewardItem::SetCountText(int n) {

@@ -13,6 +13,7 @@
 #include "framework/LocalizationService.h"
 #include "framework/TextFormat.h"
 #include "framework/UIService.h"
+#include "menu/MenuKit.h"
 #include "meta/DailyRewardItem.h"
 #include "player/UserDataComponent.h"
 #include "ui/UIExtension.h"
@@ -33,16 +34,13 @@ void DailyRewardUIForm::Reflect(Reflector& r) {
 
 void DailyRewardUIForm::OnInit(const std::any& userData) {
     BaseUIForm::OnInit(userData);
-    LocalizationService* localization = ServiceHub::Localization();
     if (RichText* t = adBtTitle.Get())
-        t->SetText(Format("<sprite=3>{0}", localization ? localization->GetString("OnlineReward.BtTitle")
-                                                        : std::string("OnlineReward.BtTitle")));
+        t->SetText(Format("<sprite=3>{0}", MenuKit::Localized("OnlineReward.BtTitle")));
 }
 
 void DailyRewardUIForm::OnOpen(const std::any& userData) {
     BaseUIForm::OnOpen(userData);
-    ++m_opening;
-    m_open = true;
+    m_video.Opened();
     const int* day = std::any_cast<int>(&Parms().UserData);
     todayId = day ? *day : 0;
     if (!day)
@@ -55,10 +53,9 @@ void DailyRewardUIForm::OnOpen(const std::any& userData) {
 }
 
 void DailyRewardUIForm::OnClose(bool isShutdown, const std::any& userData) {
-    m_open = false;
+    m_video.Closed();
     if (Parms().OnOtherButtonClick) Parms().OnOtherButtonClick(this, 2);
-    if (ScrollView* view = listView.Get(); view && view->content)
-        if (UIService* ui = ServiceHub::UI()) UIExtension::RemoveAllChildren(*ui, view->content->GetNode());
+    MenuKit::ClearList(listView.Get());
     BaseUIForm::OnClose(isShutdown, userData);
 }
 
@@ -68,14 +65,13 @@ void DailyRewardUIForm::RefreshList() {
     DataTableService* tables = ServiceHub::DataTable();
     const DataTable<DailyRewardTable>* table = tables ? tables->GetDataTable<DailyRewardTable>() : nullptr;
     if (!content || !itemPfb || !table) return;
-    if (UIService* ui = ServiceHub::UI()) UIExtension::RemoveAllChildren(*ui, content);
+    MenuKit::ClearList(listView.Get());
     UserDataComponent* user = ServiceHub::UserData();
     std::vector<int> claimed = user ? user->GetDailyRewardList() : std::vector<int>{};
     for (const DailyRewardTable* row : table->GetAllDataRows()) {
-        Node* copy = GetEngine().Instantiate(itemPfb.Get(), content);
+        Node* copy = MenuKit::NewListItem(GetEngine(), view, itemPfb.Get());
         DailyRewardItem* item = copy ? copy->Get<DailyRewardItem>() : nullptr;
         if (!item) continue;
-        copy->SetActive(true);
         bool isOn =
             row->Id() == todayId || std::find(claimed.begin(), claimed.end(), row->Id()) != claimed.end();
         item->SetData(*row, isOn);
@@ -103,13 +99,7 @@ void DailyRewardUIForm::OnOtherButtonClick(BaseUIForm*, int index) {
     if (index == 0) {
         Claim(1);
     } else if (index == 1) {
-        ADComponent* ad = ServiceHub::AD();
-        if (!ad) return;
-        Handle<DailyRewardUIForm> self(this);
-        int opening = m_opening;
-        ad->ShowVideoAd(0, [self, opening](ADResult result) {
-            if (self && self->m_open && self->m_opening == opening) self->OnShowAdResult(result);
-        });
+        m_video.Show([this](ADResult result) { OnShowAdResult(result); });
     }
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ads/ADResult.h"
+#include "menu/MenuKit.h"
 #include "ui/BaseUIForm.h"
 
 namespace ww {
@@ -41,8 +42,7 @@ public:
 
 private:
     void Claim(int times);
-    int m_opening = 0;
-    bool m_open = false;
+    MenuKit::VideoGate m_video;
 };
 
 }  // namespace ww
