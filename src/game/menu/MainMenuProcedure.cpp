@@ -13,6 +13,7 @@
 #include "framework/FrameworkLog.h"
 #include "framework/LocalizationService.h"
 #include "framework/ProcedureMachine.h"
+#include "framework/ResourceService.h"
 #include "framework/SettingsStore.h"
 #include "framework/TextFormat.h"
 #include "framework/UIService.h"
@@ -125,12 +126,23 @@ void MainMenuProcedure::OnLeave(ProcedureOwner& owner, bool isShutdown) {
     Procedure::OnLeave(owner, isShutdown);
 }
 
+bool MainMenuProcedure::Available(std::string_view name) {
+    ResourceService* resources = ServiceHub::Resource();
+    return !resources || resources->HasAsset(PathUtil::GetUIFormPath(name));
+}
+
 int MainMenuProcedure::Open(std::string_view name, std::string_view group, bool pauseCovered,
                             std::any userData) {
     UIService* ui = ServiceHub::UI();
     if (!ui) return 0;
     std::string path = PathUtil::GetUIFormPath(name);
     if (ui->IsLoadingUIForm(path)) return 0;
+    // Screens other parts of the game deliver (outfits, wheel, redeem, ranking): until their assets
+    // exist a press says so instead of failing to open.
+    if (IsLaterFeature(path) && !Available(name)) {
+        ShowTips(MenuKit::Localized("MainMenu.NotReady"));
+        return 0;
+    }
     int id = ui->OpenUIForm(path, std::string(group), pauseCovered, std::move(userData));
     m_opened.push_back(id);
     return id;
@@ -213,6 +225,8 @@ void MainMenuProcedure::CheckAndShowGuideRedeem() {
     DataNodeStore* nodes = ServiceHub::DataNode();
     if (!settings || !nodes) return;
     if (!settings->GetBool(Const::IsNewPlayer, true) || !nodes->GetBool("RedeemSate", false)) return;
+    // The guide comes with the redeem screens; until its asset exists the player stays new.
+    if (!Available(GuideRedeemForm)) return;
     Open(GuideRedeemForm, Const::UIGroup::UIForm, true, {});
     settings->SetBool(Const::IsNewPlayer, false);
 }
@@ -299,8 +313,6 @@ void MainMenuProcedure::OnOpenUIFormFailure(int serialId, const std::string& ass
         if (FrameworkLog* log = ServiceHub::Log())
             log->Warning("The daily reward did not open; the main menu opens instead.");
         ShowMainMenu();
-    } else if (IsLaterFeature(assetName)) {
-        ShowTips(MenuKit::Localized("MainMenu.NotReady"));
     }
 }
 

@@ -74,6 +74,8 @@ private:
     // that leaving closes it.
     int Open(std::string_view name, std::string_view group, bool pauseCovered, std::any userData);
     void CloseIfOpen(int& serialId);
+    // The form's asset is in the game (false only when the resources say it is missing).
+    static bool Available(std::string_view name);
     void ShowTips(const std::string& text);
     // Wraps a callback so that it does nothing once this procedure has left.
     BaseUIFormParms::ButtonCallback Guard(void (MainMenuProcedure::*fn)(BaseUIForm*, int));

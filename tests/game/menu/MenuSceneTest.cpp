@@ -452,6 +452,25 @@ TEST_F(MenuRoutingTest, PlayOnStartsTheFurthestLevelAndLeavesNothingOfTheMenuBeh
     EXPECT_EQ(Procedures().GetInt(Const::SelectSubLvId), 2);
 }
 
+TEST_F(MenuRoutingTest, ScreensNotInTheGameYetSaySoAndTheGuideWaitsForItsAsset) {
+    const std::string notReady = "This corner of the playroom is still being tidied. Come back soon!";
+    for (int tag : {0, 1, 3, 7}) {
+        SCOPED_TRACE(tag);
+        Press(Logic<BaseUIForm>("MenuUIForm"), tag);
+        Settle();
+        EXPECT_EQ(TipsText(), notReady);
+        Press(Logic<BaseUIForm>("TipsDialog"), 0);
+        Settle();
+    }
+    Press(Logic<BaseUIForm>("MenuUIForm"), 6);  // the online reward with nothing accrued yet
+    Settle();
+    EXPECT_FALSE(IsOpen("TipsDialog"));
+    EXPECT_FALSE(IsOpen("OnlineRewardDialog"));
+    // The redeem guide has no asset yet: the player stays new, so it shows once it exists.
+    EXPECT_TRUE(Settings().GetBool(Const::IsNewPlayer, true));
+    EXPECT_FALSE(Logged("GuideRedeemUIForm"));
+}
+
 TEST_F(MenuRoutingTest, OnlyTheTopDialogAnswersTheBackKey) {
     auto* under = Open<BaseUIForm>(
         "TipsDialog",
