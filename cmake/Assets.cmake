@@ -37,6 +37,15 @@ foreach(rel IN LISTS ww_svgs)
   string(REGEX REPLACE "\\.svg$" ".png" out_rel ${rel})
   set(out ${WW_PACKAGE_DIR}/GameRes/Textures/${out_rel})
   get_filename_component(out_dir ${out} DIRECTORY)
+  # An SVG may draw another SVG of its folder (<image href="room.svg">, a picture cut in parts): it is
+  # drawn again when that one changes.
+  get_filename_component(src_dir ${art_dir}/${rel} DIRECTORY)
+  file(STRINGS ${art_dir}/${rel} drawn REGEX "href=\"[^\":]+\\.svg\"")
+  set(svg_deps ${art_dir}/${rel})
+  foreach(line IN LISTS drawn)
+    string(REGEX MATCH "href=\"([^\":]+\\.svg)\"" _ "${line}")
+    list(APPEND svg_deps ${src_dir}/${CMAKE_MATCH_1})
+  endforeach()
   # Written beside and renamed, so a failed run never leaves a file that looks up to date.
   string(REGEX REPLACE "\\.png$" "@half.png" half ${out})
   add_custom_command(OUTPUT ${out} ${half}
@@ -45,7 +54,7 @@ foreach(rel IN LISTS ww_svgs)
     COMMAND ${WW_RSVG_CONVERT} --format=png --zoom=0.5 --output=${half}.part ${art_dir}/${rel}
     COMMAND ${CMAKE_COMMAND} -E rename ${out}.part ${out}
     COMMAND ${CMAKE_COMMAND} -E rename ${half}.part ${half}
-    DEPENDS ${art_dir}/${rel}
+    DEPENDS ${svg_deps}
     COMMENT "Art ${rel}"
     VERBATIM)
   list(APPEND ww_asset_outputs ${out} ${half})

@@ -79,6 +79,7 @@ void RegisterPlayerCommands(Bot& bot);
 void RegisterHostCommands(Bot& bot);
 void RegisterFormCommands(Bot& bot);
 void RegisterResultCommands(Bot& bot);
+void RegisterMenuCommands(Bot& bot);
 void RegisterLevelCommands(Bot& bot);
 void RegisterMetaCommands(Bot& bot);
 // Parses a number argument; false when it is not one.

@@ -21,8 +21,9 @@ void PrintHelp(const ww::bot::Bot& bot) {
         "  --assets DIR     game content folder instead of the built package\n"
         "  --seed N         random seed (default 1)\n"
         "  --size WxH       screen size in pixels (default 540x960)\n"
-        "  --clock DATETIME wall clock standing at DATETIME (UTC, \"2026-03-14 09:30:00\" or 2026-03-14) until\n"
-        "                   advance-clock moves it; default: the system clock\n"
+        "  --clock DATETIME wall clock standing at DATETIME until advance-clock moves it (\"2026-03-14 09:30:00\"\n"
+        "                   or 2026-03-14, UTC; with a zone offset, \"2026-03-14 23:30:00+08:00\", the local time\n"
+        "                   of a player in that zone); default: the system clock\n"
         "  --host NAME      desktop (default: a host drawn in the window) or off-android (no host)\n"
         "  --ads on|off     whether the desktop host has ads to show (default on)\n"
         "  --user-source N  what the desktop host answers for the user source (default 1)\n"
@@ -52,7 +53,7 @@ int main(int argc, char** argv) {
         options.seedSet = true;
     }
     std::string script;
-    std::optional<double> clock;
+    std::optional<ww::bot::ClockSetting> clock;
     float frameStep = ww::bot::Bot::kFrameStep;
     bool haveScript = false, help = false;
     for (size_t i = 0; i < options.rest.size(); ++i) {
@@ -60,9 +61,11 @@ int main(int argc, char** argv) {
         if (a == "--help" || a == "-h") {
             help = true;
         } else if (a == "--clock" && i + 1 < options.rest.size()) {
-            clock = ww::bot::ParseClockText(options.rest[++i]);
+            clock = ww::bot::ParseClock(options.rest[++i]);
             if (!clock) {
-                std::fprintf(stderr, "wickwater-bot: --clock wants \"yyyy-MM-dd HH:mm:ss\" or yyyy-MM-dd, got \"%s\"\n",
+                std::fprintf(stderr,
+                             "wickwater-bot: --clock wants \"yyyy-MM-dd HH:mm:ss\" or yyyy-MM-dd, optionally followed "
+                             "by a zone offset (+08:00, -05:00, Z), got \"%s\"\n",
                              options.rest[i].c_str());
                 return 2;
             }
@@ -133,6 +136,7 @@ int main(int argc, char** argv) {
         ww::bot::RegisterHostCommands(bot);
         ww::bot::RegisterFormCommands(bot);
         ww::bot::RegisterResultCommands(bot);
+        ww::bot::RegisterMenuCommands(bot);
         ww::bot::RegisterLevelCommands(bot);
         ww::bot::RegisterMetaCommands(bot);
         if (help || !haveScript) {
@@ -142,7 +146,7 @@ int main(int argc, char** argv) {
         if (!app.Start()) {
             rc = 1;
         } else {
-            if (clock) ww::bot::SetFixedClock(app.GetEngine(), *clock);
+            if (clock) ww::bot::SetFixedClock(app.GetEngine(), clock->unixSeconds, clock->utcOffset);
             bot.Frame();  // the first frame: scenes start
             rc = bot.Run(commands);
         }

@@ -22,8 +22,17 @@ constexpr double kLatestClock = 253402300799.0;
 // "1d", "6m", "2h30m", "45s", "1.5h": seconds; null when malformed, negative, not finite or longer than
 // kMaxDuration.
 std::optional<double> ParseDuration(const std::string& text);
-// Puts a clock that stands still at unixSeconds (local time = UTC) into the engine.
-void SetFixedClock(Engine& engine, double unixSeconds);
+// A wall clock for --clock: the moment and the player's offset of local time from UTC.
+struct ClockSetting {
+    double unixSeconds = 0;
+    long utcOffset = 0;  // seconds east of UTC
+};
+// ParseClockText's forms, each optionally followed by a zone offset ("+08:00", "-0530", "+8", "Z"): the
+// date and time are then the local time in that zone. Null when malformed (an offset beyond 14 hours too).
+std::optional<ClockSetting> ParseClock(const std::string& text);
+// Puts a clock that stands still at unixSeconds, with local time utcOffset seconds ahead of UTC, into
+// the engine.
+void SetFixedClock(Engine& engine, double unixSeconds, long utcOffset = 0);
 // Moves the engine's clock on; a running system clock is first replaced by one standing at now. False
 // (and the clock unchanged) when it would pass kLatestClock.
 bool AdvanceClock(Engine& engine, double seconds);

@@ -32,6 +32,8 @@
 #include "level/GameProcedure.h"
 #include "results/GameOverProcedure.h"
 #include "results/ResultComponents.h"
+#include "menu/LevelItem.h"
+#include "menu/MainLevelUIForm.h"
 #include "level/GameUIForm.h"
 #include "level/HintProcedure.h"
 #include "level/LevelConfigs.h"
@@ -43,6 +45,13 @@
 #include "level/mechanisms/TargetBase.h"
 #include "level/mechanisms/Water.h"
 #include "menu/MainMenuProcedure.h"
+#include "menu/MenuUIFrom.h"
+#include "menu/OnlineRewardBt.h"
+#include "menu/OnlineRewardDialog.h"
+#include "menu/SubLevelItem.h"
+#include "menu/SubLevelUIForm.h"
+#include "meta/DailyRewardItem.h"
+#include "meta/DailyRewardUIForm.h"
 #include "menu/MenuDialog.h"
 #include "menu/SettingDialog.h"
 #include "menu/TipsDialog.h"
@@ -50,6 +59,7 @@
 #include "player/UserDataComponent.h"
 #include "ui/BaseDialog.h"
 #include "ui/BaseUIForm.h"
+#include "ui/CameraScreenFitter.h"
 #include "ui/CustomUIGroupHelper.h"
 #include "ui/ScreenSizeFitter.h"
 #include "uikit/Canvas.h"
@@ -74,11 +84,21 @@ void GameLaunch::RegisterComponents(ComponentRegistry& registry) {
     registry.Register<BaseDialog>();
     registry.Register<CustomUIGroupHelper>();
     registry.Register<ScreenSizeFitter>();
+    registry.Register<CameraScreenFitter>();
     registry.Register<MenuDialog>();
     registry.Register<TipsDialog>();
     MetaForms::RegisterComponents(registry);
     registry.Register<SettingDialog>();
     ResultComponents::Register(registry);
+    registry.Register<MenuUIFrom>();
+    registry.Register<OnlineRewardBt>();
+    registry.Register<OnlineRewardDialog>();
+    registry.Register<MainLevelUIForm>();
+    registry.Register<LevelItem>();
+    registry.Register<SubLevelUIForm>();
+    registry.Register<SubLevelItem>();
+    registry.Register<DailyRewardUIForm>();
+    registry.Register<DailyRewardItem>();
     registry.Register<GameUIForm>();
     registry.Register<BaseEntity>();
     registry.Register<EffectEntity>();

@@ -34,7 +34,16 @@ void PreloadProcedure::OnEnter(ProcedureOwner&) {
     ++m_epoch;
     DataNodeStore* nodes = ServiceHub::DataNode();
     UserDataComponent* userData = ServiceHub::UserData();
-    double away = userData ? userData->GetLastPlayInterval() : 0.0;
+    // Only the first start of the process can follow an absence: after a framework restart (a language
+    // switch) the saved exit time is that of the last quit, and the minutes since then were played.
+    // The record lives with the engine, which outlives framework restarts.
+    struct StartRecord {
+        explicit StartRecord(Engine&) {}
+        bool startedBefore = false;
+    };
+    StartRecord* record = userData ? &userData->GetEngine().Extension<StartRecord>() : nullptr;
+    double away = record && !record->startedBefore ? userData->GetLastPlayInterval() : 0.0;
+    if (record) record->startedBefore = true;
     if (nodes) DataNodeExtension::SetData(*nodes, "ADInt.Offline", away > OfflineMinutes, false);
     m_loadProgressOver = false;
     m_userForm = -1;

@@ -66,9 +66,12 @@ void ProgressViewComponent::SetProgress(float p) {
     float speed = sliderSpeed > 0 ? sliderSpeed : 1.0f;
     float duration = std::fabs(p - from) / speed;
     Handle<Slider> bar = slider;
+    // Each call runs from the bar's value now: a tween reads its start at its first update, which is a
+    // frame later (the bar would jump), and the tween of the call before must not go on pulling.
+    GetEngine().GetTweens().KillTarget(slider.Get());
     GetEngine()
         .GetTweens()
-        .To([bar] { return bar ? bar->Value() : 0.0f; },
+        .To([from] { return from; },
             [bar](float v) {
                 if (bar) bar->SetValue(v);
             },

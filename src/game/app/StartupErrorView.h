@@ -35,6 +35,9 @@ public:
 
     // file: below the asset root; reason: the line and what is wrong there, as far as known.
     void Show(const std::string& file, const std::string& reason);
+    // A reader's reason ("line 6: column 4: \"25,5\" is not a number") in the player's language: in Chinese
+    // from the dictionary's "StartupError." keys, or the screen's own words where the dictionary has none.
+    static std::string LocalizeReason(const std::string& reason, bool chinese);
     void Hide();
     bool IsShown() const;
     const std::string& Message() const { return m_message; }

@@ -152,7 +152,7 @@ TEST_F(LevelPlay, AWinAndATimeOutEndTheLevelOnce) {
     UseAssetCopy();
     std::string table = ReadAsset("DataTable/SubLevelTable.txt");
     // Level 1 with a countdown far shorter than the fall into the water.
-    table.replace(table.find("Level_1\t12\tLevelIcons/lv_1.png\t2"), 31, "Level_1\t0.3\tLevelIcons/lv_1.png\t0.1");
+    table.replace(table.find("Level_1\t12\tlv_1.png\t2"), 21, "Level_1\t0.3\tlv_1.png\t0.1");
     WriteAsset("DataTable/SubLevelTable.txt", table);
     Start();
     Play(1);

@@ -91,9 +91,9 @@ TEST_F(LevelProgressTest, ResultsUpdateTheUnlockMap) {
 TEST_F(LevelProgressTest, EveryMainLevelNeedingNoStarsOpensWithTheFirst) {
     UseAssetCopy();
     std::string levels = ReadAsset("DataTable/GameLevelTable.txt");
-    size_t at = levels.find("\tLevels/main_garden.png\t18");
+    size_t at = levels.find("\tmain_garden.png\t18");
     ASSERT_NE(at, std::string::npos);
-    levels.replace(at, std::string("\tLevels/main_garden.png\t18").size(), "\tLevels/main_garden.png\t0");
+    levels.replace(at, std::string("\tmain_garden.png\t18").size(), "\tmain_garden.png\t0");
     WriteAsset("DataTable/GameLevelTable.txt", levels);
     Launch();
     EXPECT_EQ(StoredMap(), R"({"1":{"1":0},"2":{"13":0}})");
