@@ -85,7 +85,11 @@ class AssetCache::Decoder {
 public:
     Decoder() {
         for (int i = 0; i < kDecoderThreads; ++i)
-            m_threads.emplace_back([this] { Run(); });
+            m_threads.emplace_back([this] {
+                Run();
+                // SDL keeps its error text per thread; a thread it did not start must free it itself.
+                SDL_TLSCleanup();
+            });
     }
     ~Decoder() {
         {
