@@ -1,6 +1,7 @@
 // wickwater: the game in a window. The mouse acts as touch; Escape is the back key.
 #include <cstdio>
 
+#include "level/LevelStart.h"
 #include "shell/GameApp.h"
 
 int main(int argc, char** argv) {
@@ -10,11 +11,21 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "wickwater: %s\n", error.c_str());
         return 2;
     }
-    for (auto& a : options.rest) {
+    int mainLv = 0, subLv = 0;
+    for (size_t i = 0; i < options.rest.size(); ++i) {
+        const std::string& a = options.rest[i];
+        if (a == "--level") {
+            if (i + 1 >= options.rest.size() || !ww::LevelStart::ParseLevelName(options.rest[i + 1], mainLv, subLv)) {
+                std::fprintf(stderr, "wickwater: --level wants MAIN-SUB, e.g. --level 1-3\n");
+                return 2;
+            }
+            ++i;
+            continue;
+        }
         if (a == "--help" || a == "-h") {
             std::printf(
                 "usage: wickwater [--data-dir DIR] [--assets DIR] [--seed N] [--size WxH] [--host NAME]\n"
-                "                 [--ads on|off] [--user-source N]\n"
+                "                 [--ads on|off] [--user-source N] [--level MAIN-SUB]\n"
                 "  --data-dir DIR  where settings and logs go (default: the platform's user data folder)\n"
                 "  --assets DIR    read game content from DIR instead of the built package\n"
                 "  --seed N        seed the random source\n"
@@ -22,7 +33,9 @@ int main(int argc, char** argv) {
                 "  --host NAME     desktop: ads, videos and toasts played in the window (default);\n"
                 "                  off-android: no host application, every ad fails at once\n"
                 "  --ads on|off    whether the desktop host has ads to show (default on)\n"
-                "  --user-source N the user source the desktop host reports (default 1)\n");
+                "  --user-source N the user source the desktop host reports (default 1)\n"
+                "  --level M-S     start straight in sub level S of main level M (e.g. 1-3); the menu\n"
+                "                  follows the level\n");
             return 0;
         }
         std::fprintf(stderr, "wickwater: unknown argument \"%s\" (see --help)\n", a.c_str());
@@ -30,5 +43,6 @@ int main(int argc, char** argv) {
     }
     ww::GameApp app(options);
     if (!app.Start()) return 1;
+    if (mainLv) ww::LevelStart::PlayWhenReady(app.GetEngine(), mainLv, subLv);
     return app.Run();
 }

@@ -78,6 +78,7 @@ void RegisterUICommands(Bot& bot);
 void RegisterPlayerCommands(Bot& bot);
 void RegisterHostCommands(Bot& bot);
 void RegisterFormCommands(Bot& bot);
+void RegisterLevelCommands(Bot& bot);
 // Parses a number argument; false when it is not one.
 bool ParseFloat(const std::string& s, float& out);
 bool ParseInt(const std::string& s, int& out);

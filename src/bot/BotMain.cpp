@@ -117,6 +117,7 @@ int main(int argc, char** argv) {
         ww::bot::RegisterPlayerCommands(bot);
         ww::bot::RegisterHostCommands(bot);
         ww::bot::RegisterFormCommands(bot);
+        ww::bot::RegisterLevelCommands(bot);
         if (help || !haveScript) {
             PrintHelp(bot);
             return help ? 0 : 2;

@@ -1,5 +1,6 @@
 #include "GameDump.h"
 
+#include "LevelDump.h"
 #include "PlayerDump.h"
 #include "app/PreloadProcedure.h"
 #include "app/ProgressViewComponent.h"
@@ -46,6 +47,7 @@ json DumpGame() {
             dialogs.push_back(std::move(j));
         }
     d["dialogs"] = std::move(dialogs);
+    d["level"] = DumpLevel();
     return d;
 }
 

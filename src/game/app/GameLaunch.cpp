@@ -25,7 +25,21 @@
 #include "framework/LocalizationService.h"
 #include "framework/ProcedureMachine.h"
 #include "framework/UIService.h"
+#include "level/BaseEntity.h"
+#include "level/CameraFollower.h"
+#include "level/EffectEntity.h"
 #include "level/GameProcedure.h"
+#include "level/GameUIForm.h"
+#include "level/HintProcedure.h"
+#include "level/LevelConfigs.h"
+#include "level/mechanisms/BoomFuse.h"
+#include "level/mechanisms/PhysicsTarget.h"
+#include "level/mechanisms/Ragdoll.h"
+#include "level/mechanisms/RagdollSkin.h"
+#include "level/mechanisms/TBoxKey.h"
+#include "level/mechanisms/TargetBase.h"
+#include "level/mechanisms/Water.h"
+#include "results/GameOverProcedure.h"
 #include "menu/MainMenuProcedure.h"
 #include "menu/MenuDialog.h"
 #include "menu/SettingDialog.h"
@@ -60,6 +74,18 @@ void GameLaunch::RegisterComponents(ComponentRegistry& registry) {
     registry.Register<MenuDialog>();
     registry.Register<TipsDialog>();
     registry.Register<SettingDialog>();
+    registry.Register<GameUIForm>();
+    registry.Register<BaseEntity>();
+    registry.Register<EffectEntity>();
+    registry.Register<LevelConfigs>();
+    registry.Register<CameraFollower>();
+    registry.Register<TargetBase>();
+    registry.Register<PhysicsTarget>();
+    registry.Register<Ragdoll>();
+    registry.Register<RagdollSkin>();
+    registry.Register<BoomFuse>();
+    registry.Register<Water>();
+    registry.Register<TBoxKey>();
 }
 
 void GameLaunch::Launch(Framework& framework) {
@@ -72,6 +98,8 @@ void GameLaunch::Launch(Framework& framework) {
     procedures.push_back(std::make_unique<ChangeSceneProcedure>());
     procedures.push_back(std::make_unique<MainMenuProcedure>());
     procedures.push_back(std::make_unique<GameProcedure>());
+    procedures.push_back(std::make_unique<HintProcedure>());
+    procedures.push_back(std::make_unique<GameOverProcedure>());
     framework.GetProcedure().Initialize(std::move(procedures));
     SetUpUIRoot(framework);
     CustomUIGroupHelper::Install(framework.GetUI());

@@ -12,7 +12,9 @@ namespace ww {
 
 struct HintStep {
     std::string name;
-    float time = 0;  // seconds of level time
+    // Seconds of level time: a sum of physics steps, kept in double like the level clock it is compared
+    // with.
+    double time = 0;
 
     bool operator==(const HintStep&) const = default;
 

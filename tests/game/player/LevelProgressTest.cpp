@@ -164,7 +164,7 @@ TEST_F(LevelProgressTest, MainLevelsBySubLevelAndByStars) {
 TEST_F(LevelProgressTest, HintStepsAreWrittenBesideTheHintFiles) {
     UseAssetCopy();
     Launch();
-    std::vector<HintStep> steps = {{"Box", 1.02f}, {"Planks/Plank2", 3.5f}};
+    std::vector<HintStep> steps = {{"Box", 1.02}, {"Planks/Plank2", 3.5}};
     std::string path = ud->SaveHintStep(7, steps);
     EXPECT_EQ(path, (assetRoot / "Config/LevelHintStep/lv_7.txt").lexically_normal().generic_string());
     EXPECT_EQ(ReadAsset("Config/LevelHintStep/lv_7.txt"),

@@ -292,7 +292,7 @@ TEST_F(UserDataTest, JsonOfTheStoredShapes) {
     LevelUnlockMap map = {{10, {{2, 1}, {10, 3}}}, {2, {{13, 0}}}};
     EXPECT_EQ(UserDataComponent::ObjectToJson(map), R"({"2":{"13":0},"10":{"2":1,"10":3}})");
     EXPECT_EQ(UserDataComponent::JsonToObject<LevelUnlockMap>(UserDataComponent::ObjectToJson(map)), map);
-    std::vector<HintStep> steps = {{"Box", 1.02f}, {"Planks/Plank2", 3.5f}};
+    std::vector<HintStep> steps = {{"Box", 1.02}, {"Planks/Plank2", 3.5}};
     EXPECT_EQ(UserDataComponent::ObjectToJson(steps),
               R"([{"name":"Box","time":1.02},{"name":"Planks/Plank2","time":3.5}])");
     EXPECT_EQ(UserDataComponent::JsonToObject<std::vector<HintStep>>(UserDataComponent::ObjectToJson(steps)),

@@ -1,14 +1,24 @@
-// The ragdoll every level reuses: built from its prefab, it falls in one piece and comes to rest.
-#include "PhysicsFixture.h"
+// The ragdoll every level reuses: built from its prefab (with the game's components registered), it falls
+// in one piece and comes to rest.
+#include <gtest/gtest.h>
+
+#include "app/GameLaunch.h"
+#include "engine/Engine.h"
 #include "engine/PrefabLibrary.h"
+#include "engine/Scene.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/RevoluteJoint.h"
+#include "engine/physics/RigidBody.h"
 
 namespace ww::test {
 namespace {
 
 class RagdollPrefab : public ::testing::Test {
 protected:
-    RagdollPrefab() { engine.GetLog().SetStderr(false); }
+    RagdollPrefab() {
+        engine.GetLog().SetStderr(false);
+        GameLaunch::RegisterComponents(engine.GetRegistry());
+    }
     static EngineConfig Config() {
         EngineConfig c;
         c.assetRoot = WW_PACKAGE_DIR;

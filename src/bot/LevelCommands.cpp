@@ -1,0 +1,135 @@
+// The bot's level commands: start a sub level as the menu would, record the last attempt as a hint file,
+// tap the target the hint hand points at, and the level state of the dump.
+#include <filesystem>
+#include <fstream>
+
+#include "Bot.h"
+#include "LevelDump.h"
+#include "app/Const.h"
+#include "app/ServiceHub.h"
+#include "engine/Camera.h"
+#include "engine/Engine.h"
+#include "engine/RenderSystem.h"
+#include "framework/ProcedureMachine.h"
+#include "level/GameProcedure.h"
+#include "level/GameUIForm.h"
+#include "level/HintProcedure.h"
+#include "level/LevelConfigs.h"
+#include "level/LevelStart.h"
+#include "level/mechanisms/Ragdoll.h"
+#include "shell/GameApp.h"
+
+namespace ww::bot {
+
+using nlohmann::json;
+
+namespace {
+
+GameProcedure* CurrentGame() {
+    ProcedureMachine* p = ServiceHub::Procedure();
+    return p ? dynamic_cast<GameProcedure*>(p->Current()) : nullptr;
+}
+
+std::string SaveHint(const std::vector<std::string>& a) {
+    ProcedureMachine* p = ServiceHub::Procedure();
+    if (!p) return "the game is not running";
+    std::string text;
+    int id = p->GetInt(Const::SelectSubLvId);
+    if (GameProcedure* game = CurrentGame(); game && !game->IsHint()) {
+        text = HintStep::ToJson(game->RecordedSteps());
+        id = game->CurLvId();
+    } else if (p->HasData("HintSteps")) {
+        text = p->GetString("HintSteps");
+    } else {
+        return "no attempt has been played yet";
+    }
+    auto steps = HintStep::FromJson(text);
+    if (!steps || steps->empty()) return "the last attempt of level " + std::to_string(id) + " has no removal taps";
+    namespace fs = std::filesystem;
+    fs::path dir = a.empty() ? fs::path(WW_SOURCE_ASSETS) / "Config" / "LevelHintStep" : fs::path(a[0]);
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    fs::path file = dir / ("lv_" + std::to_string(id) + ".txt");
+    fs::path temp = file;
+    temp += ".new";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out << text;
+        if (!out) return "cannot write " + temp.string();
+    }
+    fs::rename(temp, file, ec);
+    if (ec) return "cannot write " + file.string() + ": " + ec.message();
+    std::printf("saved %zu hint steps of level %d to %s\n", steps->size(), id, file.string().c_str());
+    return {};
+}
+
+}  // namespace
+
+json DumpLevel() {
+    GameProcedure* game = CurrentGame();
+    if (!game) return nullptr;
+    json d;
+    d["procedure"] = std::string(game->Name());
+    d["subLevel"] = game->CurLvId();
+    d["loaded"] = game->IsLoadedLevel();
+    d["countdown"] = {{"started", game->CountdownStarted()}, {"left", game->CountdownLeft()},
+                      {"limit", game->CountdownLength()}, {"fullStarRange", game->FullStarRange()}};
+    d["stars"] = game->StarCount();
+    d["over"] = game->IsGameOver();
+    d["result"] = game->IsWon() ? "win" : game->IsTimedOut() ? "time-out" : game->IsGameOver() ? "skip" : "playing";
+    json steps = json::array();
+    for (const HintStep& s : game->RecordedSteps()) steps.push_back({{"name", s.name}, {"time", s.time}});
+    d["recordedSteps"] = std::move(steps);
+    LevelConfigs* level = game->Level();
+    d["levelClock"] = level ? level->RealTime() : 0.0;
+    Ragdoll* figure = level ? level->ragdoll.Get() : nullptr;
+    d["ragdoll"] = figure ? json{{"state", figure->gameOver ? "won" : "burning"}, {"fireOn", figure->FireOn()}}
+                          : json(nullptr);
+    if (GameUIForm* hud = game->HUD())
+        d["hud"] = {{"time", hud->ShownCdTime()}, {"stars", hud->StarCount()}, {"bar", hud->CDSliderValue()},
+                    {"hand", hud->HintHandShown()}};
+    if (auto* hint = dynamic_cast<HintProcedure*>(game)) {
+        const HintStep* step = hint->CurrentStep();
+        d["replay"] = {{"steps", hint->Steps().size()}, {"next", hint->CurStepIndex()},
+                       {"waiting", hint->Waiting()}, {"over", hint->StepOver()},
+                       {"target", step ? json(step->name) : json(nullptr)}};
+    }
+    return d;
+}
+
+void RegisterLevelCommands(Bot& bot) {
+    bot.Add("play-level", {"play-level MAIN SUB", "start sub level SUB of main level MAIN as the menu would and "
+                           "wait until it is shown", 2, 2, [](Bot& b, auto& a) -> std::string {
+        int mainLv = 0, subLv = 0;
+        if (!ParseInt(a[0], mainLv) || !ParseInt(a[1], subLv)) return "MAIN and SUB must be whole numbers";
+        std::string error;
+        // Start-up first, as a player would get to the menu.
+        b.WaitUntil([] {
+            ProcedureMachine* p = ServiceHub::Procedure();
+            return p && p->CurrentName() == "MainMenuProcedure";
+        }, 30);
+        if (!LevelStart::Play(mainLv, subLv, error)) return error;
+        if (!b.WaitUntil([] {
+                GameProcedure* g = CurrentGame();
+                return g && g->IsLoadedLevel() && g->HUD();
+            }, 10))
+            return "level " + a[0] + "-" + a[1] + " did not load";
+        return {};
+    }});
+    bot.Add("save-hint", {"save-hint [DIR]", "write the last attempt's removal taps as the level's hint file "
+                          "(default: the source assets' Config/LevelHintStep)", 0, 1,
+                          [](Bot&, auto& a) { return SaveHint(a); }});
+    bot.Add("tap-hint", {"tap-hint", "tap the target the hint hand points at", 0, 0, [](Bot& b, auto&) -> std::string {
+        auto* hint = dynamic_cast<HintProcedure*>(CurrentGame());
+        if (!hint) return "no hint replay is running";
+        Vec3 world;
+        if (!hint->Waiting() || !hint->CurrentTargetPosition(world)) return "the replay is not waiting for a tap";
+        Camera* cam = b.App().GetEngine().GetRender().MainCamera();
+        if (!cam) return "no camera";
+        Vec3 s = cam->WorldToScreen(world);
+        b.Tap({s.x, s.y});
+        return {};
+    }});
+}
+
+}  // namespace ww::bot

@@ -1,0 +1,8 @@
+// The level part of the bot's dump: the attempt being played (null outside a level).
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+namespace ww::bot {
+nlohmann::json DumpLevel();
+}
