@@ -7,6 +7,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Math.h"
+#include "engine/Node.h"
 #include "engine/Random.h"
 
 #if __has_include("engine/PoseAnimator.h")
