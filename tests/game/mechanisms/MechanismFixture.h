@@ -19,7 +19,7 @@
 namespace ww::test {
 
 class MechanismTest : public ::testing::Test {
-protected:
+public:  // the scene builders are shared with the helpers of each test file
     MechanismTest() {
         engine.GetLog().SetStderr(false);
         engine.GetLog().AddSink([this](LogLevel level, std::string_view text) {

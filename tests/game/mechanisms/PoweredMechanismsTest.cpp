@@ -1,7 +1,7 @@
 // Fans, belts, motors, sliders, catapult parts and pipes.
 #include <cmath>
 
-#include "MechanismFixture.h"
+#include "game/mechanisms/MechanismFixture.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/physics/AreaEffector.h"
 #include "engine/physics/CapsuleCollider.h"

@@ -45,7 +45,7 @@ void DrawRope::OnCreate() {
 bool DrawRope::Ends(Vec3& start, Vec3& end) const {
     Joint* j = joint.Get();
     RigidBody* other = j ? j->OtherBody() : nullptr;
-    if (!other || other->IsDestroying()) return false;
+    if (!other || other->IsDestroying() || other->GetNode()->IsDestroying()) return false;
     const Transform& own = GetTransform();
     start = PlaceAnchor(j->Anchor(), own.EulerAngles().z, own.Position(), own.LocalScale());
     const Vec2 bodyPos = other->Position();
