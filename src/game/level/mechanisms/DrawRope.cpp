@@ -44,7 +44,8 @@ void DrawRope::OnCreate() {
 
 bool DrawRope::Ends(Vec3& start, Vec3& end) const {
     Joint* j = joint.Get();
-    RigidBody* other = j ? j->OtherBody() : nullptr;
+    // A switched-off joint holds nothing, so it shows no rope either (a block box's rope before it closes).
+    RigidBody* other = j && j->Enabled() ? j->OtherBody() : nullptr;
     if (!other || other->IsDestroying() || other->GetNode()->IsDestroying()) return false;
     const Transform& own = GetTransform();
     start = PlaceAnchor(j->Anchor(), own.EulerAngles().z, own.Position(), own.LocalScale());

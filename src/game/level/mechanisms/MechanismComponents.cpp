@@ -17,6 +17,7 @@
 #include "level/mechanisms/Nail.h"
 #include "level/mechanisms/PinMotor.h"
 #include "level/mechanisms/Pipe.h"
+#include "level/mechanisms/SandboxTouch.h"
 #include "level/mechanisms/Shower.h"
 #include "level/mechanisms/SliderMotor.h"
 #include "level/mechanisms/SpriteSlider.h"
@@ -54,6 +55,8 @@ void RegisterMechanismComponents(ComponentRegistry& registry) {
     registry.Register<SpriteSlider>();
     registry.Register<starFxController>();
     registry.Register<vfxController>();
+    // Sandbox scenes.
+    registry.Register<SandboxTouch>();
 }
 
 }  // namespace ww
