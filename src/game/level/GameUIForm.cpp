@@ -16,7 +16,7 @@
 #include "uikit/RowLayout.h"
 #include "uikit/Slider.h"
 #include "uikit/Text.h"
-#include "level/LevelPlatform.h"
+#include "uikit/UIStage.h"
 #include "uikit/UITransform.h"
 
 namespace ww {
@@ -165,7 +165,7 @@ void GameUIForm::ShowHintHand(Vec3 worldPos) {
     if (!parent || !camera) return;
     bool wasShown = node->IsActive();
     if (!wasShown) node->SetActive(true);
-    hand->anchoredPosition = levelplatform::WorldToUILocal(GetEngine(), *camera, {worldPos.x, worldPos.y, 0}, *parent);
+    hand->anchoredPosition = UIStage::Of(GetEngine()).WorldToUILocal(*camera, {worldPos.x, worldPos.y, 0}, *parent);
     if (wasShown) return;
     // A gentle tap motion in wall time, as the game stands still while the hand shows.
     Transform& t = node->GetTransform();

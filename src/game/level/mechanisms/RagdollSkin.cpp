@@ -6,7 +6,7 @@
 #include "app/ServiceHub.h"
 #include "data/SkinTable.h"
 #include "engine/Node.h"
-#include "level/LevelPlatform.h"
+#include "engine/PoseAnimator.h"
 #include "engine/Reflect.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteRenderer.h"
@@ -104,8 +104,9 @@ void RagdollSkin::SetTexture(int index, const std::shared_ptr<Texture>& texture)
 }
 
 void RagdollSkin::SetAnim(int animId) {
-    if (animId < 0 || animId >= static_cast<int>(AnimNames.size())) return;
-    levelplatform::PlayPose(GetNode(), AnimNames[animId]);
+    auto* animator = GetNode()->Get<PoseAnimator>();
+    if (!animator || animId < 0 || animId >= static_cast<int>(AnimNames.size())) return;
+    animator->Play(AnimNames[animId]);
 }
 
 }  // namespace ww
