@@ -38,6 +38,7 @@
 #include "level/HintProcedure.h"
 #include "level/LevelConfigs.h"
 #include "level/mechanisms/BoomFuse.h"
+#include "level/mechanisms/MechanismComponents.h"
 #include "level/mechanisms/PhysicsTarget.h"
 #include "level/mechanisms/Ragdoll.h"
 #include "level/mechanisms/RagdollSkin.h"
@@ -111,6 +112,7 @@ void GameLaunch::RegisterComponents(ComponentRegistry& registry) {
     registry.Register<BoomFuse>();
     registry.Register<Water>();
     registry.Register<TBoxKey>();
+    RegisterMechanismComponents(registry);
 }
 
 void GameLaunch::Launch(Framework& framework) {

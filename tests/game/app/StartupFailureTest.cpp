@@ -61,8 +61,8 @@ TEST_F(StartupFailureTest, ABrokenFileStopsOnAScreenThatNamesIt) {
     const BrokenFile cases[] = {
         {"comma decimal in a float column",
          "DataTable/SubLevelTable.txt",
-         [](std::string t) { return ReplaceOnce(t, "\tLevel_4\t30\t", "\tLevel_4\t30,5\t"); },
-         {"DataTable/SubLevelTable.txt", "line 7", "column 4", "\"30,5\" is not a number"},
+         [](std::string t) { return ReplaceOnce(t, "\tLevel_13\t30\t", "\tLevel_13\t30,5\t"); },
+         {"DataTable/SubLevelTable.txt", "line 16", "column 4", "\"30,5\" is not a number"},
          "数据表加载失败:Assets/MainGame/DataTable/SubLevelTable.txt"},
         {"duplicate id",
          "DataTable/SkinTable.txt",
