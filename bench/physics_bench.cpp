@@ -1,27 +1,27 @@
-// Step cost of the reference scene (4 ragdolls and 60 boxes on a ground, 3,000 steps of 0.02 s) through
-// the engine's physics layer and through Box2D alone with the same bodies and settings. Prints the
-// ratio of their fastest repetitions at the end; the layer should stay within 1.15 of Box2D alone.
+// Step cost of the reference scene through the engine's physics layer and through Box2D alone with the same
+// bodies and settings: 4 ragdolls of 10 bodies joined by 9 limited hinges (the parts of one ragdoll never
+// touch each other), 60 boxes, a ground and two walls, sleep off so that every body is simulated in every
+// step. Prints the ratio of the medians of interleaved runs; the layer's goal is at most 1.05 of Box2D.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
-#include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "PairedBench.h"
 #include "engine/Engine.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CircleCollider.h"
-#include "engine/physics/RevoluteJoint.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RevoluteJoint.h"
 #include "engine/physics/RigidBody.h"
 
 namespace {
 
-constexpr int kSteps = 3000;
+constexpr int kSteps = 2000;
 constexpr float kDt = 0.02f;
 constexpr float kAngularDamping = 0.05f;  // the rigid body's default, given to Box2D alone as well
 
@@ -51,6 +51,17 @@ const Part kParts[] = {
 constexpr float kRagdollX[] = {-6, -2, 2, 6};
 constexpr float kRagdollY = 9;
 
+// The ground and the walls: static boxes (centre, size).
+struct Wall {
+    float x, y, w, h;
+};
+constexpr Wall kWalls[] = {{0, -0.5f, 30, 1}, {-7.5f, 9.5f, 1, 20}, {7.5f, 9.5f, 1, 20}};
+
+// The parts of ragdoll k share the negative group -(k + 1), so they never collide with each other.
+int16 RagdollGroup(int k) {
+    return static_cast<int16>(-(k + 1));
+}
+
 void ForEachBox(const auto& fn) {
     for (int row = 0; row < 6; ++row)
         for (int col = 0; col < 10; ++col)
@@ -72,12 +83,15 @@ b2PolygonShape BoxShape(float w, float h) {
 // shapes and joints before the first step), so that the two runs simulate exactly the same motion.
 std::unique_ptr<b2World> BuildRaw() {
     auto world = std::make_unique<b2World>(b2Vec2(0, -9.81f));
+    world->SetAllowSleeping(false);
     b2BodyDef anchorDef;
     world->CreateBody(&anchorDef);  // the layer's anchor for joints fixed to the world
 
     struct Shape {
-        b2Body* body;
+        b2Body* body;  // null: a wall, which gets its static body with the shapes
         float w, h;
+        int16 group = 0;
+        b2Vec2 at;  // a wall's centre
     };
     std::vector<Shape> shapes;
     struct Hinge {
@@ -93,8 +107,10 @@ std::unique_ptr<b2World> BuildRaw() {
         d.angularDamping = kAngularDamping;
         return world->CreateBody(&d);
     };
-    shapes.push_back({nullptr, 30, 1});  // the ground, which gets its body with the shapes
-    for (float rx : kRagdollX) {
+    for (const Wall& w : kWalls)
+        shapes.push_back({nullptr, w.w, w.h, 0, {w.x, w.y}});
+    for (int k = 0; k < 4; ++k) {
+        float rx = kRagdollX[k];
         b2Body* bodies[10];
         b2Vec2 at[10];
         for (int i = 0; i < 10; ++i) {
@@ -104,24 +120,25 @@ std::unique_ptr<b2World> BuildRaw() {
             b2Vec2 want(rx + p.x, kRagdollY + p.y);
             at[i] = p.parent < 0 ? want : at[p.parent] + (want - at[p.parent]);
             bodies[i] = dynamicBody(at[i].x, at[i].y);
-            shapes.push_back({bodies[i], p.w, p.h});
+            shapes.push_back({bodies[i], p.w, p.h, RagdollGroup(k), {}});
             if (p.parent < 0) continue;
             b2Vec2 own = at[i] + b2Vec2(p.px - p.x, p.py - p.y);  // the hinge's anchor on its object
             b2Vec2 other = at[p.parent] + (own - at[p.parent]);   // its connected anchor, placed on it
             hinges.push_back({bodies[p.parent], bodies[i], other - at[p.parent], own - at[i], p.lo, p.hi});
         }
     }
-    ForEachBox([&](float x, float y) { shapes.push_back({dynamicBody(x, y), 0.5f, 0.5f}); });
+    ForEachBox([&](float x, float y) { shapes.push_back({dynamicBody(x, y), 0.5f, 0.5f, 0, {}}); });
 
     b2FixtureDef fd;
     fd.density = 1;
     fd.friction = 0.4f;
     for (Shape& s : shapes) {
         if (!s.body) {
-            b2BodyDef groundDef;
-            groundDef.position.Set(0, -0.5f);
-            s.body = world->CreateBody(&groundDef);
+            b2BodyDef wallDef;
+            wallDef.position = s.at;
+            s.body = world->CreateBody(&wallDef);
         }
+        fd.filter.groupIndex = s.group;
         b2PolygonShape box;
         b2CircleShape circle;
         if (s.h > 0) {
@@ -150,6 +167,7 @@ std::unique_ptr<b2World> BuildRaw() {
 
 void BM_Box2DAlone(benchmark::State& state) {
     int awake = 0;
+    double heights = 0;  // the same in both runs when they simulate the same motion
     for (auto _ : state) {
         state.PauseTiming();
         auto world = BuildRaw();
@@ -158,14 +176,19 @@ void BM_Box2DAlone(benchmark::State& state) {
             world->Step(kDt, 8, 3);
         state.PauseTiming();
         awake = 0;
-        for (b2Body* b = world->GetBodyList(); b; b = b->GetNext())
+        heights = 0;
+        for (b2Body* b = world->GetBodyList(); b; b = b->GetNext()) {
+            if (b->GetType() != b2_dynamicBody) continue;
             awake += b->IsAwake();
+            heights += b->GetPosition().y;
+        }
         world.reset();
         state.ResumeTiming();
     }
     state.counters["awake_at_end"] = awake;
+    state.counters["height_sum"] = heights;
 }
-BENCHMARK(BM_Box2DAlone)->Unit(benchmark::kMillisecond)->Iterations(4)->Repetitions(6);
+BENCHMARK(BM_Box2DAlone)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(15);
 
 // --- Through the engine ---
 
@@ -178,10 +201,13 @@ LayerScene BuildLayer() {
     LayerScene s;
     s.engine = std::make_unique<ww::Engine>();
     s.engine->GetLog().SetStderr(false);
+    s.engine->GetPhysics().SetSleepEnabled(false);
     ww::Scene& scene = s.engine->CreateScene("Bench");
-    ww::Node* ground = scene.CreateObject("Ground");
-    ground->GetTransform().SetPosition({0, -0.5f, 0});
-    ground->Add<ww::BoxCollider>()->SetSize({30, 1});
+    for (const Wall& w : kWalls) {
+        ww::Node* wall = scene.CreateObject("Wall");
+        wall->GetTransform().SetPosition({w.x, w.y, 0});
+        wall->Add<ww::BoxCollider>()->SetSize({w.w, w.h});
+    }
 
     auto body = [&](ww::Node* go) {
         auto* rb = go->Add<ww::RigidBody>();
@@ -189,7 +215,8 @@ LayerScene BuildLayer() {
         s.bodies.push_back(rb);
         return rb;
     };
-    for (float rx : kRagdollX) {
+    for (int k = 0; k < 4; ++k) {
+        float rx = kRagdollX[k];
         // The figure as a level would hold it: limbs below the torso, forearms below arms.
         ww::Node* objects[10];
         ww::RigidBody* bodies[10];
@@ -198,11 +225,17 @@ LayerScene BuildLayer() {
             ww::Node* parent = p.parent < 0 ? nullptr : objects[p.parent];
             objects[i] = scene.CreateObject(p.name, parent);
             objects[i]->GetTransform().SetPosition({rx + p.x, kRagdollY + p.y, 0});
+            ww::Collider* collider = nullptr;
             if (p.h > 0) {
-                objects[i]->Add<ww::BoxCollider>()->SetSize({p.w, p.h});
+                auto* box = objects[i]->Add<ww::BoxCollider>();
+                box->SetSize({p.w, p.h});
+                collider = box;
             } else {
-                objects[i]->Add<ww::CircleCollider>()->SetRadius(0.5f * p.w);
+                auto* circle = objects[i]->Add<ww::CircleCollider>();
+                circle->SetRadius(0.5f * p.w);
+                collider = circle;
             }
+            collider->SetCollisionGroup(RagdollGroup(k));
             bodies[i] = body(objects[i]);
             if (p.parent < 0) continue;
             auto* hinge = objects[i]->Add<ww::RevoluteJoint>();
@@ -224,6 +257,7 @@ LayerScene BuildLayer() {
 
 void BM_EngineLayer(benchmark::State& state) {
     int awake = 0;
+    double heights = 0;  // the same in both runs when they simulate the same motion
     for (auto _ : state) {
         state.PauseTiming();
         LayerScene s = BuildLayer();
@@ -233,46 +267,21 @@ void BM_EngineLayer(benchmark::State& state) {
             s.engine->Frame(kDt);
         state.PauseTiming();
         awake = 0;
-        for (ww::RigidBody* rb : s.bodies)
+        heights = 0;
+        for (ww::RigidBody* rb : s.bodies) {
             awake += rb->IsAwake();
+            heights += rb->Position().y;
+        }
         s = {};
         state.ResumeTiming();
     }
     state.counters["awake_at_end"] = awake;
+    state.counters["height_sum"] = heights;
 }
-BENCHMARK(BM_EngineLayer)->Unit(benchmark::kMillisecond)->Iterations(4)->Repetitions(6);
-
-// Keeps the fastest repetition of each benchmark (the one least disturbed by the rest of the machine), so
-// that the ratio can be printed after the table.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> msPerIteration;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs) {
-            if (r.run_type != Run::RT_Iteration) continue;
-            std::string name = r.run_name.function_name;
-            double ms = r.GetAdjustedRealTime();
-            auto it = msPerIteration.find(name);
-            if (it == msPerIteration.end() || ms < it->second) msPerIteration[name] = ms;
-        }
-    }
-};
+BENCHMARK(BM_EngineLayer)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(15);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto raw = reporter.msPerIteration.find("BM_Box2DAlone");
-    auto ours = reporter.msPerIteration.find("BM_EngineLayer");
-    if (raw != reporter.msPerIteration.end() && ours != reporter.msPerIteration.end() && raw->second > 0) {
-        std::printf(
-            "fastest runs: Box2D alone %.1f ms, engine layer %.1f ms for %d steps: ratio %.3f (goal at most "
-            "1.15)\n",
-            raw->second, ours->second, kSteps, ours->second / raw->second);
-    }
-    benchmark::Shutdown();
-    return 0;
+    return ww::bench::RunPairs(argc, argv, {{"BM_EngineLayer", "BM_Box2DAlone", 1.05}});
 }

@@ -1,5 +1,6 @@
 # Builds assets/ into the package folder the game reads at run time (docs/assets.md):
 #   assets/art/<path>.svg          -> GameRes/Textures/<path>.png   (rsvg-convert, at the SVG's pixel size)
+#                                     and GameRes/Textures/<path>@half.png (at half that size, for small screens)
 #   assets/art/<path>.sprite.json  -> GameRes/Textures/<path>.sprite.json (checked, then copied)
 #   assets/sounds/<name>.recipe    -> GameRes/AudioClip/<name>.wav  (sox, see cmake/SoundRecipe.cmake)
 #   the CJK font of fonts-wqy-microhei -> GameRes/Fonts/
@@ -36,15 +37,27 @@ foreach(rel IN LISTS ww_svgs)
   string(REGEX REPLACE "\\.svg$" ".png" out_rel ${rel})
   set(out ${WW_PACKAGE_DIR}/GameRes/Textures/${out_rel})
   get_filename_component(out_dir ${out} DIRECTORY)
+  # An SVG may draw another SVG of its folder (<image href="room.svg">, a picture cut in parts): it is
+  # drawn again when that one changes.
+  get_filename_component(src_dir ${art_dir}/${rel} DIRECTORY)
+  file(STRINGS ${art_dir}/${rel} drawn REGEX "href=\"[^\":]+\\.svg\"")
+  set(svg_deps ${art_dir}/${rel})
+  foreach(line IN LISTS drawn)
+    string(REGEX MATCH "href=\"([^\":]+\\.svg)\"" _ "${line}")
+    list(APPEND svg_deps ${src_dir}/${CMAKE_MATCH_1})
+  endforeach()
   # Written beside and renamed, so a failed run never leaves a file that looks up to date.
-  add_custom_command(OUTPUT ${out}
+  string(REGEX REPLACE "\\.png$" "@half.png" half ${out})
+  add_custom_command(OUTPUT ${out} ${half}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${out_dir}
     COMMAND ${WW_RSVG_CONVERT} --format=png --output=${out}.part ${art_dir}/${rel}
+    COMMAND ${WW_RSVG_CONVERT} --format=png --zoom=0.5 --output=${half}.part ${art_dir}/${rel}
     COMMAND ${CMAKE_COMMAND} -E rename ${out}.part ${out}
-    DEPENDS ${art_dir}/${rel}
+    COMMAND ${CMAKE_COMMAND} -E rename ${half}.part ${half}
+    DEPENDS ${svg_deps}
     COMMENT "Art ${rel}"
     VERBATIM)
-  list(APPEND ww_asset_outputs ${out})
+  list(APPEND ww_asset_outputs ${out} ${half})
 endforeach()
 
 file(GLOB_RECURSE ww_sidecars CONFIGURE_DEPENDS RELATIVE ${art_dir} ${art_dir}/*.sprite.json)

@@ -3,6 +3,7 @@
 // wrong name in a level shows up on screen instead of crashing it.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -28,8 +29,24 @@ public:
     AssetCache& operator=(const AssetCache&) = delete;
 
     // A PNG (or any format the image library reads) by path relative to the asset root, e.g.
-    // "GameRes/Textures/World/crate.png". Absolute paths are taken as they are.
+    // "GameRes/Textures/World/crate.png". Absolute paths are taken as they are. On a screen at most half
+    // the art's 1920-pixel height the half-size rendering beside the file ("crate@half.png", made by the
+    // asset build) is loaded instead when there is one; the texture still reports the full size, so sprites,
+    // regions and borders keep their pixel numbers.
     std::shared_ptr<Texture> GetTexture(std::string_view path);
+    // Starts decoding an image in a worker thread, so that the GetTexture that needs it later only uploads
+    // it (or waits for what is left of the decoding). Renderers and UI images ask for their art when they
+    // are enabled, so a new scene's images decode while the rest of its frame runs. Decoded images are
+    // uploaded in the frame's AsyncLoads stage. Cached or already requested paths cost nothing.
+    void Prefetch(std::string_view path);
+    // The same for a sprite path ("dir/sheet.png#region" prefetches the sheet).
+    void PrefetchSprite(std::string_view spritePath);
+    // Prefetched images still decoding or waiting for their upload.
+    size_t PrefetchesPending() const { return m_pending.size(); }
+    // Uploads the prefetched images that finished decoding; the AsyncLoads stage calls it.
+    void UploadFinished();
+    // Whether images load at half size (see GetTexture); decided by the screen height at each load.
+    bool UsesHalfSize() const;
     // A sprite: "dir/name.png" for the whole image (with the optional sidecar "dir/name.sprite.json" giving
     // pivot, border and pixelsPerUnit), or "dir/sheet.png#region" for a named region of a sheet whose
     // sidecar lists "regions".
@@ -53,8 +70,14 @@ public:
 
 private:
     struct SheetInfo;
+    struct Decoded;
+    class Decoder;
+    static void Decode(Decoded& d);
     std::shared_ptr<Texture> LoadTexture(const std::string& path);
-    std::shared_ptr<Texture> TextureFromSurface(const std::string& path, SDL_Surface* surface, bool fallback);
+    std::shared_ptr<Texture> Finish(const std::string& path, Decoded& decoded);
+    std::shared_ptr<Texture> TextureFromSurface(const std::string& path, SDL_Surface* surface, bool fallback,
+                                                int width = 0, int height = 0);
+    void DropPending();
     const SheetInfo& Sheet(const std::string& imagePath);
     std::shared_ptr<Sprite> FallbackSprite(const std::string& name);
 
@@ -65,6 +88,9 @@ private:
     std::unordered_map<std::string, std::shared_ptr<Sprite>> m_sprites;
     std::unordered_map<std::string, std::shared_ptr<Material>> m_materials;
     std::unordered_map<std::string, std::unique_ptr<SheetInfo>> m_sheets;
+    std::unique_ptr<Decoder> m_decoder;  // made with the first prefetch
+    std::unordered_map<std::string, std::shared_ptr<Decoded>> m_pending;
+    int m_uploadHook = -1;
 };
 
 }  // namespace ww

@@ -6,6 +6,8 @@
 #include "engine/Material.h"
 #include "engine/Math.h"
 
+struct SDL_Color;
+
 namespace ww {
 
 class Camera;
@@ -27,11 +29,14 @@ public:
     // Adds a vertex and returns its index for Triangle.
     int Vertex(Vec2 position, Vec2 uv, Color color);
     void Triangle(int i0, int i1, int i2);
-    // Corners in order bottom-left, bottom-right, top-right, top-left (any consistent winding works).
+    // Corners in order bottom-left, bottom-right, top-right, top-left (any consistent winding works). They
+    // reach the renderer starting from the corner that is top left on screen, its fast order.
     void Quad(const Vec2 pos[4], const Vec2 uv[4], Color color);
     void Quad(const Vec2 pos[4], const Vec2 uv[4], const Color colors[4]);
 
 private:
+    void QuadOnScreen(const Vec2 pos[4], const Vec2 uv[4], const SDL_Color colors[4]);
+
     MeshBatch& m_batch;
     const Camera& m_camera;
     Affine2 m_worldToScreen;

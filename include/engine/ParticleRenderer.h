@@ -29,6 +29,7 @@ public:
     void Reflect(Reflector& r) override;
 
 private:
+    void PrefetchArt() override { m_sprite.Prefetch(*this); }
     SpriteSlot m_sprite;
     mutable Handle<ParticleSystem> m_system;
 };

@@ -62,6 +62,9 @@ public:
     Affine2 LocalToWorld() const;
 
 protected:
+    // Starts decoding the renderer's art as it is enabled (see AssetCache::Prefetch).
+    virtual void PrefetchArt() {}
+
     // Fields every renderer shares: sortingLayer, drawOrder, material.
     void ReflectRenderer(Reflector& r);
 

@@ -39,6 +39,7 @@ public:
     void Reflect(Reflector& r) override;
 
 private:
+    void PrefetchArt() override { m_sprite.Prefetch(*this); }
     SpriteSlot m_sprite;
 };
 

@@ -18,6 +18,8 @@ public:
     // Resolves the path through the owner's engine; null only when no sprite was ever given (or the owner
     // is not yet in a scene).
     std::shared_ptr<Sprite> Get(const Component& owner) const;
+    // Starts decoding the sprite's image unless it is resolved already.
+    void Prefetch(const Component& owner) const;
     // Forgets the path.
     void Set(std::shared_ptr<Sprite> sprite);
     void SetPath(std::string path);

@@ -29,6 +29,7 @@ public:
     std::string material;
 
     void Reflect(Reflector& r) override;
+    void OnEnable() override;
     void Populate(UIDrawList& out, UIStage& ui, const Rect& rect) override;
     Vec2 PreferredSize(UIStage& ui, float width) override;
 

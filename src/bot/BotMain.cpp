@@ -21,13 +21,15 @@ void PrintHelp(const ww::bot::Bot& bot) {
         "  --assets DIR     game content folder instead of the built package\n"
         "  --seed N         random seed (default 1)\n"
         "  --size WxH       screen size in pixels (default 540x960)\n"
-        "  --clock DATETIME wall clock standing at DATETIME (UTC, \"2026-03-14 09:30:00\" or 2026-03-14) until\n"
-        "                   advance-clock moves it; default: the system clock\n"
+        "  --clock DATETIME wall clock standing at DATETIME until advance-clock moves it (\"2026-03-14 09:30:00\"\n"
+        "                   or 2026-03-14, UTC; with a zone offset, \"2026-03-14 23:30:00+08:00\", the local time\n"
+        "                   of a player in that zone); default: the system clock\n"
         "  --host NAME      desktop (default: a host drawn in the window) or off-android (no host)\n"
         "  --ads on|off     whether the desktop host has ads to show (default on)\n"
         "  --user-source N  what the desktop host answers for the user source (default 1)\n"
         "  --frame-time S   length of every frame in seconds, above 0 and at most 0.25 (default 1/60)\n"
         "  --draw-every-frame  draw each frame as the game does (slower), not only when a picture is wanted\n"
+        "  --update-url URL update server to check for newer game files before loading (default: none)\n"
         "  --script FILE    commands from a file ('#' comments, one command a line or ';' between)\n"
         "  --do \"...\"       commands given inline\n"
         "commands:\n%s"
@@ -51,7 +53,7 @@ int main(int argc, char** argv) {
         options.seedSet = true;
     }
     std::string script;
-    std::optional<double> clock;
+    std::optional<ww::bot::ClockSetting> clock;
     float frameStep = ww::bot::Bot::kFrameStep;
     bool haveScript = false, help = false;
     for (size_t i = 0; i < options.rest.size(); ++i) {
@@ -59,9 +61,11 @@ int main(int argc, char** argv) {
         if (a == "--help" || a == "-h") {
             help = true;
         } else if (a == "--clock" && i + 1 < options.rest.size()) {
-            clock = ww::bot::ParseClockText(options.rest[++i]);
+            clock = ww::bot::ParseClock(options.rest[++i]);
             if (!clock) {
-                std::fprintf(stderr, "wickwater-bot: --clock wants \"yyyy-MM-dd HH:mm:ss\" or yyyy-MM-dd, got \"%s\"\n",
+                std::fprintf(stderr,
+                             "wickwater-bot: --clock wants \"yyyy-MM-dd HH:mm:ss\" or yyyy-MM-dd, optionally followed "
+                             "by a zone offset (+08:00, -05:00, Z), got \"%s\"\n",
                              options.rest[i].c_str());
                 return 2;
             }
@@ -75,11 +79,21 @@ int main(int argc, char** argv) {
                              v.c_str());
                 return 2;
             }
-        } else if ((a == "--script" || a == "--do") && i + 1 < options.rest.size()) {
+        } else if (a == "--script" || a == "--do") {
+            if (i + 1 >= options.rest.size()) {
+                std::fprintf(stderr, "wickwater-bot: %s wants %s\n", a.c_str(),
+                             a == "--do" ? "commands (\"cmd; cmd\")" : "a script file");
+                return 2;
+            }
             std::string v = options.rest[++i];
             if (a == "--do") {
                 script += v + "\n";
             } else {
+                std::error_code ec;
+                if (std::filesystem::is_directory(v, ec)) {
+                    std::fprintf(stderr, "wickwater-bot: --script %s is a folder, not a script file\n", v.c_str());
+                    return 2;
+                }
                 std::ifstream f(v, std::ios::binary);
                 if (!f) {
                     std::fprintf(stderr, "wickwater-bot: cannot read script %s\n", v.c_str());
@@ -100,6 +114,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "wickwater-bot: script: %s\n", error.c_str());
         return 2;
     }
+    if (haveScript && commands.empty() && !help) {
+        std::fprintf(stderr, "wickwater-bot: the script holds no commands\n");
+        return 2;
+    }
     std::string tempDir;
     if (options.dataDir.empty() && haveScript && !help) {
         std::string tmpl = (std::filesystem::temp_directory_path() / "wickwater-bot-XXXXXX").string();
@@ -117,7 +135,10 @@ int main(int argc, char** argv) {
         ww::bot::RegisterPlayerCommands(bot);
         ww::bot::RegisterHostCommands(bot);
         ww::bot::RegisterFormCommands(bot);
+        ww::bot::RegisterResultCommands(bot);
+        ww::bot::RegisterMenuCommands(bot);
         ww::bot::RegisterLevelCommands(bot);
+        ww::bot::RegisterMetaCommands(bot);
         if (help || !haveScript) {
             PrintHelp(bot);
             return help ? 0 : 2;
@@ -125,7 +146,7 @@ int main(int argc, char** argv) {
         if (!app.Start()) {
             rc = 1;
         } else {
-            if (clock) ww::bot::SetFixedClock(app.GetEngine(), *clock);
+            if (clock) ww::bot::SetFixedClock(app.GetEngine(), clock->unixSeconds, clock->utcOffset);
             bot.Frame();  // the first frame: scenes start
             rc = bot.Run(commands);
         }

@@ -16,7 +16,7 @@ WebRequestService::WebRequestService(Log& log, const Time& time, EventService& e
       m_events(events),
       m_defaultTimeout(defaultTimeoutSeconds > 0 ? defaultTimeoutSeconds : 30),
       m_worker(std::make_unique<WebRequestWorker>()) {
-    if (!m_worker->Started()) m_log.Error("web requests cannot start: libcurl did not initialise");
+    // libcurl is loaded with the first request; when it cannot be, that request fails with the reason.
 }
 
 WebRequestService::~WebRequestService() {

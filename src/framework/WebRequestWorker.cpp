@@ -1,13 +1,107 @@
 #include "WebRequestWorker.h"
 
-#include <curl/curl.h>
+#include "DurableFile.h"
 
+#include <dlfcn.h>
+
+#include <curl/curl.h>
+#include <fcntl.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <type_traits>
 
 namespace ww {
 
 namespace {
+
+// The libcurl calls the worker makes, looked up once in the library loaded with the first request.
+struct CurlApi {
+    decltype(&curl_global_init) global_init = nullptr;
+    decltype(&curl_global_cleanup) global_cleanup = nullptr;
+    decltype(&curl_easy_init) easy_init = nullptr;
+    decltype(&curl_easy_setopt) easy_setopt = nullptr;
+    decltype(&curl_easy_getinfo) easy_getinfo = nullptr;
+    decltype(&curl_easy_cleanup) easy_cleanup = nullptr;
+    decltype(&curl_easy_strerror) easy_strerror = nullptr;
+    decltype(&curl_multi_init) multi_init = nullptr;
+    decltype(&curl_multi_add_handle) multi_add_handle = nullptr;
+    decltype(&curl_multi_remove_handle) multi_remove_handle = nullptr;
+    decltype(&curl_multi_perform) multi_perform = nullptr;
+    decltype(&curl_multi_info_read) multi_info_read = nullptr;
+    decltype(&curl_multi_poll) multi_poll = nullptr;
+    decltype(&curl_multi_wakeup) multi_wakeup = nullptr;
+    decltype(&curl_multi_cleanup) multi_cleanup = nullptr;
+    decltype(&curl_slist_append) slist_append = nullptr;
+    decltype(&curl_slist_free_all) slist_free_all = nullptr;
+};
+
+// Set once, by the first worker that loads the library, before its thread starts; read by the threads.
+const CurlApi* g_curl = nullptr;
+
+// The library stays loaded for the rest of the process once found (libcurl does not support being
+// unloaded and loaded again); every worker shares it.
+const CurlApi* LoadCurl(const std::vector<std::string>& names, std::string& why) {
+    static std::mutex mutex;
+    static std::map<std::string, CurlApi> loaded;
+    std::lock_guard lock(mutex);
+    why.clear();
+    for (const std::string& name : names) {
+        if (auto it = loaded.find(name); it != loaded.end()) return g_curl;
+        void* lib = dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (!lib) {
+            const char* e = dlerror();
+            why += (why.empty() ? "" : "; ") + std::string(e ? e : name + ": cannot be loaded");
+            continue;
+        }
+        CurlApi api;
+        bool complete = true;
+        auto find = [&](auto& fn, const char* symbol) {
+            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, symbol));
+            if (!fn) {
+                complete = false;
+                why += (why.empty() ? "" : "; ") + name + " has no " + symbol;
+            }
+        };
+        find(api.global_init, "curl_global_init");
+        find(api.global_cleanup, "curl_global_cleanup");
+        find(api.easy_init, "curl_easy_init");
+        find(api.easy_setopt, "curl_easy_setopt");
+        find(api.easy_getinfo, "curl_easy_getinfo");
+        find(api.easy_cleanup, "curl_easy_cleanup");
+        find(api.easy_strerror, "curl_easy_strerror");
+        find(api.multi_init, "curl_multi_init");
+        find(api.multi_add_handle, "curl_multi_add_handle");
+        find(api.multi_remove_handle, "curl_multi_remove_handle");
+        find(api.multi_perform, "curl_multi_perform");
+        find(api.multi_info_read, "curl_multi_info_read");
+        find(api.multi_poll, "curl_multi_poll");
+        find(api.multi_wakeup, "curl_multi_wakeup");
+        find(api.multi_cleanup, "curl_multi_cleanup");
+        find(api.slist_append, "curl_slist_append");
+        find(api.slist_free_all, "curl_slist_free_all");
+        if (!complete) {
+            dlclose(lib);
+            continue;
+        }
+        // Once per process, as libcurl wants it (it is not safe to call while other threads use it).
+        if (api.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
+            why += (why.empty() ? "" : "; ") + name + ": libcurl did not initialise";
+            continue;  // kept loaded: a library that ran its initialiser is not closed
+        }
+        const CurlApi* kept = &loaded.emplace(name, api).first->second;
+        if (!g_curl) g_curl = kept;
+        return g_curl;
+    }
+    return nullptr;
+}
+
 
 struct Transfer {
     WebJob job;
@@ -15,41 +109,97 @@ struct Transfer {
     curl_slist* headers = nullptr;
     std::vector<uint8_t> body;
     char errorBuffer[CURL_ERROR_SIZE] = {};
+    int fd = -1;  // the download's file
+    int64_t length = 0;
+    uLong crc = crc32(0L, Z_NULL, 0);
+    std::string writeError;  // why the body could not be kept
 };
 
 size_t Collect(char* data, size_t size, size_t count, void* user) {
     auto* t = static_cast<Transfer*>(user);
-    t->body.insert(t->body.end(), data, data + size * count);
-    return size * count;
+    size_t n = size * count;
+    if (t->job.maxBytes >= 0 && t->length + static_cast<int64_t>(n) > t->job.maxBytes) {
+        t->writeError = "the server sent more than the expected " + std::to_string(t->job.maxBytes) + " bytes";
+        return 0;  // stops the transfer
+    }
+    if (t->fd >= 0) {
+        if (!WriteAllTo(t->fd, data, n)) {
+            t->writeError = "cannot write " + t->job.filePath + ": " + std::strerror(errno);
+            return 0;
+        }
+    } else {
+        t->body.insert(t->body.end(), data, data + n);
+    }
+    t->crc = crc32(t->crc, reinterpret_cast<const Bytef*>(data), static_cast<uInt>(n));
+    t->length += static_cast<int64_t>(n);
+    if (t->job.received) t->job.received->store(t->length);
+    return n;
+}
+
+// Closes the download's file; false (with the reason kept) when its bytes did not reach the disk.
+bool CloseFile(Transfer& t, bool flush) {
+    if (t.fd < 0) return true;
+    bool ok = true;
+    if (flush && ::fsync(t.fd) != 0) {
+        t.writeError = "cannot flush " + t.job.filePath + ": " + std::strerror(errno);
+        ok = false;
+    }
+    if (::close(t.fd) != 0 && ok) {
+        t.writeError = "cannot close " + t.job.filePath + ": " + std::strerror(errno);
+        ok = false;
+    }
+    t.fd = -1;
+    return ok;
 }
 
 void Release(Transfer& t, CURLM* multi) {
-    curl_multi_remove_handle(multi, t.easy);
-    curl_easy_cleanup(t.easy);
-    curl_slist_free_all(t.headers);
+    CloseFile(t, false);
+    g_curl->multi_remove_handle(multi, t.easy);
+    g_curl->easy_cleanup(t.easy);
+    g_curl->slist_free_all(t.headers);
 }
 
 }  // namespace
 
-WebRequestWorker::WebRequestWorker() {
-    curl_global_init(CURL_GLOBAL_DEFAULT);
-    m_multi = curl_multi_init();
-    if (m_multi) m_thread = std::thread([this] { Run(); });
-}
+WebRequestWorker::WebRequestWorker(std::vector<std::string> libraries) : m_libraries(std::move(libraries)) {}
 
 WebRequestWorker::~WebRequestWorker() {
     m_stop = true;
     Wake();
     if (m_thread.joinable()) m_thread.join();
-    if (m_multi) curl_multi_cleanup(static_cast<CURLM*>(m_multi));
-    curl_global_cleanup();
+    if (m_multi) g_curl->multi_cleanup(static_cast<CURLM*>(m_multi));
+    // The global state stays for the process: another worker (after a framework restart) may use it.
+}
+
+bool WebRequestWorker::Start(std::string& why) {
+    if (!m_tried) {
+        m_tried = true;
+        const CurlApi* api = LoadCurl(m_libraries, m_startError);
+        if (api) {
+            m_multi = api->multi_init();
+            if (!m_multi)
+                m_startError = "libcurl could not make a transfer set";
+            else
+                m_thread = std::thread([this] { Run(); });
+        } else {
+            m_startError = "libcurl could not be loaded (" + m_startError + ")";
+        }
+    }
+    why = m_startError;
+    return m_multi != nullptr;
 }
 
 void WebRequestWorker::Wake() {
-    if (m_multi) curl_multi_wakeup(static_cast<CURLM*>(m_multi));
+    if (m_multi) g_curl->multi_wakeup(static_cast<CURLM*>(m_multi));
 }
 
 void WebRequestWorker::Add(WebJob job) {
+    std::string why;
+    if (!Start(why)) {
+        std::lock_guard lock(m_mutex);
+        m_results.push_back({job.serialId, false, false, 0, {}, "web requests cannot start: " + why});
+        return;
+    }
     {
         std::lock_guard lock(m_mutex);
         m_incoming.push_back(std::move(job));
@@ -95,36 +245,58 @@ void WebRequestWorker::Run() {
             if (cancelled.count(job.serialId)) continue;
             auto t = std::make_unique<Transfer>();
             t->job = std::move(job);
-            CURL* e = curl_easy_init();
-            if (!e) {
+            auto refuse = [&](std::string why) {
+                WebResult r;
+                r.serialId = t->job.serialId;
+                r.error = std::move(why);
                 std::lock_guard lock(m_mutex);
-                m_results.push_back({t->job.serialId, false, false, 0, {}, "cannot start a transfer"});
+                m_results.push_back(std::move(r));
+            };
+            if (!t->job.filePath.empty()) {
+                t->fd = ::open(t->job.filePath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+                if (t->fd < 0) {
+                    refuse("cannot write " + t->job.filePath + ": " + std::strerror(errno));
+                    continue;
+                }
+            }
+            CURL* e = g_curl->easy_init();
+            if (!e) {
+                CloseFile(*t, false);
+                refuse("cannot start a transfer");
                 continue;
             }
             t->easy = e;
-            curl_easy_setopt(e, CURLOPT_URL, t->job.uri.c_str());
-            curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);  // signals would reach the game's thread
-            curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-            curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, t->job.timeoutMs);
-            curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, t->job.timeoutMs);
-            curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, Collect);
-            curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
-            curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorBuffer);
-            curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
+            g_curl->easy_setopt(e, CURLOPT_URL, t->job.uri.c_str());
+            g_curl->easy_setopt(e, CURLOPT_NOSIGNAL, 1L);  // signals would reach the game's thread
+            g_curl->easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+            // A redirect may lead to another web address, never to a local file or another protocol.
+            g_curl->easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+            g_curl->easy_setopt(e, CURLOPT_TIMEOUT_MS, t->job.timeoutMs);
+            g_curl->easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS,
+                             t->job.stallTimeoutMs > 0 ? std::min(t->job.stallTimeoutMs, t->job.timeoutMs)
+                                                       : t->job.timeoutMs);
+            if (t->job.stallTimeoutMs > 0) {
+                g_curl->easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
+                g_curl->easy_setopt(e, CURLOPT_LOW_SPEED_TIME, std::max(1L, t->job.stallTimeoutMs / 1000));
+            }
+            g_curl->easy_setopt(e, CURLOPT_WRITEFUNCTION, Collect);
+            g_curl->easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+            g_curl->easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorBuffer);
+            g_curl->easy_setopt(e, CURLOPT_PRIVATE, t.get());
             if (t->job.postData) {
-                curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE, static_cast<long>(t->job.postData->size()));
-                curl_easy_setopt(e, CURLOPT_POSTFIELDS, t->job.postData->data());
+                g_curl->easy_setopt(e, CURLOPT_POSTFIELDSIZE, static_cast<long>(t->job.postData->size()));
+                g_curl->easy_setopt(e, CURLOPT_POSTFIELDS, t->job.postData->data());
             }
             for (auto& h : t->job.headers)
-                t->headers = curl_slist_append(t->headers, h.c_str());
-            if (t->headers) curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
-            curl_multi_add_handle(multi, e);
+                t->headers = g_curl->slist_append(t->headers, h.c_str());
+            if (t->headers) g_curl->easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
+            g_curl->multi_add_handle(multi, e);
             running[e] = std::move(t);
         }
         int stillRunning = 0;
-        curl_multi_perform(multi, &stillRunning);
+        g_curl->multi_perform(multi, &stillRunning);
         int left = 0;
-        while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+        while (CURLMsg* msg = g_curl->multi_info_read(multi, &left)) {
             if (msg->msg != CURLMSG_DONE) continue;
             auto it = running.find(msg->easy_handle);
             if (it == running.end()) continue;
@@ -132,23 +304,31 @@ void WebRequestWorker::Run() {
             WebResult r;
             r.serialId = t.job.serialId;
             CURLcode code = msg->data.result;
-            curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &r.httpStatus);
-            if (code == CURLE_OK && r.httpStatus < 400) {
+            g_curl->easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &r.httpStatus);
+            r.length = t.length;
+            r.crc32 = static_cast<uint32_t>(t.crc);
+            bool kept = CloseFile(t, code == CURLE_OK);
+            if (!t.writeError.empty()) {
+                r.error = t.writeError;
+            } else if (!kept) {
+                r.error = "the download could not be kept";
+            } else if (code == CURLE_OK && r.httpStatus < 400) {
                 r.ok = true;
                 r.bytes = std::move(t.body);
             } else if (code == CURLE_OK) {
                 r.error = "HTTP status " + std::to_string(r.httpStatus);
                 r.bytes = std::move(t.body);
             } else {
+                // A stalled transfer (below the low-speed limit) counts as a time-out too.
                 r.timedOut = code == CURLE_OPERATION_TIMEDOUT;
-                r.error = t.errorBuffer[0] ? t.errorBuffer : curl_easy_strerror(code);
+                r.error = t.errorBuffer[0] ? t.errorBuffer : g_curl->easy_strerror(code);
             }
             Release(t, multi);
             running.erase(it);
             std::lock_guard lock(m_mutex);
             m_results.push_back(std::move(r));
         }
-        curl_multi_poll(multi, nullptr, 0, 200, nullptr);
+        g_curl->multi_poll(multi, nullptr, 0, 200, nullptr);
     }
     for (auto& [e, t] : running)
         Release(*t, multi);

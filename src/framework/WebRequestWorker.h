@@ -1,9 +1,12 @@
 // The thread that drives libcurl for the web-request service. It only moves bytes; the service turns
-// results into events on the main thread.
+// results into events on the main thread. libcurl and its TLS chain are loaded with the first request, not
+// at start: a game that never asks the network pays nothing for them.
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -19,6 +22,17 @@ struct WebJob {
     std::optional<std::vector<uint8_t>> postData;
     std::vector<std::string> headers;
     long timeoutMs = 30000;
+    // Downloads: the body goes into this file (made anew, never through a link) instead of memory, and is
+    // flushed to the disk before the result is reported.
+    std::string filePath;
+    // More body bytes than this fail the transfer at once (a server that sends too much); negative: no
+    // limit.
+    int64_t maxBytes = -1;
+    // Set: the transfer also fails when less than one byte a second arrives for this long (so a long
+    // download that keeps moving is not cut off by timeoutMs alone, but a stalled one is).
+    long stallTimeoutMs = 0;
+    // Set: the count of body bytes received so far, for progress shown on the main thread.
+    std::shared_ptr<std::atomic<int64_t>> received;
 };
 
 struct WebResult {
@@ -28,12 +42,18 @@ struct WebResult {
     long httpStatus = 0;
     std::vector<uint8_t> bytes;
     std::string error;
+    int64_t length = 0;   // body bytes received
+    uint32_t crc32 = 0;   // CRC-32 of the body, computed as it arrived
 };
 
 class WebRequestWorker {
 public:
-    WebRequestWorker();
+    // libraries: the names tried in turn when the first request comes.
+    explicit WebRequestWorker(std::vector<std::string> libraries = {"libcurl.so.4", "libcurl.so"});
     ~WebRequestWorker();
+    // Loads libcurl and starts the thread unless done already; false (with why) when it cannot. Add
+    // calls it; a job added when it fails ends at once in a failed result carrying the reason.
+    bool Start(std::string& why);
     bool Started() const { return m_multi != nullptr; }
     void Add(WebJob job);
     void Cancel(int serialId);
@@ -44,6 +64,9 @@ private:
     void Run();
     void Wake();
 
+    std::vector<std::string> m_libraries;
+    bool m_tried = false;
+    std::string m_startError;
     void* m_multi = nullptr;  // CURLM*
     std::mutex m_mutex;
     std::deque<WebJob> m_incoming;

@@ -94,7 +94,7 @@ TEST_F(AssetPackage, EveryTextureLoadsAndIsNotBlank) {
     }
 }
 
-// rsvg-convert renders at the SVG's own width and height; a PNG of another size would be drawn at the
+// rsvg-convert renders at the SVG's own width and height (and at half of it); a PNG of another size would be drawn at the
 // wrong world size, since sprites map 100 pixels to a unit.
 TEST_F(AssetPackage, EverySvgIsRasterisedAtItsOwnSize) {
     const auto svgs = FilesEndingWith(kArtSource, ".svg");
@@ -111,6 +111,12 @@ TEST_F(AssetPackage, EverySvgIsRasterisedAtItsOwnSize) {
         ASSERT_TRUE(s) << "missing from the package: " << png;
         EXPECT_EQ(s->w, std::stoi(m[1].str()));
         EXPECT_EQ(s->h, std::stoi(m[2].str()));
+        // And at half that size for small screens, which the texture cache takes only when it matches.
+        fs::path half = png.parent_path() / (png.stem().string() + "@half.png");
+        Surface h = LoadRgba(half);
+        ASSERT_TRUE(h) << "missing from the package: " << half;
+        EXPECT_LE(std::abs(h->w * 2 - s->w), 1);
+        EXPECT_LE(std::abs(h->h * 2 - s->h), 1);
     }
 }
 

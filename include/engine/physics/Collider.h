@@ -37,6 +37,10 @@ public:
     // Mass per unit area, used by bodies with massFromColliders.
     float Density() const { return density; }
     void SetDensity(float d);
+    // Colliders sharing a negative group never touch each other (the parts of one ragdoll); sharing a
+    // positive group they always touch; 0, the default, is no group. Clamped to -32768..32767.
+    int CollisionGroup() const { return collisionGroup; }
+    void SetCollisionGroup(int group);
 
     const SharedMaterial& GetSharedMaterial() const { return m_material; }
     void SetSharedMaterial(SharedMaterial material);
@@ -77,6 +81,7 @@ protected:
     bool effectorShape = false;
     Vec2 offset;
     float density = 1;
+    int collisionGroup = 0;
 
 private:
     friend class RigidBody;

@@ -36,6 +36,10 @@ public:
     int VelocityIterations() const { return m_velocityIterations; }
     int PositionIterations() const { return m_positionIterations; }
     void SetIterations(int velocity, int position);
+    // Whether resting bodies may fall asleep (on by default). Off, every body is simulated every step,
+    // whatever its own allowSleep says; turning it off wakes the sleepers.
+    bool SleepEnabled() const;
+    void SetSleepEnabled(bool on);
 
     // One fixed step of dt seconds: transform moves and pending attachments, kinematic moves, effectors
     // and water, the solver, pose write-back, then notifications. The engine calls it in each physics step.

@@ -40,6 +40,11 @@ struct ReadyPart {
     int Code() const { return static_cast<int>(kind) * kKindStride + static_cast<int>(points.size()); }
 };
 
+// Box2D keeps groups in 16 bits.
+int ClampGroup(int group) {
+    return std::clamp(group, -32768, 32767);
+}
+
 struct MaterialFields {
     float friction = 0.4f;
     float bounciness = 0;
@@ -58,6 +63,7 @@ void Collider::Reflect(Reflector& r) {
     r.Field("effectorShape", effectorShape);
     r.Field("offset", offset);
     r.Field("density", density);
+    r.Field("collisionGroup", collisionGroup);
     MaterialFields m{Friction(), Bounciness()};
     if (r.BeginStruct("material")) {
         m.Reflect(r);
@@ -103,6 +109,17 @@ void Collider::SetDensity(float d) {
     for (b2Fixture* f : m_fixtures)
         f->SetDensity(std::max(density, 0.0f));
     if (m_rigidBody) WorldOf(*this).MassChanged(m_rigidBody);
+}
+
+void Collider::SetCollisionGroup(int group) {
+    collisionGroup = ClampGroup(group);
+    if (!m_body) return;
+    for (b2Fixture* f : m_fixtures) {
+        b2Filter filter = f->GetFilterData();
+        filter.groupIndex = static_cast<int16>(collisionGroup);
+        f->SetFilterData(filter);  // Box2D re-checks the pairs of this fixture in the next step
+    }
+    m_body->SetAwake(true);
 }
 
 void Collider::SetSharedMaterial(SharedMaterial material) {
@@ -333,6 +350,8 @@ void Collider::BuildFixtures(PhysicsWorld::Impl& w) {
     fd.friction = Friction();
     fd.restitution = Bounciness();
     fd.isSensor = isTrigger;
+    collisionGroup = ClampGroup(collisionGroup);
+    fd.filter.groupIndex = static_cast<int16>(collisionGroup);
     fd.userData.pointer = reinterpret_cast<uintptr_t>(this);
     for (const ReadyPart& r : ready) {
         b2CircleShape circle;

@@ -33,24 +33,30 @@ bool CanReceive(const Component* c) {
     return c && !c->IsDestroying() && c->IsLive();
 }
 
-// Every live component of the object, including those a handler adds or removes on the way.
+}  // namespace
+
+// Every live component of the object, including those a handler adds or removes on the way. The list of
+// receivers is taken first into a buffer kept from step to step, so a trigger that stays touching costs
+// no allocation per pair and step.
 template <class F>
-void Notify(const HandleBase& object, F&& hook) {
+void ContactDispatcher::Notify(const HandleBase& object, F&& hook) {
     auto* go = static_cast<Node*>(object.GetObject());
     if (!go) return;
-    std::vector<HandleBase> receivers;
-    receivers.reserve(go->ComponentCount());
+    if (m_notifyDepth == m_receivers.size()) m_receivers.emplace_back();
+    std::vector<HandleBase>& receivers = m_receivers[m_notifyDepth];
+    receivers.clear();
     for (size_t i = 0; i < go->ComponentCount(); ++i)
         receivers.emplace_back(go->ComponentAt(i));
-    for (auto& h : receivers) {
+    ++m_notifyDepth;  // a handler that steps the world again gets a buffer of its own
+    for (size_t i = 0; i < receivers.size(); ++i) {
         go = static_cast<Node*>(object.GetObject());
-        if (!go || go->IsDestroying()) return;
-        auto* c = static_cast<Component*>(h.GetObject());
+        if (!go || go->IsDestroying()) break;
+        auto* c = static_cast<Component*>(receivers[i].GetObject());
         if (CanReceive(c)) hook(c);
     }
+    --m_notifyDepth;
+    receivers.clear();  // let go of the handles at once
 }
-
-}  // namespace
 
 bool ContactDispatcher::Order(b2Fixture*& fa, b2Fixture*& fb) {
     if (ColliderOf(fa)->InstanceId() > ColliderOf(fb)->InstanceId()) {
@@ -125,15 +131,17 @@ void ContactDispatcher::Dispatch() {
     };
     drain();
 
-    std::vector<Event> stays;
+    m_stays.clear();
     for (auto& [key, p] : m_triggers)
-        if (p.since < m_step) stays.push_back(Event{Kind::Stay, true, p.a, p.b, {}, 0, {}});
-    for (auto& e : stays) {
+        if (p.since < m_step) m_stays.push_back({p.a, p.b});
+    for (auto& [ha, hb] : m_stays) {
+        Event e{Kind::Stay, true, ha, hb, {}, 0, {}};
         // A handler earlier in this pass may have ended the pair.
         Collider* a = e.a.Get();
         Collider* b = e.b.Get();
         if (a && b && m_triggers.count({a->InstanceId(), b->InstanceId()})) Deliver(e);
     }
+    m_stays.clear();
     drain();
     if (delivered > kMaxEventsPerDispatch && !m_events.empty()) m_events.clear();
     m_dispatching = false;

@@ -6,6 +6,7 @@
 #include <box2d/box2d.h>
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <unordered_map>
 #include <utility>
@@ -58,8 +59,15 @@ private:
     void Deliver(const Event& e);
     void DeliverSide(const Event& e, Collider* own, Collider* other, bool ownIsA);
     static bool Order(b2Fixture*& fa, b2Fixture*& fb);
+    template <class F>
+    void Notify(const HandleBase& object, F&& hook);
 
     std::vector<Event> m_events;
+    // Buffers kept between steps: the trigger pairs due a stay, and the receivers of one notification
+    // (one per nesting level).
+    std::vector<std::pair<Handle<Collider>, Handle<Collider>>> m_stays;
+    std::deque<std::vector<HandleBase>> m_receivers;  // a deque: deeper levels never move the outer ones
+    size_t m_notifyDepth = 0;
     // Trigger pairs in a stable order for the stays; contact pairs only need counting.
     std::map<Key, Pair> m_triggers;
     std::unordered_map<Key, Pair, KeyHash> m_contacts;

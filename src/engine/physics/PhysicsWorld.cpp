@@ -294,6 +294,14 @@ void PhysicsWorld::SetIterations(int velocity, int position) {
     m_positionIterations = std::clamp(position, 1, 100);
 }
 
+bool PhysicsWorld::SleepEnabled() const {
+    return m_impl->world.GetAllowSleeping();
+}
+
+void PhysicsWorld::SetSleepEnabled(bool on) {
+    m_impl->world.SetAllowSleeping(on);  // wakes every body when turned off
+}
+
 void PhysicsWorld::Step(float dt) {
     if (!(dt > 0) || !std::isfinite(dt)) return;
     Impl& w = *m_impl;

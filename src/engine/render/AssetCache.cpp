@@ -3,10 +3,15 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <thread>
 
 #include "engine/Engine.h"
 
@@ -30,9 +35,136 @@ struct AssetCache::SheetInfo {
     std::vector<Region> regions;
 };
 
+// One image being read: filled by a decoder thread, or by the main thread when nobody asked ahead.
+struct AssetCache::Decoded {
+    std::string file;  // the full-size file
+    bool tryHalf = false;
+    SDL_Surface* surface = nullptr;
+    bool half = false;          // the surface is the half-size rendering
+    int width = 0, height = 0;  // the full size
+    std::string error;
+    std::mutex mutex;
+    std::condition_variable cv;
+    bool done = false;
+    void Wait() {
+        std::unique_lock lock(mutex);
+        cv.wait(lock, [this] { return done; });
+    }
+};
+
 namespace {
 
 constexpr int kFallbackSize = 8;
+// The height the art is drawn for: UI at its 1080 x 1920 reference, the world at 100 pixels a unit
+// through cameras 19.2 units high.
+constexpr int kArtHeight = 1920;
+constexpr int kDecoderThreads = 2;
+
+std::string HalfName(const std::string& file) {
+    fs::path p(file);
+    return (p.parent_path() / (p.stem().string() + "@half" + p.extension().string())).string();
+}
+
+// Width and height from a PNG's header, without decoding it.
+bool PngSize(const std::string& file, int& w, int& h) {
+    std::ifstream in(file, std::ios::binary);
+    unsigned char b[24];
+    if (!in.read(reinterpret_cast<char*>(b), sizeof b)) return false;
+    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (!std::equal(kSignature, kSignature + 8, b) || std::string(b + 12, b + 16) != "IHDR") return false;
+    auto be = [&](int at) { return int(b[at]) << 24 | int(b[at + 1]) << 16 | int(b[at + 2]) << 8 | int(b[at + 3]); };
+    w = be(16);
+    h = be(20);
+    return w > 0 && h > 0;
+}
+
+}  // namespace
+
+// Reads queued images on its own threads, oldest request first.
+class AssetCache::Decoder {
+public:
+    Decoder() {
+        for (int i = 0; i < kDecoderThreads; ++i)
+            m_threads.emplace_back([this] { Run(); });
+    }
+    ~Decoder() {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stop = true;
+        }
+        m_cv.notify_all();
+        for (auto& t : m_threads)
+            t.join();
+    }
+    void Add(std::shared_ptr<Decoded> d) {
+        {
+            std::lock_guard lock(m_mutex);
+            m_queue.push_back(std::move(d));
+        }
+        m_cv.notify_one();
+    }
+
+private:
+    void Run() {
+        for (;;) {
+            std::shared_ptr<Decoded> d;
+            {
+                std::unique_lock lock(m_mutex);
+                // Finishes what was asked for before stopping, so every request ends as done.
+                m_cv.wait(lock, [this] { return m_stop || !m_queue.empty(); });
+                if (m_queue.empty()) return;
+                d = std::move(m_queue.front());
+                m_queue.pop_front();
+            }
+            Decode(*d);
+        }
+    }
+    std::mutex m_mutex;
+    std::condition_variable m_cv;
+    std::deque<std::shared_ptr<Decoded>> m_queue;
+    bool m_stop = false;
+    std::vector<std::thread> m_threads;
+};
+
+// Thread-safe: the image library decodes into a new surface and reports errors per thread.
+void AssetCache::Decode(Decoded& d) {
+    SDL_Surface* s = nullptr;
+    int w = 0, h = 0;
+    bool half = false;
+    if (d.tryHalf && PngSize(d.file, w, h)) {
+        std::string halfFile = HalfName(d.file);
+        int hw = 0, hh = 0;
+        // A half rendering left over from an older, differently sized image is not used.
+        if (PngSize(halfFile, hw, hh) && std::abs(hw * 2 - w) <= 1 && std::abs(hh * 2 - h) <= 1) {
+            s = IMG_Load(halfFile.c_str());
+            half = s != nullptr;
+        }
+    }
+    if (!s) {
+        s = IMG_Load(d.file.c_str());
+        if (s) w = s->w, h = s->h;
+    }
+    // In the layout the screen uses, with alpha: the software renderer blends an RGB image converted on
+    // the fly about ten times slower (8.7 against 0.7 ms for a full-screen background), and a GPU
+    // renderer takes it as it is.
+    if (s && s->format->format != SDL_PIXELFORMAT_RGBA32) {
+        SDL_Surface* converted = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+        if (converted) {
+            SDL_FreeSurface(s);
+            s = converted;
+        }
+    }
+    std::lock_guard lock(d.mutex);
+    d.surface = s;
+    d.half = half;
+    d.width = w;
+    d.height = h;
+    if (!s) d.error = IMG_GetError();
+    d.done = true;
+    d.cv.notify_all();
+}
+
+namespace {
 
 std::string SidecarPath(const std::string& imagePath) {
     fs::path p(imagePath);
@@ -70,6 +202,9 @@ bool ParseColor(const json& j, Color& out) {
 }  // namespace
 
 AssetCache::AssetCache(Engine& engine, SDL_Renderer* renderer) : m_engine(engine), m_renderer(renderer) {
+    // Before drawing: what the decoders finished during the frame reaches the GPU. The hook goes with the
+    // engine, which outlives this cache's use of it.
+    m_uploadHook = engine.AddStageHook(Stage::AsyncLoads, [this] { UploadFinished(); });
     // Magenta and black squares: impossible to mistake for art.
     SDL_Surface* s =
         SDL_CreateRGBSurfaceWithFormat(0, kFallbackSize, kFallbackSize, 32, SDL_PIXELFORMAT_RGBA32);
@@ -87,34 +222,97 @@ AssetCache::AssetCache(Engine& engine, SDL_Renderer* renderer) : m_engine(engine
     }
 }
 
-AssetCache::~AssetCache() = default;
+AssetCache::~AssetCache() {
+    DropPending();
+}
+
+void AssetCache::DropPending() {
+    for (auto& [path, d] : m_pending) {
+        d->Wait();
+        if (d->surface) SDL_FreeSurface(d->surface);
+    }
+    m_pending.clear();
+}
+
+bool AssetCache::UsesHalfSize() const {
+    int h = m_engine.ScreenHeight();
+    return h > 0 && h * 2 <= kArtHeight;
+}
+
+void AssetCache::Prefetch(std::string_view path) {
+    if (path.empty() || !m_renderer) return;  // without a renderer nothing is decoded at all
+    std::string key(path);
+    if (m_textures.count(key) || m_pending.count(key)) return;
+    auto d = std::make_shared<Decoded>();
+    d->file = Resolve(key);
+    d->tryHalf = UsesHalfSize();
+    if (!m_decoder) m_decoder = std::make_unique<Decoder>();
+    m_pending.emplace(key, d);
+    m_decoder->Add(std::move(d));
+}
+
+void AssetCache::PrefetchSprite(std::string_view spritePath) {
+    Prefetch(spritePath.substr(0, spritePath.find('#')));
+}
+
+void AssetCache::UploadFinished() {
+    for (auto it = m_pending.begin(); it != m_pending.end();) {
+        Decoded& d = *it->second;
+        bool done;
+        {
+            std::lock_guard lock(d.mutex);
+            done = d.done;
+        }
+        if (!done) {
+            ++it;
+            continue;
+        }
+        std::string path = it->first;
+        std::shared_ptr<Decoded> keep = std::move(it->second);
+        it = m_pending.erase(it);
+        m_textures[path] = Finish(path, *keep);
+    }
+}
 
 std::string AssetCache::Resolve(std::string_view path) const {
-    fs::path p{std::string(path)};
-    if (p.is_absolute() || m_engine.AssetRoot().empty()) return p.string();
-    return (fs::path(m_engine.AssetRoot()) / p).string();
+    return m_engine.ResolveAsset(path);
 }
 
 std::shared_ptr<Texture> AssetCache::TextureFromSurface(const std::string& path, SDL_Surface* surface,
-                                                        bool fallback) {
+                                                        bool fallback, int width, int height) {
     SDL_Texture* handle = nullptr;
     if (m_renderer) {
         handle = SDL_CreateTextureFromSurface(m_renderer, surface);
         if (!handle) m_engine.GetLog().Error("texture " + path + " could not be uploaded: " + SDL_GetError());
     }
-    return std::make_shared<Texture>(path, surface->w, surface->h, handle, fallback);
+    return std::make_shared<Texture>(path, width > 0 ? width : surface->w, height > 0 ? height : surface->h,
+                                     handle, fallback);
+}
+
+std::shared_ptr<Texture> AssetCache::Finish(const std::string& path, Decoded& d) {
+    if (!d.surface) {
+        m_engine.GetLog().Error("texture " + path + " could not be loaded (" + d.file + "): " + d.error);
+        return m_fallback;
+    }
+    auto t = TextureFromSurface(path, d.surface, false, d.width, d.height);
+    SDL_FreeSurface(d.surface);
+    d.surface = nullptr;
+    return t;
 }
 
 std::shared_ptr<Texture> AssetCache::LoadTexture(const std::string& path) {
-    std::string file = Resolve(path);
-    SDL_Surface* s = IMG_Load(file.c_str());
-    if (!s) {
-        m_engine.GetLog().Error("texture " + path + " could not be loaded (" + file + "): " + IMG_GetError());
-        return m_fallback;
+    if (auto it = m_pending.find(path); it != m_pending.end()) {
+        // Asked for ahead: only what is left of its decoding is waited for.
+        std::shared_ptr<Decoded> d = std::move(it->second);
+        m_pending.erase(it);
+        d->Wait();
+        return Finish(path, *d);
     }
-    auto t = TextureFromSurface(path, s, false);
-    SDL_FreeSurface(s);
-    return t;
+    Decoded d;
+    d.file = Resolve(path);
+    d.tryHalf = m_renderer && UsesHalfSize();
+    Decode(d);
+    return Finish(path, d);
 }
 
 std::shared_ptr<Texture> AssetCache::GetTexture(std::string_view path) {
@@ -328,6 +526,7 @@ std::shared_ptr<Material> AssetCache::GetMaterial(std::string_view path) {
 }
 
 void AssetCache::Clear() {
+    DropPending();
     m_textures.clear();
     m_sprites.clear();
     m_materials.clear();

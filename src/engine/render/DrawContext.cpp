@@ -1,5 +1,7 @@
 #include "engine/DrawContext.h"
 
+#include <cmath>
+
 #include "MeshBatch.h"
 #include "engine/Camera.h"
 
@@ -9,6 +11,30 @@ namespace {
 SDL_Color ToSdl(Color c) {
     return {c.R8(), c.G8(), c.B8(), c.A8()};
 }
+
+// The corner a quad's vertices should start from on screen: the top-left one (least x + y). Two triangles
+// sharing the top-left to bottom-right diagonal are what the software renderer recognises as an upright
+// rectangle and copies as one; in any other order it rasterises both triangles, about three times slower
+// for a full-screen quad. The quad itself is the same whichever corner leads.
+int FirstCorner(const Vec2 s[4]) {
+    int first = 0;
+    for (int i = 1; i < 4; ++i)
+        if (s[i].x + s[i].y < s[first].x + s[first].y) first = i;
+    return first;
+}
+// An upright rectangle on screen goes to whole pixels. The software renderer copies it as a rectangle,
+// cutting its edges to whole pixels on its own, and neighbouring tiles (a conveyor, water) would then
+// show a one-pixel gap where their shared edge falls between pixels.
+void SnapUpright(Vec2 s[4]) {
+    constexpr float kEps = 1e-3f;
+    for (int i = 0; i < 4; ++i) {
+        Vec2 d = s[(i + 1) % 4] - s[i];
+        if (std::fabs(d.x) > kEps && std::fabs(d.y) > kEps) return;  // turned: drawn as triangles
+    }
+    for (int i = 0; i < 4; ++i)
+        s[i] = {std::round(s[i].x), std::round(s[i].y)};
+}
+
 }  // namespace
 
 DrawContext::DrawContext(MeshBatch& batch, const Camera& camera)
@@ -40,20 +66,27 @@ void DrawContext::Triangle(int i0, int i1, int i2) {
 
 void DrawContext::Quad(const Vec2 pos[4], const Vec2 uv[4], Color color) {
     SDL_Color c = ToSdl(color);
-    int base = -1;
-    for (int i = 0; i < 4; ++i) {
-        Vec2 s = m_toScreen.Apply(pos[i]);
-        int idx = m_batch.AddVertex(SDL_Vertex{{s.x, s.y}, c, {uv[i].x, uv[i].y}});
-        if (i == 0) base = idx;
-    }
-    Triangle(base, base + 1, base + 2);
-    Triangle(base, base + 2, base + 3);
+    SDL_Color colors[4] = {c, c, c, c};
+    QuadOnScreen(pos, uv, colors);
 }
 
 void DrawContext::Quad(const Vec2 pos[4], const Vec2 uv[4], const Color colors[4]) {
-    int base = Vertex(pos[0], uv[0], colors[0]);
-    for (int i = 1; i < 4; ++i)
-        Vertex(pos[i], uv[i], colors[i]);
+    SDL_Color c[4] = {ToSdl(colors[0]), ToSdl(colors[1]), ToSdl(colors[2]), ToSdl(colors[3])};
+    QuadOnScreen(pos, uv, c);
+}
+
+void DrawContext::QuadOnScreen(const Vec2 pos[4], const Vec2 uv[4], const SDL_Color colors[4]) {
+    Vec2 s[4];
+    for (int i = 0; i < 4; ++i)
+        s[i] = m_toScreen.Apply(pos[i]);
+    SnapUpright(s);
+    int first = FirstCorner(s);
+    int base = -1;
+    for (int k = 0; k < 4; ++k) {
+        int i = (first + k) % 4;
+        int idx = m_batch.AddVertex(SDL_Vertex{{s[i].x, s[i].y}, colors[i], {uv[i].x, uv[i].y}});
+        if (k == 0) base = idx;
+    }
     Triangle(base, base + 1, base + 2);
     Triangle(base, base + 2, base + 3);
 }

@@ -1,5 +1,6 @@
 #include "MeshBatch.h"
 
+#include "engine/DrawLog.h"
 #include "engine/SdlBlend.h"
 #include "engine/Texture.h"
 
@@ -25,6 +26,9 @@ void MeshBatch::Flush() {
         SDL_SetRenderDrawBlendMode(m_renderer, ToSdlBlend(m_blend));
     SDL_RenderGeometry(m_renderer, tex, m_vertices.data(), static_cast<int>(m_vertices.size()),
                        m_indices.data(), static_cast<int>(m_indices.size()));
+    if (DrawLog* log = DrawLog::Active())
+        log->Geometry(tex, ToSdlBlend(m_blend), m_vertices.data(), m_vertices.size(), m_indices.data(),
+                      m_indices.size());
     ++m_drawCalls;
     m_verticesSent += static_cast<int>(m_vertices.size());
     m_vertices.clear();

@@ -24,6 +24,9 @@ public:
     }
     void AddIndex(int i) { m_indices.push_back(i); }
     void Flush();
+    // What is waiting for the next flush.
+    const std::vector<SDL_Vertex>& Vertices() const { return m_vertices; }
+    const std::vector<int>& Indices() const { return m_indices; }
 
     int DrawCalls() const { return m_drawCalls; }
     int VerticesSent() const { return m_verticesSent; }

@@ -1,5 +1,7 @@
 #include "engine/RenderSystem.h"
 
+#include "engine/DrawLog.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -119,6 +121,7 @@ void RenderSystem::RenderWorld() {
     if (Camera* main = MainCamera(); main && !m_debug.Empty()) DrawDebug(*main);
     m_debug.Clear();
     SDL_RenderSetClipRect(m_renderer, nullptr);
+    if (DrawLog* log = DrawLog::Active()) log->Clip(nullptr);
     m_stats.cameras = static_cast<int>(cams.size());
     m_stats.drawCalls = m_batch->DrawCalls();
     m_stats.vertices = m_batch->VerticesSent();
@@ -130,12 +133,15 @@ void RenderSystem::DrawCamera(Camera& camera) {
                   static_cast<int>(std::lround(px.width)), static_cast<int>(std::lround(px.height))};
     if (clip.w <= 0 || clip.h <= 0) return;
     SDL_RenderSetClipRect(m_renderer, &clip);
+    DrawLog* log = DrawLog::Active();
+    if (log) log->Clip(&clip);
     if (camera.clearFlags == CameraClearFlags::SolidColor) {
         const Color& bg = camera.backgroundColor;
         SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(m_renderer, bg.R8(), bg.G8(), bg.B8(), bg.A8());
         SDL_RenderFillRect(m_renderer, &clip);
         SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+        if (log) log->Fill(clip, {bg.R8(), bg.G8(), bg.B8(), bg.A8()}, SDL_BLENDMODE_NONE);
     }
     std::vector<ww::Renderer*> visible;
     CollectVisible(camera, visible);

@@ -64,6 +64,7 @@ void Renderer::SetMaterialPath(std::string path) {
 
 void Renderer::OnEnable() {
     GetEngine().GetRender().Register(this);
+    PrefetchArt();
 }
 
 void Renderer::OnDisable() {

@@ -17,6 +17,11 @@ std::shared_ptr<Sprite> SpriteSlot::Get(const Component& owner) const {
     return m_sprite;
 }
 
+void SpriteSlot::Prefetch(const Component& owner) const {
+    if (!m_resolved && !m_path.empty() && owner.GetNode() && owner.GetNode()->GetEngine())
+        owner.GetEngine().GetAssets().PrefetchSprite(m_path);
+}
+
 void SpriteSlot::Set(std::shared_ptr<Sprite> sprite) {
     m_sprite = std::move(sprite);
     m_path.clear();

@@ -15,6 +15,7 @@
 #include "data/ConfigTextParser.h"
 #include "data/CustomLocalizationHelper.h"
 #include "data/DataRowTypes.h"
+#include "data/GameConfig.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Engine.h"
 #include "engine/PrefabLibrary.h"
@@ -29,6 +30,10 @@
 #include "level/CameraFollower.h"
 #include "level/EffectEntity.h"
 #include "level/GameProcedure.h"
+#include "results/GameOverProcedure.h"
+#include "results/ResultComponents.h"
+#include "menu/LevelItem.h"
+#include "menu/MainLevelUIForm.h"
 #include "level/GameUIForm.h"
 #include "level/HintProcedure.h"
 #include "level/LevelConfigs.h"
@@ -40,14 +45,22 @@
 #include "level/mechanisms/TBoxKey.h"
 #include "level/mechanisms/TargetBase.h"
 #include "level/mechanisms/Water.h"
-#include "results/GameOverProcedure.h"
 #include "menu/MainMenuProcedure.h"
+#include "menu/MenuUIFrom.h"
+#include "menu/OnlineRewardBt.h"
+#include "menu/OnlineRewardDialog.h"
+#include "menu/SubLevelItem.h"
+#include "menu/SubLevelUIForm.h"
+#include "meta/DailyRewardItem.h"
+#include "meta/DailyRewardUIForm.h"
 #include "menu/MenuDialog.h"
 #include "menu/SettingDialog.h"
 #include "menu/TipsDialog.h"
+#include "meta/MetaForms.h"
 #include "player/UserDataComponent.h"
 #include "ui/BaseDialog.h"
 #include "ui/BaseUIForm.h"
+#include "ui/CameraScreenFitter.h"
 #include "ui/CustomUIGroupHelper.h"
 #include "ui/ScreenSizeFitter.h"
 #include "uikit/Canvas.h"
@@ -72,9 +85,21 @@ void GameLaunch::RegisterComponents(ComponentRegistry& registry) {
     registry.Register<BaseDialog>();
     registry.Register<CustomUIGroupHelper>();
     registry.Register<ScreenSizeFitter>();
+    registry.Register<CameraScreenFitter>();
     registry.Register<MenuDialog>();
     registry.Register<TipsDialog>();
+    MetaForms::RegisterComponents(registry);
     registry.Register<SettingDialog>();
+    ResultComponents::Register(registry);
+    registry.Register<MenuUIFrom>();
+    registry.Register<OnlineRewardBt>();
+    registry.Register<OnlineRewardDialog>();
+    registry.Register<MainLevelUIForm>();
+    registry.Register<LevelItem>();
+    registry.Register<SubLevelUIForm>();
+    registry.Register<SubLevelItem>();
+    registry.Register<DailyRewardUIForm>();
+    registry.Register<DailyRewardItem>();
     registry.Register<GameUIForm>();
     registry.Register<BaseEntity>();
     registry.Register<EffectEntity>();
@@ -116,7 +141,7 @@ void GameLaunch::InstallReaders(Framework& framework) {
         std::string error;
         bool ok = ConfigTextParser::Parse(
             text, [&config](std::string_view k, std::string_view v) { return config.AddConfig(k, v); }, log,
-            &error);
+            &error, &GameConfig::CheckValue);
         if (!ok) throw std::runtime_error(error);
         return true;
     });
@@ -151,14 +176,19 @@ void GameLaunch::MakeLaunchScene(Framework& framework) {
     Engine& engine = framework.GetEngine();
     Scene* scene = framework.FrameworkScene();
     if (!scene) return;
-    if (engine.GetPrefabs().Instantiate(LaunchScene, *scene)) return;
-    // Without its prefab the game still starts, only without the loading screen's art.
-    engine.GetLog().Error("the launch scene " + std::string(LaunchScene) +
-                          " did not load; starting without it");
+    PrefabInstance launchScene = engine.GetPrefabs().Instantiate(LaunchScene, *scene);
+    if (launchScene) return;
+    // The services still start, so that "Try again" can restart the framework; the screen that says
+    // what is wrong is made in code, since the file that failed is the one that holds it.
+    // Each error is in the log already; the screen has room for the first.
+    std::string reason = launchScene.errors.empty() ? "the file could not be read" : launchScene.errors.front();
+    if (launchScene.errors.size() > 1)
+        reason += "\n(and " + std::to_string(launchScene.errors.size() - 1) + " more in the log)";
     Node* launch = scene->CreateObject("Launch");
     launch->Add<ServiceHub>();
     launch->Add<ADComponent>();
     launch->Add<UserDataComponent>();
+    StartupErrorView::Report(std::string(LaunchScene), reason, StartupErrorView::Build(*launch));
 }
 
 }  // namespace ww

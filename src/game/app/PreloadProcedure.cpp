@@ -34,7 +34,16 @@ void PreloadProcedure::OnEnter(ProcedureOwner&) {
     ++m_epoch;
     DataNodeStore* nodes = ServiceHub::DataNode();
     UserDataComponent* userData = ServiceHub::UserData();
-    double away = userData ? userData->GetLastPlayInterval() : 0.0;
+    // Only the first start of the process can follow an absence: after a framework restart (a language
+    // switch) the saved exit time is that of the last quit, and the minutes since then were played.
+    // The record lives with the engine, which outlives framework restarts.
+    struct StartRecord {
+        explicit StartRecord(Engine&) {}
+        bool startedBefore = false;
+    };
+    StartRecord* record = userData ? &userData->GetEngine().Extension<StartRecord>() : nullptr;
+    double away = record && !record->startedBefore ? userData->GetLastPlayInterval() : 0.0;
+    if (record) record->startedBefore = true;
     if (nodes) DataNodeExtension::SetData(*nodes, "ADInt.Offline", away > OfflineMinutes, false);
     m_loadProgressOver = false;
     m_userForm = -1;
@@ -64,7 +73,13 @@ void PreloadProcedure::Subscribe() {
     add(LoadDataTableSuccessEventArgs::EventId,
         events->Subscribe<LoadDataTableSuccessEventArgs>(
             [this](const void*, const LoadDataTableSuccessEventArgs& e) {
-                if (IsMine(e.userData)) Step(1);
+                if (!IsMine(e.userData)) return;
+                Step(1);
+                // Every table of the game is read for its rows; one without any would fail later and
+                // quietly (no skins, no levels, an empty wheel).
+                DataTableService* tables = ServiceHub::DataTable();
+                const DataTableBase* table = tables ? tables->Find(e.rowType, e.tableName) : nullptr;
+                if (table && table->Count() == 0) Fail(e.assetName, "the table has no rows");
             }));
     add(LoadDataTableFailureEventArgs::EventId,
         events->Subscribe<LoadDataTableFailureEventArgs>(
@@ -155,27 +170,7 @@ void PreloadProcedure::OnPreloadComplete() {
 void PreloadProcedure::Fail(const std::string& assetName, const std::string& detail) {
     if (m_failed) return;
     m_failed = true;
-    std::string file = assetName;
-    if (ResourceService* resource = ServiceHub::Resource()) file = resource->RelativeName(assetName);
-    // The services prefix their messages with the asset's name; the screen names the file once.
-    std::string reason = detail;
-    for (const std::string& prefix : {assetName + ": ", file + ": "}) {
-        if (reason.rfind(prefix, 0) == 0) reason.erase(0, prefix.size());
-    }
-    // What is left for the player: "line 6: column 4: ...", without the services' own wording.
-    for (const std::string& noise :
-         {std::string("data table '"), std::string("row parser failed: "),
-          std::string("config parser failed: "), std::string("dictionary parser failed: ")}) {
-        size_t at = reason.find(noise);
-        if (at == std::string::npos) continue;
-        size_t end = at + noise.size();
-        if (noise == "data table '")
-            end = reason.find("' ", end) == std::string::npos ? at : reason.find("' ", end) + 2;
-        reason.erase(at, end - at);
-    }
-    if (FrameworkLog* log = ServiceHub::Log()) log->Error("start-up stopped: {0}: {1}", file, reason);
-    if (ProgressViewComponent* view = ServiceHub::ProgressView()) view->Hide();
-    if (StartupErrorView* screen = StartupErrorView::Find()) screen->Show(file, reason);
+    StartupErrorView::Report(assetName, detail);
 }
 
 void PreloadProcedure::OnUpdate(ProcedureOwner& owner, float, float) {

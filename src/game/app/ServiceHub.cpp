@@ -1,5 +1,7 @@
 #include "app/ServiceHub.h"
 
+#include <vector>
+
 #include "ads/ADComponent.h"
 #include "app/Const.h"
 #include "app/DateTimeText.h"
@@ -114,13 +116,24 @@ float ServiceHub::MatchFactor(float referenceWidth, float referenceHeight, float
 }
 
 void ServiceHub::AdaptScreen() {
-    Node* uiRoot = s_ui ? s_ui->Root() : nullptr;
-    auto* scaler = uiRoot ? uiRoot->Get<UIScaler>() : nullptr;
-    if (!scaler) return;
     Engine& e = GetEngine();
-    scaler->widthOrHeight =
-        MatchFactor(scaler->designSize.x, scaler->designSize.y,
-                    static_cast<float>(e.ScreenWidth()), static_cast<float>(e.ScreenHeight()));
+    auto fit = [&e](UIScaler* scaler) {
+        if (!scaler) return;
+        scaler->widthOrHeight =
+            MatchFactor(scaler->designSize.x, scaler->designSize.y, static_cast<float>(e.ScreenWidth()),
+                        static_cast<float>(e.ScreenHeight()));
+    };
+    Node* uiRoot = s_ui ? s_ui->Root() : nullptr;
+    fit(uiRoot ? uiRoot->Get<UIScaler>() : nullptr);
+    // The launch objects' own canvases (the loading view, the error screen) follow the same rule, or a
+    // tablet would scale them by the width and crowd them.
+    Node* top = GetNode();
+    while (top && top->Parent())
+        top = top->Parent();
+    std::vector<UIScaler*> scalers;
+    if (top) top->FindAllInSubtree(scalers, true);
+    for (UIScaler* scaler : scalers)
+        fit(scaler);
 }
 
 bool ServiceHub::IsPointerOverUIObject(Vec2 screenPosition) {

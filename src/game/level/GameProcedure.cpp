@@ -104,8 +104,8 @@ void GameProcedure::ShowGameRuntimeUI() {
     auto parms = std::make_shared<BaseUIFormParms>(
         [this](BaseUIForm* sender, int index) { OnGameButtonClick(sender, index); }, 0, 0,
         std::any(m_isHintProcedure));
-    ui->OpenUIForm(PathUtil::GetUIFormPath(FormName), std::string(Const::UIGroup::UIForm), true,
-                   std::shared_ptr<BaseUIFormParms>(std::move(parms)));
+    m_hudSerialId = ui->OpenUIForm(PathUtil::GetUIFormPath(FormName), std::string(Const::UIGroup::UIForm), true,
+                                   std::shared_ptr<BaseUIFormParms>(std::move(parms)));
 }
 
 void GameProcedure::DestroyLevel() {
@@ -296,7 +296,7 @@ void GameProcedure::OnTouchScreen(Vec2 screenPos) {
     std::string path = GetNodePath(node);
     if (FrameworkLog* log = GameLog()) log->Info("Touch Node:{0}", path);
     LevelConfigs* level = lvConfig.Get();
-    hintSteps.emplace_back(path, level ? level->RealTime() : 0.0);
+    hintSteps.push_back(HintStep{path, level ? level->RealTime() : 0.0});
     StartCountdown();
 }
 
@@ -435,8 +435,9 @@ void GameProcedure::OnLeave(ProcedureOwner&, bool) {
     }
     m_uiFormSub = m_entitySub = m_entityFailSub = 0;
     if (Engine* engine = TheEngine()) engine->SetStepGate(nullptr);
-    if (GameUIForm* hud = gameUiLogic.Get())
-        if (UIService* ui = ServiceHub::UI(); ui && hud->GetUIForm()) ui->CloseUIForm(hud->SerialId());
+    // By its serial id, so a HUD still loading is cancelled too instead of opening over the next screen.
+    if (UIService* ui = ServiceHub::UI(); ui && m_hudSerialId >= 0) ui->CloseUIForm(m_hudSerialId);
+    m_hudSerialId = -1;
     DestroyLevel();
     if (!m_isHintProcedure)
         if (UserDataComponent* user = ServiceHub::UserData()) user->AddCounterNum("ADInt.PassLvCount", 1);

@@ -112,6 +112,7 @@ protected:
     Handle<GameUIForm> gameUiLogic;
     int m_curLvId = 0;
     int m_levelEntityId = -1;
+    int m_hudSerialId = -1;  // the HUD form asked for on entry, open or still loading
     bool m_isLoadedLevel = false;
     Handle<LevelConfigs> lvConfig;
     float m_maxCutdownTime = 0;

@@ -98,6 +98,7 @@ void GameUIForm::InitUI(bool isHint) {
     SetHintCountText(user ? user->GetHintCount() : 0);
     if (Node* bt = hintBt.Get()) {
         if (Node* icon = bt->Find("Icon")) icon->SetActive(!isHint);
+        if (Node* skip = bt->Find("SkipIcon")) skip->SetActive(isHint);  // optional in the asset
         if (Node* label = bt->Find("Text"))
             if (auto* text = label->Get<Text>()) text->SetText(Localized(isHint ? "Game.Skip" : "Game.Hint"));
     }

@@ -1,5 +1,7 @@
 #include "menu/MenuDialog.h"
 
+#include <algorithm>
+
 #include "app/Const.h"
 #include "app/ServiceHub.h"
 #include "engine/Node.h"
@@ -11,6 +13,7 @@
 #include "framework/SoundService.h"
 #include "uikit/Text.h"
 #include "uikit/Toggle.h"
+#include "uikit/UITransform.h"
 
 namespace ww {
 
@@ -49,6 +52,39 @@ void MenuDialog::SetViewType(int type) {
     for (auto& obj : mainBtObjs)
         if (obj) obj->SetActive(type == ViewInLevel);
     if (languageObj) languageObj->SetActive(type != ViewInLevel);
+    FitPanel();
+}
+
+void MenuDialog::FitPanel() {
+    // The panel of the asset holds the in-level buttons; with fewer rows showing, its bottom comes up to
+    // the last one. Its top and everything in it stay where the asset has them.
+    Node* panel = GetNode()->Find("Panel");
+    auto* rect = panel ? panel->Get<UITransform>() : nullptr;
+    if (!rect) return;
+    if (!m_panelLayout) {
+        m_panelLayout = PanelLayout{rect->anchoredPosition, rect->sizeOffset, {}};
+        for (size_t i = 0; i < panel->ChildCount(); ++i)
+            if (auto* r = panel->Child(i)->Get<UITransform>())
+                m_panelLayout->children.emplace_back(r, r->anchoredPosition);
+    }
+    const PanelLayout& base = *m_panelLayout;
+    float height = base.size.y;
+    // The lowest visible row among the rows placed from the panel's middle.
+    float lowest = height / 2;
+    for (auto& [child, pos] : base.children) {
+        UITransform* r = child.Get();
+        if (!r || !r->GetNode()->IsActive() || r->anchorMin.y != 0.5f || r->anchorMax.y != 0.5f) continue;
+        lowest = std::min(lowest, pos.y - r->sizeOffset.y * r->pivot.y);
+    }
+    float shrink = std::max(0.0f, lowest - (-height / 2) - PanelMargin);
+    rect->sizeOffset = {base.size.x, height - shrink};
+    rect->anchoredPosition = {base.position.x, base.position.y + shrink / 2};
+    for (auto& [child, pos] : base.children) {
+        UITransform* r = child.Get();
+        if (!r) continue;
+        bool middle = r->anchorMin.y == 0.5f && r->anchorMax.y == 0.5f;
+        r->anchoredPosition = middle ? Vec2{pos.x, pos.y - shrink / 2} : pos;
+    }
 }
 
 void MenuDialog::InitToggles() {

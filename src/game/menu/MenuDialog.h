@@ -5,14 +5,18 @@
 #pragma once
 
 #include <array>
+#include <optional>
+#include <utility>
 #include <vector>
 
+#include "engine/Math.h"
 #include "ui/BaseDialog.h"
 
 namespace ww {
 
 class Node;
 class Toggle;
+class UITransform;
 
 class MenuDialog : public BaseDialog {
     WW_COMPONENT(MenuDialog)
@@ -24,7 +28,7 @@ public:
     // Designer fields.
     std::vector<Handle<Node>> mainBtObjs;  // the in-level buttons
     Handle<Node> languageObj;              // the language switch; a text label below names the language
-    std::vector<Handle<Toggle>> toggles;         // [0] music muted, [1] sound muted
+    std::vector<Handle<Toggle>> toggles;   // [0] music muted, [1] sound muted
 
     int viewType = ViewMainMenu;
 
@@ -36,6 +40,10 @@ public:
     void SetViewType(int type);
     void InitToggles();
     void SetLanText();
+    // Sizes the panel to the rows of the current view.
+    void FitPanel();
+    // Space kept below the lowest row.
+    static constexpr float PanelMargin = 90;
 
 private:
     void CallBack(int value);
@@ -43,6 +51,12 @@ private:
     void SwitchMute(size_t toggle, const char* group, std::string_view key);
     void SwitchLanguage();
     bool m_paused = false;
+    // The panel and its rows as the asset has them, read at the first fitting.
+    struct PanelLayout {
+        Vec2 position, size;
+        std::vector<std::pair<Handle<UITransform>, Vec2>> children;
+    };
+    std::optional<PanelLayout> m_panelLayout;
 };
 
 }  // namespace ww

@@ -7,6 +7,7 @@
 #include "app/ServiceHub.h"
 #include "engine/Node.h"
 #include "engine/Reflect.h"
+#include "framework/LocalizationService.h"
 #include "framework/SettingsStore.h"
 #include "framework/SoundService.h"
 #include "uikit/InputField.h"
@@ -46,9 +47,19 @@ void SettingDialog::OnOpen(const std::any& userData) {
     SettingsStore* settings = ServiceHub::Setting();
     if (InputField* box = inputBox.Get())
         box->SetText(settings ? settings->GetString(Const::UserData::UserName, "") : std::string());
+    // The switches show what is stored: vibration on unless switched off, sound on unless muted.
+    bool stored[2] = {settings ? settings->GetBool(VibrateKey, true) : true,
+                      settings ? !settings->GetBool(Const::Setting::SoundMute, false) : true};
+    for (size_t i = 0; i < toggles.size() && i < 2; ++i)
+        if (Toggle* t = toggles[i].Get()) {
+            t->SetIsOnWithoutNotify(stored[i]);
+            RefreshStateText(t);
+        }
 }
 
 void SettingDialog::OnTogglesClick(int index, bool isOn) {
+    if (index == 0)
+        if (SettingsStore* settings = ServiceHub::Setting()) settings->SetBool(VibrateKey, isOn);
     if (index == 1) {
         bool muted = !isOn;
         if (SettingsStore* settings = ServiceHub::Setting())
@@ -61,7 +72,8 @@ void SettingDialog::OnTogglesClick(int index, bool isOn) {
 void SettingDialog::RefreshStateText(Toggle* toggle) {
     if (!toggle) return;
     if (Text* label = toggle->GetNode()->FindInSubtree<Text>(true))
-        label->SetText(toggle->IsOn() ? "On" : "Off");
+        if (LocalizationService* localization = ServiceHub::Localization())
+            label->SetText(localization->GetString(toggle->IsOn() ? "On" : "Off"));
 }
 
 void SettingDialog::OnOtherButtonClick(BaseUIForm* sender, int index) {

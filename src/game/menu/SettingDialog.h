@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ui/BaseDialog.h"
@@ -32,6 +33,8 @@ public:
     void Rename(const std::string& name);
 
     static const char* AppVersion();
+    // Where the vibration switch is kept (on unless switched off).
+    static constexpr std::string_view VibrateKey = "Setting.Vibrate";
 };
 
 }  // namespace ww

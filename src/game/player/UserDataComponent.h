@@ -19,6 +19,7 @@
 
 #include "engine/Clock.h"
 #include "engine/Component.h"
+#include "framework/Variable.h"
 #include "level/HintStep.h"
 #include "player/UserDataChangedEventArgs.h"
 #include "player/UserDataType.h"
@@ -46,6 +47,7 @@ public:
     static constexpr std::string_view NewSkinFormName = "NewSkinUnlockUIForm";
 
     void OnCreate() override;
+    void OnDestroy() override;
 
     // ---- Store, events, counters (UserDataComponent.cpp) ----
 
@@ -86,6 +88,9 @@ public:
     void SetNewSkinFormOpener(std::function<void(int skinId)> opener) {
         m_openNewSkinForm = std::move(opener);
     }
+    // While held, the new-skin screens of AddSkin wait (the skin is owned and saved all the same); letting
+    // go opens the waiting ones in order. The prize wheel holds them while it turns.
+    void HoldNewSkinForms(bool hold);
 
     // Compact JSON with the writer's default settings.
     static std::string ObjectToJson(const std::vector<int>& list);
@@ -107,6 +112,10 @@ public:
     // ---- Level progress (UserDataLevels.cpp) ----
 
     LevelUnlockMap GetLevelUnlockData() const;
+    // Opens what the stored results open under the current tables (a content update may have added
+    // levels or lowered a star requirement) and clamps stored stars to 0..3; true when the map changed.
+    // Not saved by itself.
+    bool DeriveUnlocksAgain();
     // Records a result (stars 1..3) or forces an unlock (forceAdd with 0 stars), unlocks the next sub level
     // and every main level whose star requirement is now met, and flushes the store.
     void AddLevelUnlockData(int mainLv, int subLv, int starNum, bool forceAdd);
@@ -162,12 +171,28 @@ public:
     // Dollars rounded to 2 decimals, halves to even.
     static float RoundDollars(float dol);
 
+    // Holds every stored player value against its shape and range (StoredValues): a value of another
+    // kind is kept under key + UnreadableSuffix (logged) and removed, so the default applies; a number
+    // out of range is clamped, ids below 1 are left out of lists and maps, stars clamped to 0..3, each
+    // with a warning. InitUserData runs it first.
+    void CheckStoredValues();
+    // A worn skin the player does not own gives way to the default skin, with a warning.
+    void CheckWornSkin();
+
 private:
     SettingsStore* Settings() const;
     Clock& GetGameClock() const;
+    // A stored whole number clamped to its range in StoredValues; fallback when absent or not a number.
+    int ReadStoredInt(std::string_view key, int fallback) const;
+    // Copies a stored value under key + UnreadableSuffix (or .2, .3 ... when another is already there)
+    // and saves at once; the name it is kept under. A value already kept is not copied again (keptNow
+    // tells which).
+    std::string KeepAside(std::string_view key, const Variable& raw, bool* keptNow = nullptr) const;
     // Logs the unreadable text of key and keeps it aside before anything can overwrite it.
     void KeepUnreadable(std::string_view key, const std::string& text, std::string_view reason) const;
     void Flush() const;
+    void OpenNextSubLevel(LevelUnlockMap& map, int passedSubLv) const;
+    void OpenMainLevels(LevelUnlockMap& map) const;
     void AddWallet(std::string_view key, int num);
     void OpenNewSkinForm(int skinId);
 
@@ -175,8 +200,11 @@ private:
     std::vector<std::pair<int, ChangedHandler>> m_handlers;
     int m_nextToken = 1;
     int m_ownToken = 0;
+    int m_saveHook = 0;
     AdGate m_adGate;
     std::function<void(int)> m_openNewSkinForm;
+    bool m_holdSkinForms = false;
+    std::vector<int> m_heldSkinForms;
 };
 
 template <>

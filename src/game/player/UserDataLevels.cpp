@@ -48,29 +48,51 @@ void UserDataComponent::AddLevelUnlockData(int mainLv, int subLv, int starNum, b
     auto found = subs.find(subLv);
     if (found != subs.end()) {
         // A replay that earns no more stars records nothing and unlocks nothing.
-        if (found->second >= starNum) return;
-        found->second = starNum;
+        if (found->second >= stars) return;
+        found->second = stars;
     } else {
-        subs[subLv] = starNum;
+        subs[subLv] = stars;
     }
-    if (stars >= 1) {
-        int next = subLv + 1;
-        int nextMain = GetMainLvId(next);
-        // The next sub level opens even in the next main level, whatever stars that one asks for.
-        if (nextMain >= 1) map[nextMain].try_emplace(next, 0);
-    }
-    if (const auto* table = LevelTable()) {
-        int total = GetTotalStarInfo(&map).x;
-        for (int id : GetCanUnlockMainLvList(total)) {
-            if (map.count(id)) continue;
-            const GameLevelTable* row = table->GetDataRow(id);
-            if (row && !row->SublevelArr().empty()) map[id][row->SublevelArr().front()] = 0;
-        }
-    }
+    if (stars >= 1) OpenNextSubLevel(map, subLv);
+    OpenMainLevels(map);
     if (SettingsStore* settings = Settings()) {
         settings->SetString(Const::UserData::UnlockLevelJson, ObjectToJson(map));
         settings->Save();
     }
+}
+
+void UserDataComponent::OpenNextSubLevel(LevelUnlockMap& map, int passedSubLv) const {
+    int next = passedSubLv + 1;
+    int nextMain = GetMainLvId(next);
+    // The next sub level opens even in the next main level, whatever stars that one asks for.
+    if (nextMain >= 1) map[nextMain].try_emplace(next, 0);
+}
+
+void UserDataComponent::OpenMainLevels(LevelUnlockMap& map) const {
+    const auto* table = LevelTable();
+    if (!table) return;
+    int total = GetTotalStarInfo(&map).x;
+    for (int id : GetCanUnlockMainLvList(total)) {
+        if (map.count(id)) continue;
+        const GameLevelTable* row = table->GetDataRow(id);
+        if (row && !row->SublevelArr().empty()) map[id][row->SublevelArr().front()] = 0;
+    }
+}
+
+bool UserDataComponent::DeriveUnlocksAgain() {
+    LevelUnlockMap map = GetLevelUnlockData();
+    if (map.empty()) return false;
+    LevelUnlockMap derived = map;
+    for (auto& [mainId, subs] : derived)
+        for (auto& [subId, stars] : subs) stars = std::clamp(stars, 0, 3);
+    for (const auto& [mainId, subs] : map)
+        for (const auto& [subId, stars] : subs)
+            if (stars >= 1) OpenNextSubLevel(derived, subId);
+    OpenMainLevels(derived);
+    if (derived == map) return false;
+    if (SettingsStore* settings = Settings())
+        settings->SetString(Const::UserData::UnlockLevelJson, ObjectToJson(derived));
+    return true;
 }
 
 void UserDataComponent::GetMainLvInfo(int mainLv, IntPair& mainLvStarInfo, bool& isUnlock, IntPair& seLv,

@@ -25,6 +25,9 @@ public:
     void SetTitle(const std::string& text);
     // The opening's parameters as dialog parameters; null when the opener passed none.
     BaseDialogParms* DialogParms() const { return m_dialogParms.get(); }
+    // Drawn above every other open form: only that dialog answers the back key, so one press never
+    // closes a dialog together with the one covering it.
+    bool IsTopForm() const;
 
 private:
     std::shared_ptr<BaseDialogParms> m_dialogParms;

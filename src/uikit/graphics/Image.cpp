@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/AssetCache.h"
+#include "engine/Engine.h"
 #include "engine/Material.h"
 #include "engine/Reflect.h"
 #include "uikit/UITransform.h"
@@ -34,6 +36,12 @@ Vec2 UvAt(const Rect& rect, const Rect& uv, Vec2 p) {
     return {uv.x + fx * uv.width, uv.YMax() - fy * uv.height};
 }
 }  // namespace
+
+void Image::OnEnable() {
+    UIVisual::OnEnable();
+    // The art starts decoding now, while the rest of the frame runs, rather than when it is first drawn.
+    GetEngine().GetAssets().PrefetchSprite(sprite);
+}
 
 void Image::Reflect(Reflector& r) {
     UIVisual::Reflect(r);

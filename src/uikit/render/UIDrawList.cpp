@@ -1,5 +1,6 @@
 #include "uikit/UIDrawList.h"
 
+#include "engine/DrawLog.h"
 #include "engine/SdlBlend.h"
 
 #include <SDL.h>
@@ -58,8 +59,10 @@ void UIDrawList::Prepare(SDL_Texture* texture, int vertices) {
                                static_cast<int>(std::ceil(m_clip->height))};
                     if (r.w <= 0 || r.h <= 0) r = {-10, -10, 1, 1};  // an empty clip hides everything
                     SDL_RenderSetClipRect(m_renderer, &r);
+                    if (DrawLog* log = DrawLog::Active()) log->Clip(&r);
                 } else {
                     SDL_RenderSetClipRect(m_renderer, nullptr);
+                    if (DrawLog* log = DrawLog::Active()) log->Clip(nullptr);
                 }
             }
         }
@@ -117,10 +120,12 @@ void UIDrawList::Copy(SDL_Texture* texture, const Rect& local, const Rect& uv, C
     m_vertexTotal += 4;
     if (!m_renderer) return;
     Uint8 a = Color::To8(alpha);
+    DrawLog* log = DrawLog::Active();
     if (!texture) {
         SDL_SetRenderDrawBlendMode(m_renderer, ToSdl(m_blend));
         SDL_SetRenderDrawColor(m_renderer, color.R8(), color.G8(), color.B8(), a);
         SDL_RenderFillRect(m_renderer, &dst);
+        if (log) log->Fill(dst, {color.R8(), color.G8(), color.B8(), a}, ToSdl(m_blend));
         return;
     }
     int tw = 0, th = 0;
@@ -137,6 +142,7 @@ void UIDrawList::Copy(SDL_Texture* texture, const Rect& local, const Rect& uv, C
         SDL_RenderCopyEx(m_renderer, texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
     SDL_SetTextureColorMod(texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture, 255);
+    if (log) log->Copy(texture, ToSdl(m_blend), {color.R8(), color.G8(), color.B8(), a}, src, dst, flip);
 }
 
 void UIDrawList::Fan(SDL_Texture* texture, const Vec2* points, const Vec2* uvs, int count, Color color) {
@@ -166,6 +172,9 @@ void UIDrawList::Flush() {
         SDL_RenderGeometry(m_renderer, m_texture, reinterpret_cast<const SDL_Vertex*>(m_vertices.data()),
                            static_cast<int>(m_vertices.size()), m_indices.data(),
                            static_cast<int>(m_indices.size()));
+        if (DrawLog* log = DrawLog::Active())
+            log->Geometry(m_texture, ToSdl(m_blend), reinterpret_cast<const SDL_Vertex*>(m_vertices.data()),
+                          m_vertices.size(), m_indices.data(), m_indices.size());
     }
     ++m_drawCalls;
     m_vertices.clear();

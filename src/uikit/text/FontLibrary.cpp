@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <cstring>
 #include <filesystem>
 
 #include "engine/Engine.h"
@@ -13,7 +14,8 @@ namespace ww {
 namespace fs = std::filesystem;
 
 namespace {
-constexpr int kPageSize = 1024;
+// 1 MB a page: the loading view's few glyphs do not pay for 4 MB, and a glyph up to 510 pixels still fits.
+constexpr int kPageSize = 512;
 constexpr int kPad = 1;
 uint64_t GlyphKey(int font, int px, char32_t cp) {
     return (static_cast<uint64_t>(font) << 48) | (static_cast<uint64_t>(px & 0xFFFF) << 32) | cp;
@@ -45,7 +47,9 @@ const std::string& FontLibrary::DefaultFontPath() {
     if (fs::is_directory(dir, ec)) {
         for (auto& e : fs::directory_iterator(dir, ec)) {
             std::string ext = e.path().extension().string();
-            if (ext == ".ttf" || ext == ".ttc" || ext == ".otf") found.push_back(e.path().string());
+            // Absolute: a relative path here already holds the asset root, which FontId would add again.
+            if (ext == ".ttf" || ext == ".ttc" || ext == ".otf")
+                found.push_back(fs::absolute(e.path(), ec).string());
         }
     }
     std::sort(found.begin(), found.end());
@@ -147,8 +151,8 @@ bool FontLibrary::Pack(int w, int h, Page*& page, int& x, int& y) {
     SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
     p.owner = std::make_unique<Texture>("glyph atlas " + std::to_string(m_pages.size()), kPageSize, kPageSize,
                                         p.texture);
-    std::vector<uint32_t> clear(static_cast<size_t>(kPageSize) * kPageSize, 0x00FFFFFFu);
-    SDL_UpdateTexture(p.texture, nullptr, clear.data(), kPageSize * 4);
+    // Not cleared as a whole (4 MB, a few milliseconds at start): each glyph is written with its padding,
+    // which is all that sampling around it ever reads.
     m_pages.push_back(std::move(p));
     if (!fits(m_pages.back())) return false;
     page = &m_pages.back();
@@ -174,8 +178,16 @@ const FontLibrary::Glyph& FontLibrary::GetGlyph(int fontId, int px, char32_t cp)
                 Page* page = nullptr;
                 int x = 0, y = 0;
                 if (rgba && Pack(rgba->w, rgba->h, page, x, y)) {
-                    SDL_Rect dst{x, y, rgba->w, rgba->h};
-                    SDL_UpdateTexture(page->texture, &dst, rgba->pixels, rgba->pitch);
+                    // The glyph inside its padding of transparent white, so filtering at its edges never
+                    // blends in another colour.
+                    int pw = rgba->w + 2 * kPad, ph = rgba->h + 2 * kPad;
+                    m_scratch.assign(static_cast<size_t>(pw) * ph, 0x00FFFFFFu);
+                    for (int row = 0; row < rgba->h; ++row)
+                        std::memcpy(&m_scratch[static_cast<size_t>(row + kPad) * pw + kPad],
+                                    static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(row) * rgba->pitch,
+                                    static_cast<size_t>(rgba->w) * 4);
+                    SDL_Rect dst{x - kPad, y - kPad, pw, ph};
+                    SDL_UpdateTexture(page->texture, &dst, m_scratch.data(), pw * 4);
                     g.texture = page->texture;
                     g.page = page->owner.get();
                     g.uv = {static_cast<float>(x) / kPageSize, static_cast<float>(y) / kPageSize,

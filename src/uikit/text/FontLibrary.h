@@ -2,6 +2,7 @@
 // atlas textures, so a text that changes costs a layout, not a rasterisation.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -72,6 +73,7 @@ private:
     std::vector<Page> m_pages;
     std::unordered_map<uint64_t, Glyph> m_glyphs;
     std::unordered_map<uint64_t, Metrics> m_metrics;
+    std::vector<uint32_t> m_scratch;  // one glyph with its padding, on its way to a page
     bool m_ttfStarted = false;
 };
 

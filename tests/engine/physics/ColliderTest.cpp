@@ -295,3 +295,70 @@ TEST_F(ColliderTest, BadShapesAreReportedAndLeftOut) {
 
 }  // namespace
 }  // namespace ww::test
+
+namespace ww::test {
+namespace {
+
+// Two balls dropped onto each other: whether the upper one comes to rest on the lower or falls through it.
+struct GroupCase {
+    const char* name;
+    int upper, lower;
+    bool touch;
+};
+
+class CollisionGroupTest : public PhysicsTest, public ::testing::WithParamInterface<GroupCase> {};
+
+TEST_P(CollisionGroupTest, NegativeSharedGroupsNeverTouch) {
+    const GroupCase& c = GetParam();
+    Ground(0);
+    RigidBody* lower = Ball("Lower", {0, 0.5f});
+    RigidBody* upper = Ball("Upper", {0, 3});
+    lower->GetNode()->Get<CircleCollider>()->SetCollisionGroup(c.lower);
+    upper->GetNode()->Get<CircleCollider>()->SetCollisionGroup(c.upper);
+    Steps(100);
+    if (c.touch)
+        EXPECT_GT(upper->Position().y, 1.2f) << "rests on the lower ball";
+    else
+        EXPECT_LT(upper->Position().y, 0.8f) << "fell through to the ground";
+}
+
+INSTANTIATE_TEST_SUITE_P(Groups, CollisionGroupTest,
+                         ::testing::Values(GroupCase{"NoGroup", 0, 0, true},
+                                           GroupCase{"SameNegative", -1, -1, false},
+                                           GroupCase{"DifferentNegative", -1, -2, true},
+                                           GroupCase{"SamePositive", 2, 2, true},
+                                           GroupCase{"OneInAGroup", -1, 0, true},
+                                           // out of Box2D's 16 bits: clamped, still one shared group
+                                           GroupCase{"ClampedNegative", -70000, -90000, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PhysicsTest, ChangingTheGroupOfTouchingCollidersSeparatesThem) {
+    Ground(0);
+    RigidBody* lower = Ball("Lower", {0, 0.5f});
+    RigidBody* upper = Ball("Upper", {0, 1.5f});
+    Steps(50);
+    ASSERT_GT(upper->Position().y, 1.2f);
+    lower->GetNode()->Get<CircleCollider>()->SetCollisionGroup(-3);
+    upper->GetNode()->Get<CircleCollider>()->SetCollisionGroup(-3);
+    EXPECT_EQ(upper->GetNode()->Get<CircleCollider>()->CollisionGroup(), -3);
+    Steps(50);
+    EXPECT_LT(upper->Position().y, 0.8f) << "the resting pair was let go at once";
+}
+
+TEST_F(PhysicsTest, WithSleepOffRestingBodiesStayAwake) {
+    Ground(0);
+    RigidBody* crate = Box("Crate", {0, 0.5f});
+    Steps(150);
+    ASSERT_FALSE(crate->IsAwake()) << "asleep by default once it rests";
+    world.SetSleepEnabled(false);
+    EXPECT_FALSE(world.SleepEnabled());
+    EXPECT_TRUE(crate->IsAwake()) << "turning sleep off wakes the sleepers";
+    Steps(150);
+    EXPECT_TRUE(crate->IsAwake());
+    world.SetSleepEnabled(true);
+    Steps(150);
+    EXPECT_FALSE(crate->IsAwake());
+}
+
+}  // namespace
+}  // namespace ww::test

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "RenderTestKit.h"
 #include "engine/AssetCache.h"
 #include "engine/Engine.h"
@@ -149,6 +151,137 @@ TEST(AssetCacheTest, MaterialInstancesAreIndependent) {
     EXPECT_EQ(b->SharedMaterial()->GetTextureScale("_EffectTex"), (Vec2{1, 1}));
     EXPECT_EQ(f.assets.GetMaterial("shower.mat.json")->GetTextureScale("_EffectTex"), (Vec2{1, 1}));
     EXPECT_EQ(a->SharedMaterial()->GetTextureScale("_EffectTex"), (Vec2{-0.28f, 0.24f}));
+}
+
+}  // namespace
+}  // namespace ww
+
+namespace ww {
+namespace {
+
+TEST(ColorTest, ChannelsToBytesClampAndReadNaNAsZero) {
+    const std::pair<float, int> cases[] = {{0.0f, 0},   {1.0f, 255},  {0.5f, 128}, {-3.0f, 0},
+                                           {7.0f, 255}, {1e30f, 255}, {std::nanf(""), 0}};
+    for (auto [in, out] : cases) EXPECT_EQ(Color::To8(in), out) << in;
+}
+
+// With a software renderer, so textures are really decoded and uploaded, on a screen of the given height.
+struct DrawingAssets {
+    explicit DrawingAssets(int screenHeight) {
+        EngineConfig config{files.Root()};
+        config.renderer = renderer;
+        config.screenWidth = screenHeight * 9 / 16;
+        config.screenHeight = screenHeight;
+        engine = std::make_unique<Engine>(config);
+        log = std::make_unique<test::LogCatcher>(*engine);
+    }
+    ~DrawingAssets() {
+        engine.reset();
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(surface);
+    }
+    AssetCache& Assets() { return engine->GetAssets(); }
+    // The size of the texture as uploaded, not as reported.
+    static SDL_Point Uploaded(const Texture& t) {
+        SDL_Point p{0, 0};
+        SDL_QueryTexture(t.Handle(), nullptr, nullptr, &p.x, &p.y);
+        return p;
+    }
+    test::TempAssets files;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    std::unique_ptr<Engine> engine;
+    std::unique_ptr<test::LogCatcher> log;
+};
+
+struct HalfCase {
+    const char* name;
+    int screenHeight;
+    int halfW, halfH;  // 0: no half rendering beside the image
+    int uploadedW;
+};
+
+class HalfSizeTest : public ::testing::TestWithParam<HalfCase> {};
+
+TEST_P(HalfSizeTest, SmallScreensUploadTheHalfRenderingAtTheFullReportedSize) {
+    const HalfCase& c = GetParam();
+    DrawingAssets d(c.screenHeight);
+    d.files.Png("GameRes/Textures/World/sky.png", 81, 40, {0, 0, 255, 255});
+    if (c.halfW) d.files.Png("GameRes/Textures/World/sky@half.png", c.halfW, c.halfH, {0, 255, 0, 255});
+    auto t = d.Assets().GetTexture("GameRes/Textures/World/sky.png");
+    EXPECT_EQ(t->Width(), 81);
+    EXPECT_EQ(t->Height(), 40);
+    EXPECT_EQ(DrawingAssets::Uploaded(*t).x, c.uploadedW);
+    auto s = d.Assets().GetSprite("GameRes/Textures/World/sky.png");
+    EXPECT_EQ(s->Size(), (Vec2{0.81f, 0.4f})) << "sprites keep the size of the full image";
+    EXPECT_TRUE(d.log->lines.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, HalfSizeTest,
+                         ::testing::Values(HalfCase{"HalfScreen", 960, 41, 20, 41},
+                                           HalfCase{"SmallerScreen", 640, 41, 20, 41},
+                                           HalfCase{"FullScreen", 1920, 41, 20, 81},
+                                           HalfCase{"NoHalfRendering", 960, 0, 0, 81},
+                                           // left over from an older image of another size: not used
+                                           HalfCase{"StaleHalfRendering", 960, 30, 20, 81}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(AssetPrefetchTest, DecodesAheadAndUploadsInTheFrame) {
+    DrawingAssets d(960);
+    d.files.Png("GameRes/Textures/World/a.png", 30, 20);
+    d.files.Png("GameRes/Textures/World/b.png", 10, 10);
+    d.Assets().Prefetch("GameRes/Textures/World/a.png");
+    d.Assets().PrefetchSprite("GameRes/Textures/World/b.png#region");
+    d.Assets().Prefetch("GameRes/Textures/World/a.png");  // asked twice, read once
+    EXPECT_EQ(d.Assets().PrefetchesPending(), 2u);
+    // Needed before the frame came round: waits for its decoding, then it is the cached texture.
+    auto a = d.Assets().GetTexture("GameRes/Textures/World/a.png");
+    EXPECT_EQ(a->Width(), 30);
+    EXPECT_NE(a->Handle(), nullptr);
+    EXPECT_EQ(d.Assets().PrefetchesPending(), 1u);
+    for (int i = 0; i < 200 && d.Assets().PrefetchesPending() > 0; ++i) {
+        SDL_Delay(1);
+        d.engine->Frame(1.0f / 60);
+    }
+    EXPECT_EQ(d.Assets().PrefetchesPending(), 0u) << "uploaded by a frame";
+    EXPECT_EQ(d.Assets().GetTexture("GameRes/Textures/World/a.png"), a);
+    EXPECT_EQ(d.Assets().GetTexture("GameRes/Textures/World/b.png")->Width(), 10);
+    EXPECT_TRUE(d.log->lines.empty());
+}
+
+TEST(AssetPrefetchTest, AMissingImageLogsItsPathAndFallsBack) {
+    DrawingAssets d(960);
+    d.Assets().Prefetch("GameRes/Textures/World/gone.png");
+    auto t = d.Assets().GetTexture("GameRes/Textures/World/gone.png");
+    EXPECT_TRUE(t->IsFallback());
+    EXPECT_TRUE(d.log->Mentions("GameRes/Textures/World/gone.png"));
+}
+
+TEST(AssetPrefetchTest, RequestsStillDecodingWhenTheCacheGoesAreLetGo) {
+    for (bool clear : {true, false}) {
+        DrawingAssets d(960);
+        for (int i = 0; i < 8; ++i) {
+            std::string path = "GameRes/Textures/World/t" + std::to_string(i) + ".png";
+            d.files.Png(path, 200, 200);
+            d.Assets().Prefetch(path);
+        }
+        if (clear) {
+            d.Assets().Clear();
+            EXPECT_EQ(d.Assets().PrefetchesPending(), 0u);
+        }
+    }  // destroyed with requests in flight: no leak, no hang (the sanitizer and time-out catch either)
+}
+
+TEST(AssetPrefetchTest, ASpriteRendererAsksForItsArtWhenEnabled) {
+    DrawingAssets d(960);
+    d.files.Png("GameRes/Textures/World/crate.png", 100, 100);
+    Node* crate = d.engine->CreateScene("S").CreateObject("Crate");
+    auto* r = crate->Add<SpriteRenderer>();
+    crate->SetActive(false);
+    r->SetSpritePath("GameRes/Textures/World/crate.png");
+    EXPECT_EQ(d.Assets().PrefetchesPending(), 0u);
+    crate->SetActive(true);
+    EXPECT_EQ(d.Assets().PrefetchesPending(), 1u);
 }
 
 }  // namespace

@@ -2,12 +2,14 @@
 // of a level, taps on the HUD, broken level assets and hint files.
 #include <gtest/gtest.h>
 
+#include "app/PathUtil.h"
 #include "app/ServiceHub.h"
 #include "data/SubLevelTable.h"
 #include "engine/Camera.h"
 #include "engine/Node.h"
 #include "engine/RenderSystem.h"
 #include "framework/ProcedureMachine.h"
+#include "framework/UIService.h"
 #include "game/GameTestKit.h"
 #include "level/GameProcedure.h"
 #include "level/GameUIForm.h"
@@ -16,6 +18,7 @@
 #include "level/LevelStart.h"
 #include "level/mechanisms/PhysicsTarget.h"
 #include "player/UserDataComponent.h"
+#include "ui/BaseUIForm.h"
 #include "uikit/UITransform.h"
 
 namespace ww::test {
@@ -79,6 +82,16 @@ protected:
         Vec3 s = engine->GetRender().MainCamera()->WorldToScreen(n ? n->GetTransform().Position() : Vec3{});
         return {s.x, s.y};
     }
+    // After a level the result screen shows; its home button leads back to the menu.
+    void HomeFromResult() {
+        UIService& ui = fw->GetUI();
+        std::string asset = PathUtil::GetUIFormPath("GameOverUIForm");
+        ASSERT_TRUE(RunUntil([&] { return ui.HasUIForm(asset); }, 10)) << "the result screen opens";
+        auto* screen = dynamic_cast<BaseUIForm*>(ui.GetUIForm(asset)->Logic());
+        ASSERT_NE(screen, nullptr);
+        screen->OnButtonsClick(0);
+    }
+
     void Tap(Vec2 p) {
         engine->GetInput().BeginFrame();
         engine->GetInput().InjectPointer(p, true);
@@ -111,6 +124,7 @@ TEST_F(LevelPlay, ARecordedAttemptReplaysOnTheSameObjectsInAFreshCopy) {
 
     // The recording becomes the hint; the replay waits at each recorded moment and takes only that target.
     WriteAsset("Config/LevelHintStep/lv_3.txt", HintStep::ToJson(recorded));
+    HomeFromResult();
     ASSERT_TRUE(RunUntilProcedure("MainMenuProcedure", 10));
     Play(3);
     Game()->EnterHintProcedure();
@@ -138,7 +152,7 @@ TEST_F(LevelPlay, AWinAndATimeOutEndTheLevelOnce) {
     UseAssetCopy();
     std::string table = ReadAsset("DataTable/SubLevelTable.txt");
     // Level 1 with a countdown far shorter than the fall into the water.
-    table.replace(table.find("Level_1\t12\tLevelIcons/lv_1.png\t2"), 31, "Level_1\t0.3\tLevelIcons/lv_1.png\t0.1");
+    table.replace(table.find("Level_1\t12\tlv_1.png\t2"), 21, "Level_1\t0.3\tlv_1.png\t0.1");
     WriteAsset("DataTable/SubLevelTable.txt", table);
     Start();
     Play(1);
@@ -150,6 +164,7 @@ TEST_F(LevelPlay, AWinAndATimeOutEndTheLevelOnce) {
     EXPECT_FALSE(Game()->IsWon());
     ASSERT_TRUE(RunUntilProcedure("GameOverProcedure", 5));
     EXPECT_EQ(fw->GetProcedure().GetInt("StarLv", -1), 0);
+    HomeFromResult();
     ASSERT_TRUE(RunUntilProcedure("MainMenuProcedure", 10));
     EXPECT_EQ(LinesWith("level 1 over"), 1);
 }
@@ -184,6 +199,9 @@ TEST_F(LevelPlay, ABrokenLevelAssetIsNamedAndTheGameGoesBackToTheMenu) {
     ASSERT_TRUE(LevelStart::Play(1, 2, error));
     ASSERT_TRUE(RunUntilProcedure("GameProcedure", 10));
     ASSERT_TRUE(RunUntilProcedure("MainMenuProcedure", 10)) << "back to the menu, not stuck or crashed";
+    // The HUD asked for on entry (open or still loading when the level failed) never shows over the menu.
+    RunUntil([] { return false; }, 1);
+    EXPECT_FALSE(fw->GetUI().HasUIForm(PathUtil::GetUIFormPath("GameUIForm")));
     bool named = false;
     for (const std::string& line : LinesAtOrAbove(LogLevel::Error))
         named |= line.find("Level_2") != std::string::npos && line.find("NoSuchPiece") != std::string::npos;

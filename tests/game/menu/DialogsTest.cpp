@@ -44,9 +44,7 @@ protected:
         ADD_FAILURE() << "no button with tag " << tag;
     }
     bool Visible(const Handle<Node>& g) { return g && g->IsActiveInTree(); }
-    std::string LanguageLabel(MenuDialog* d) {
-        return d->languageObj->FindInSubtree<Text>(true)->text;
-    }
+    std::string LanguageLabel(MenuDialog* d) { return d->languageObj->FindInSubtree<Text>(true)->text; }
     SettingsStore& Settings() { return fw->GetSetting(); }
 
     std::vector<std::pair<BaseUIForm*, int>> heard;

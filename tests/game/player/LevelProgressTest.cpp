@@ -56,10 +56,10 @@ TEST_F(LevelProgressTest, ResultsUpdateTheUnlockMap) {
          {{1, 1, 3, false}},
          R"({"1":{"1":3,"2":0}})"},
         {"a lost level changes nothing", R"({"1":{"1":0}})", {{1, 1, 0, false}}, R"({"1":{"1":0}})"},
-        {"stars above 3 are stored as given",
+        {"stars above 3 are stored as 3",
          R"({"1":{"1":0}})",
          {{1, 1, 5, false}},
-         R"({"1":{"1":5,"2":0}})"},
+         R"({"1":{"1":3,"2":0}})"},
         {"the last sub level opens the next main level without its stars",
          "{" + Main1(1, 12, 0) + "}",
          {{1, 12, 1, false}},
@@ -91,9 +91,9 @@ TEST_F(LevelProgressTest, ResultsUpdateTheUnlockMap) {
 TEST_F(LevelProgressTest, EveryMainLevelNeedingNoStarsOpensWithTheFirst) {
     UseAssetCopy();
     std::string levels = ReadAsset("DataTable/GameLevelTable.txt");
-    size_t at = levels.find("\tLevels/main_garden.png\t18");
+    size_t at = levels.find("\tmain_garden.png\t18");
     ASSERT_NE(at, std::string::npos);
-    levels.replace(at, std::string("\tLevels/main_garden.png\t18").size(), "\tLevels/main_garden.png\t0");
+    levels.replace(at, std::string("\tmain_garden.png\t18").size(), "\tmain_garden.png\t0");
     WriteAsset("DataTable/GameLevelTable.txt", levels);
     Launch();
     EXPECT_EQ(StoredMap(), R"({"1":{"1":0},"2":{"13":0}})");

@@ -1,0 +1,81 @@
+#!/usr/bin/env python3
+"""Process start to first presented frame, timed as whole processes in pairs.
+
+Each round starts the plain SDL program (first-frame-floor) and the game headless (wickwater-bot, whose
+first frame is the loading view), one after the other in alternating order. Both print a line right after
+their first presented frame; the time from starting the process to that line is the figure (shutting down
+is not part of it), and the peak resident memory of the whole run is noted too. Prints the median of each
+side, their ratio and the goal (the game at most 2 times the plain program).
+
+    python3 bench/first_frame.py [--build build] [--runs 21]
+"""
+import argparse
+import os
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+GOAL = 2.0
+
+
+MARK = "first frame presented"
+
+
+def run_once(cmd, env):
+    start = time.perf_counter()
+    proc = subprocess.Popen(cmd, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, env=env)
+    elapsed = None
+    for line in proc.stdout:
+        if elapsed is None and line.decode(errors="replace").strip() == MARK:
+            elapsed = (time.perf_counter() - start) * 1000
+    _, status, usage = os.wait4(proc.pid, 0)
+    proc.returncode = os.waitstatus_to_exitcode(status)
+    if elapsed is None:
+        sys.exit(f"first_frame.py: {' '.join(cmd)} never printed \"{MARK}\"")
+    if proc.returncode != 0:
+        sys.exit(f"first_frame.py: {' '.join(cmd)} exited with {proc.returncode}")
+    return elapsed, usage.ru_maxrss / 1024  # ms, MiB
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--build", default="build", help="the build folder (default: build)")
+    parser.add_argument("--runs", type=int, default=21, help="rounds of one run each (default: 21)")
+    args = parser.parse_args()
+
+    floor = [os.path.join(args.build, "bench", "first-frame-floor")]
+    data = tempfile.mkdtemp(prefix="ww-first-frame-")
+    # A fixed data folder, so the game does not spend its start making and removing a fresh one.
+    game = [os.path.join(args.build, "wickwater-bot"), "--data-dir", data, "--do", "wait 1; echo " + MARK]
+    for cmd in (floor, game):
+        if not os.access(cmd[0], os.X_OK):
+            sys.exit(f"first_frame.py: {cmd[0]} is missing; build first (make build)")
+    env = dict(os.environ, SDL_AUDIODRIVER="dummy", SDL_VIDEODRIVER="dummy")
+
+    # One warm-up run of each, so that both start from a warm file cache.
+    run_once(floor, env)
+    run_once(game, env)
+    times = {"floor": [], "game": []}
+    memory = {"floor": [], "game": []}
+    for i in range(args.runs):
+        order = [("floor", floor), ("game", game)]
+        if i % 2:
+            order.reverse()
+        for name, cmd in order:
+            ms, mib = run_once(cmd, env)
+            times[name].append(ms)
+            memory[name].append(mib)
+
+    f, g = statistics.median(times["floor"]), statistics.median(times["game"])
+    fm, gm = statistics.median(memory["floor"]), statistics.median(memory["game"])
+    ratio = g / f
+    print(f"plain SDL program presenting one frame: {f:.1f} ms, {fm:.0f} MiB")
+    print(f"game to its first presented frame:      {g:.1f} ms, {gm:.0f} MiB")
+    print(f"median of {args.runs} interleaved pairs: ratio {ratio:.2f} "
+          f"(goal at most {GOAL:.1f}: {'met' if ratio <= GOAL else 'missed'})")
+
+
+if __name__ == "__main__":
+    main()

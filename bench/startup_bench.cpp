@@ -1,0 +1,80 @@
+// Frames a player sits through from launch to the main menu, headless at 540 x 960 with the software
+// renderer: the first frame (the loading view), the longest frame of the whole way, and the frame that
+// changes to the menu scene. The goal for every frame of the way is at most 33 ms (two frames at 60 Hz).
+#include <benchmark/benchmark.h>
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+#include "engine/Engine.h"
+#include "framework/Framework.h"
+#include "framework/ProcedureMachine.h"
+#include "shell/GameApp.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+double Ms(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+void BM_LaunchToMenu(benchmark::State& state) {
+    fs::path data = fs::temp_directory_path() / "ww-bench-startup";
+    double first = 0, longest = 0, change = 0;
+    int frames = 0, longestAt = 0;
+    for (auto _ : state) {
+        std::error_code ec;
+        fs::remove_all(data, ec);
+        ww::AppOptions options;
+        options.headless = true;
+        options.seed = 1;
+        options.seedSet = true;
+        options.dataDir = data.string();
+        options.assetRoot = WW_PACKAGE_DIR;
+        auto started = Clock::now();
+        ww::GameApp app(options);
+        if (!app.Start()) {
+            state.SkipWithError("the game did not start");
+            return;
+        }
+        ww::ProcedureMachine& procedures = app.GetFramework().GetProcedure();
+        longest = change = 0;
+        frames = 0;
+        bool inMenu = false;
+        // Up to the menu, then a second more: the menu's first frames count too.
+        for (int menuFrames = 0; menuFrames < 60 && frames < 60 * 30; ++frames) {
+            std::string before(procedures.CurrentName());
+            auto t0 = Clock::now();
+            app.Step(1.0f / 60);
+            app.GetEngine().GetInput().BeginFrame();
+            double ms = Ms(Clock::now() - t0);
+            if (frames == 0) first = Ms(Clock::now() - started);
+            if (ms > longest) longest = ms, longestAt = frames;
+            std::string after(procedures.CurrentName());
+            bool nowInMenu = after == "MainMenuProcedure";
+            // The frames that unload the loading scene, load the menu's and enter it.
+            if (before == "ChangeSceneProcedure" || after == "ChangeSceneProcedure" || (nowInMenu && !inMenu))
+                change = std::max(change, ms);
+            inMenu = nowInMenu;
+            if (inMenu) ++menuFrames;
+        }
+        if (!inMenu) state.SkipWithError("the menu never came");
+    }
+    fs::remove_all(data);
+    state.counters["first_frame_ms"] = first;  // from making the app to the end of its first frame
+    state.counters["longest_frame_ms"] = longest;
+    state.counters["menu_change_frame_ms"] = change;
+    state.counters["frames"] = frames;
+    state.counters["longest_frame_at"] = longestAt;
+}
+BENCHMARK(BM_LaunchToMenu)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
+
+}  // namespace
+
+BENCHMARK_MAIN();

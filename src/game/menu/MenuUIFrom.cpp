@@ -1,0 +1,141 @@
+#include "menu/MenuUIFrom.h"
+
+#include "ads/ADComponent.h"
+#include "app/DataNodeExtension.h"
+#include "app/ServiceHub.h"
+#include "engine/Engine.h"
+#include "engine/Node.h"
+#include "engine/Reflect.h"
+#include "engine/Scene.h"
+#include "engine/TweenManager.h"
+#include "framework/DataNodeStore.h"
+#include "framework/EventService.h"
+#include "framework/TextFormat.h"
+#include "level/mechanisms/RagdollSkin.h"
+#include "player/UserDataChangedEventArgs.h"
+#include "player/UserDataComponent.h"
+#include "uikit/Button.h"
+#include "uikit/Text.h"
+
+namespace ww {
+
+void MenuUIFrom::Reflect(Reflector& r) {
+    BaseUIForm::Reflect(r);
+    r.Ref("redeemButton", redeemButton);
+    r.Ref("rankButton", rankButton);
+    r.Ref("ownCionText", ownCionText);
+}
+
+void MenuUIFrom::OnInit(const std::any& userData) {
+    BaseUIForm::OnInit(userData);
+    DataNodeStore* nodes = ServiceHub::DataNode();
+    bool redeem = nodes && nodes->GetBool("RedeemSate", false);
+    if (redeemButton) redeemButton->GetNode()->SetActive(redeem);
+    if (rankButton) rankButton->GetNode()->SetActive(redeem);
+    animId = GetEngine().GetRandom().Range(0, 4);
+}
+
+Node* MenuUIFrom::Glow() const {
+    if (!redeemButton || !redeemButton->GetNode()->IsActiveInTree()) return nullptr;
+    return redeemButton->GetNode()->Find("GlowMask/GlowBG");
+}
+
+bool MenuUIFrom::GlowTurning() const {
+    Node* glow = Glow();
+    return glow && GetEngine().GetTweens().ActiveCount(glow) > 0;
+}
+
+void MenuUIFrom::OnOpen(const std::any& userData) {
+    BaseUIForm::OnOpen(userData);
+    effectId = -1;
+    if (EventService* events = ServiceHub::Event()) {
+        Handle<MenuUIFrom> self(this);
+        m_subscription = events->Subscribe<UserDataChangedEventArgs>(
+            [self](const void*, const UserDataChangedEventArgs& e) {
+                if (self) self->OnUserDataChanged(e);
+            });
+    }
+    UserDataComponent* user = ServiceHub::UserData();
+    ApplyPreview(user ? user->GetWearSkin() : 1);
+    RefreshOwnCoinNum();
+    if (Node* glow = Glow()) {
+        GetEngine()
+            .GetTweens()
+            .RotateLocal(glow->GetTransform(), {0, 0, -360}, GlowTurnSeconds, TurnMode::AddLocal)
+            .Easing(Ease::Linear)
+            .Repeat(-1, RepeatMode::Accumulate)
+            .BelongsTo(glow);
+    }
+    OfflineAdInt();
+}
+
+void MenuUIFrom::OnClose(bool isShutdown, const std::any& userData) {
+    if (Node* glow = Glow()) GetEngine().GetTweens().KillTarget(glow);
+    if (m_subscription)
+        if (EventService* events = ServiceHub::Event())
+            events->Unsubscribe(UserDataChangedEventArgs::EventId, m_subscription);
+    m_subscription = 0;
+    BaseUIForm::OnClose(isShutdown, userData);
+}
+
+void MenuUIFrom::OnCover() {
+    BaseUIForm::OnCover();
+}
+
+void MenuUIFrom::OnReveal() {
+    BaseUIForm::OnReveal();
+}
+
+void MenuUIFrom::OnUserDataChanged(const UserDataChangedEventArgs& e) {
+    if (e.Type == UserDataType::WearSkin) ApplyPreview(e.IntData());
+    if (e.Type == UserDataType::OwnCoin) RefreshOwnCoinNum();
+}
+
+void MenuUIFrom::RefreshOwnCoinNum() {
+    UserDataComponent* user = ServiceHub::UserData();
+    if (Text* t = ownCionText.Get()) t->SetText(Format("{0}", user ? user->GetOwnCoin() : 0));
+}
+
+RagdollSkin* MenuUIFrom::FindPreview() {
+    if (RagdollSkin* skin = skinPreview.Get()) return skin;
+    // The figure stands in the menu room (the world), not in the form.
+    Engine& engine = GetEngine();
+    for (size_t i = 0; engine.SceneAt(i); ++i) {
+        Scene* scene = engine.SceneAt(i);
+        for (size_t r = 0; r < scene->RootCount(); ++r) {
+            Node* root = scene->Root(r);
+            Node* figure =
+                root && root->Name() == PreviewName ? root : (root ? root->Find(PreviewName) : nullptr);
+            if (RagdollSkin* skin = figure ? figure->Get<RagdollSkin>() : nullptr) {
+                skinPreview = skin;
+                return skin;
+            }
+        }
+    }
+    return nullptr;
+}
+
+void MenuUIFrom::ApplyPreview(int skinId) {
+    m_previewSkin = skinId;
+    RagdollSkin* skin = FindPreview();
+    if (!skin) return;
+    skin->SetSkin(skinId);
+    skin->SetAnim(animId);
+}
+
+void MenuUIFrom::OfflineAdInt() {
+    DataNodeStore* nodes = ServiceHub::DataNode();
+    if (!nodes || !nodes->GetBool("ADInt.Offline", false)) return;
+    auto clear = [] {
+        if (DataNodeStore* n = ServiceHub::DataNode())
+            DataNodeExtension::SetData(*n, "ADInt.Offline", false, false);
+    };
+    ADComponent* ad = ServiceHub::AD();
+    if (!ad) {
+        clear();
+        return;
+    }
+    ad->ShowInterAd(0, [clear](ADResult) { clear(); });
+}
+
+}  // namespace ww

@@ -1,0 +1,48 @@
+// The daily-reward calendar: every day of the daily-reward table, the claimed days and today marked, and
+// today's reward claimed once (tag 0) or three times over after a rewarded video (tag 1). Closing tells
+// the opener (the main menu then opens). A video answer that comes after the form closed is dropped.
+#pragma once
+
+#include <vector>
+
+#include "ads/ADResult.h"
+#include "menu/MenuKit.h"
+#include "ui/BaseUIForm.h"
+
+namespace ww {
+
+class Node;
+class RichText;
+class ScrollView;
+class Text;
+
+class DailyRewardUIForm : public BaseUIForm {
+    WW_COMPONENT(DailyRewardUIForm)
+public:
+    static constexpr int VideoTimes = 3;
+
+    // Designer fields.
+    std::vector<Handle<Text>> ownCountText;  // [0] hints, [1] coins
+    Handle<RichText> adBtTitle;
+    Handle<ScrollView> listView;
+    Handle<Node> itemPfb;  // an inactive item, copied once per day
+
+    int todayId = 0;
+
+    void Reflect(Reflector& r) override;
+    void OnInit(const std::any& userData) override;
+    void OnOpen(const std::any& userData) override;
+    void OnClose(bool isShutdown, const std::any& userData) override;
+    void OnOtherButtonClick(BaseUIForm* sender, int index) override;
+
+    void OnShowAdResult(ADResult result);
+    void RefreshList();
+    void SetHintNumText(int n);
+    void SetCoinNumText(int n);
+
+private:
+    void Claim(int times);
+    MenuKit::VideoGate m_video;
+};
+
+}  // namespace ww

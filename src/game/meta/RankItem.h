@@ -1,0 +1,47 @@
+// One row of the leaderboard: the place (a medal for the first places, else the number), the head
+// picture, the name and the dollars.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+
+namespace ww {
+
+class RawImage;
+class Text;
+
+class RankItem : public Component {
+    WW_COMPONENT(RankItem)
+public:
+    // Designer fields.
+    Handle<RawImage> rankIcon;          // the medal; its child text shows places without a medal
+    std::vector<std::string> rankImgs;  // medal textures, [0] for the 1st place
+    Handle<RawImage> userIcon;
+    Handle<Text> userNameText;
+    Handle<Text> moneyText;
+
+    void Reflect(Reflector& r) override;
+    void OnDestroy() override;
+
+    void SetData(int rank, const std::string& name, const std::string& icon, float money);
+    // Places below 1 change nothing.
+    void SetRank(int rank);
+    void SetUserName(const std::string& name);
+    void SetMoney(float money);
+    // Loads the head picture "UI/Rank/{icon}" below the texture root.
+    void SetIcon(const std::string& icon);
+    // Loads any picture (an asset path) as the head picture.
+    void LoadIcon(const std::string& path);
+
+    int Rank() const { return m_rank; }
+    const std::string& UserName() const { return m_name; }
+
+private:
+    int m_rank = 0;
+    std::string m_name;
+    uint64_t m_iconLoad = 0;
+};
+
+}  // namespace ww

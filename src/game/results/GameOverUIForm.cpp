@@ -1,0 +1,268 @@
+#include "results/GameOverUIForm.h"
+
+#include <algorithm>
+
+#include "app/Const.h"
+#include "app/ServiceHub.h"
+#include "app/SoundExtension.h"
+#include "data/SubLevelTable.h"
+#include "engine/Engine.h"
+#include "engine/Node.h"
+#include "engine/Random.h"
+#include "engine/Reflect.h"
+#include "engine/TweenManager.h"
+#include "framework/BaseService.h"
+#include "framework/DataNodeStore.h"
+#include "framework/DataTableService.h"
+#include "framework/LocalizationService.h"
+#include "framework/SettingsStore.h"
+#include "framework/SoundService.h"
+#include "framework/TextFormat.h"
+#include "player/UserDataComponent.h"
+#include "results/ResultFigure.h"
+#include "results/ResultForms.h"
+#include "results/ResultKeys.h"
+#include "results/RewardFx.h"
+#include "ui/BaseDialogParms.h"
+#include "uikit/Button.h"
+#include "uikit/RichText.h"
+#include "uikit/Text.h"
+#include "uikit/Toggle.h"
+
+namespace ww {
+
+namespace {
+
+constexpr int GuideLevel = 2;
+constexpr int LossAnim = 1;
+constexpr int WinAnims[] = {0, 2, 3};
+
+void PlaySound(const char* name) {
+    if (SoundService* sound = ServiceHub::Sound()) SoundExtension::PlayEffect(*sound, name);
+}
+
+}  // namespace
+
+void GameOverUIForm::Reflect(Reflector& r) {
+    BaseUIForm::Reflect(r);
+    r.Ref("lvNameText", lvNameText);
+    r.Ref("totalStarText", totalStarText);
+    r.Ref("ownCoinNumText", ownCoinNumText);
+    r.Ref("toggleStarsRoot", toggleStarsRoot);
+    r.Ref("toggleKeyRoot", toggleKeyRoot);
+    r.Ref("failedLayer", failedLayer);
+    r.Ref("nextButton", nextButton);
+    r.Ref("prizePan", prizePan);
+    r.Ref("spendTimeText", spendTimeText);
+    r.Ref("skinPreview", skinPreview);
+    r.Ref("winEffect", winEffect);
+    r.Ref("saveStepsButton", saveStepsButton);
+}
+
+void GameOverUIForm::OnInit(const std::any& userData) {
+    BaseUIForm::OnInit(userData);
+    starTgs = ResultForms::TogglesUnder(toggleStarsRoot.Get());
+    keyTgs = ResultForms::TogglesUnder(toggleKeyRoot.Get());
+}
+
+void GameOverUIForm::OnOpen(const std::any& userData) {
+    BaseUIForm::OnOpen(userData);
+    RefreshPrizeBt();
+    if (EventService* events = ServiceHub::Event()) {
+        m_subscription = events->SubscribeScoped<UserDataChangedEventArgs>(
+            [this](const void*, const UserDataChangedEventArgs& e) { OnUserDataChanged(e); });
+    }
+    UserDataComponent* ud = ServiceHub::UserData();
+    DressPreview(ud ? ud->GetWearSkin() : 1);
+    HideWinEffect();
+    SetStars(0, false);
+
+    int lv = 0, stars = 0;
+    float seconds = 0;
+    if (const auto* triple = std::any_cast<std::array<float, 3>>(&Parms().UserData)) {
+        lv = static_cast<int>((*triple)[0]);
+        stars = std::clamp(static_cast<int>((*triple)[1]), 0, 3);
+        seconds = (*triple)[2];
+    }
+
+    if (Node* pan = prizePan.Get()) {
+        GetEngine().GetTweens().KillTarget(pan);
+        pan->GetTransform().SetLocalEulerAngles({0, 0, 0});
+        RewardFx::Turn(pan, 1.0f);
+    }
+
+    m_isWin = stars > 0;
+    CheckFreePrize(m_isWin);
+    if (Node* n = toggleStarsRoot.Get()) n->SetActive(m_isWin);
+    if (Node* n = failedLayer.Get()) n->SetActive(!m_isWin);
+    if (Node* n = nextButton.Get()) n->SetActive(m_isWin && NextLvIsAvailable(lv));
+    if (Text* t = spendTimeText.Get()) t->SetEnabled(m_isWin);
+    if (Node* n = saveStepsButton.Get()) {
+        BaseService* base = ServiceHub::Base();
+        n->SetActive(base && base->EditorResourceMode());
+    }
+
+    if (m_isWin) {
+        if (stars >= 2) {
+            if (Node* fx = winEffect.Get()) fx->SetActive(true);
+        }
+        PlaySound("win.wav");
+        StarAnim(0, stars);
+        if (Text* t = spendTimeText.Get()) t->SetText(Format("过关用时:{0}", seconds));
+        PlayPreviewAnim(WinAnims[GetEngine().GetRandom().Range(0, 3)]);
+    } else {
+        PlaySound("lose.wav");
+        PlayPreviewAnim(LossAnim);
+    }
+
+    SetTitle(lv);
+    if (ud) {
+        IntPair total = ud->GetTotalStarInfo();
+        SetTotalStarText(total.x, total.y);
+        SetOwnCoinText(ud->GetOwnCoin());
+        SetKeys(ud->GetKeyCount(false));
+    }
+    CheckAndShowStarRating();
+    CheckAndShowPrize(lv);
+}
+
+void GameOverUIForm::OnPause() {
+    HideWinEffect();
+    BaseUIForm::OnPause();
+}
+
+void GameOverUIForm::OnClose(bool isShutdown, const std::any& userData) {
+    m_subscription = {};
+    if (Node* pan = prizePan.Get()) GetEngine().GetTweens().KillTarget(pan);
+    for (auto& t : starTgs)
+        if (Toggle* toggle = t.Get()) GetEngine().GetTweens().KillTarget(toggle->GetNode());
+    BaseUIForm::OnClose(isShutdown, userData);
+}
+
+void GameOverUIForm::OnUserDataChanged(const UserDataChangedEventArgs& e) {
+    UserDataComponent* ud = ServiceHub::UserData();
+    switch (e.Type) {
+        case UserDataType::OwnCoin:
+            if (ud) SetOwnCoinText(ud->GetOwnCoin());
+            break;
+        case UserDataType::WearSkin: DressPreview(e.IntData()); break;
+        case UserDataType::Prize: RefreshPrizeBt(); break;
+        default: break;
+    }
+}
+
+void GameOverUIForm::SetStars(int num, bool anim) {
+    if (anim) {
+        StarAnim(0, num);
+        return;
+    }
+    ResultForms::LightToggles(starTgs, num);
+}
+
+void GameOverUIForm::StarAnim(int index, int num) {
+    if (index >= static_cast<int>(starTgs.size()) || num < index + 1) return;
+    Toggle* toggle = starTgs[static_cast<size_t>(index)].Get();
+    if (!toggle) return;
+    PlaySound("star.wav");
+    Node* node = toggle->GetNode();
+    TweenManager& tweens = GetEngine().GetTweens();
+    Handle<GameOverUIForm> self(this);
+    Handle<Toggle> star(toggle);
+    tweens.Sequence()
+        .ThenCall([star] {
+            if (Toggle* t = star.Get()) t->SetIsOnWithoutNotify(true);
+        })
+        .Then(tweens.Scale(node->GetTransform(), 1.4f, 0.4f))
+        .Then(tweens.Scale(node->GetTransform(), 1.0f, 0.2f))
+        .BelongsTo(node)
+        .OnComplete([self, index, num] {
+            if (GameOverUIForm* form = self.Get()) form->StarAnim(index + 1, num);
+        });
+}
+
+void GameOverUIForm::SetKeys(int num) {
+    ResultForms::LightToggles(keyTgs, num);
+}
+
+void GameOverUIForm::SetTitle(int lv) {
+    LocalizationService* loc = ServiceHub::Localization();
+    if (Text* t = lvNameText.Get()) t->SetText(Format("{0} {1}", loc ? loc->GetString("LEVEL") : "", lv));
+}
+
+void GameOverUIForm::SetTotalStarText(int own, int total) {
+    if (RichText* t = totalStarText.Get()) t->SetText(Format("<sprite=0>{0}/{1}", own, total));
+}
+
+void GameOverUIForm::SetOwnCoinText(int own) {
+    if (RichText* t = ownCoinNumText.Get()) t->SetText(Format("<sprite=1>{0}", own));
+}
+
+void GameOverUIForm::RefreshPrizeBt() {
+    Node* pan = prizePan.Get();
+    Node* parent = pan ? pan->Parent() : nullptr;
+    Node* badge = parent ? parent->Find("FreeIcon") : nullptr;
+    if (!badge) return;
+    UserDataComponent* ud = ServiceHub::UserData();
+    badge->SetActive(ud && ud->GetPrizeCount() >= 1);
+}
+
+void GameOverUIForm::CheckFreePrize(bool isWin) {
+    UserDataComponent* ud = ServiceHub::UserData();
+    if (isWin && ud && ud->GetPrizeCount() <= 0) ud->AddPrize(1);
+}
+
+bool GameOverUIForm::IsLastLv(int lvId) const {
+    DataTableService* tables = ServiceHub::DataTable();
+    const auto* table = tables ? tables->GetDataTable<SubLevelTable>() : nullptr;
+    int last = 0;
+    if (table)
+        for (const SubLevelTable* row : table->GetAllDataRows()) last = std::max(last, row->Id());
+    return lvId >= last;
+}
+
+bool GameOverUIForm::NextLvIsAvailable(int curlvId) const {
+    if (IsLastLv(curlvId)) return false;
+    UserDataComponent* ud = ServiceHub::UserData();
+    if (!ud) return false;
+    int main = ud->GetMainLvId(curlvId + 1);
+    if (main <= 0) return false;
+    IntPair stars, ends;
+    bool unlocked = false;
+    std::map<int, int> subs;
+    ud->GetMainLvInfo(main, stars, unlocked, ends, subs);
+    return unlocked;
+}
+
+void GameOverUIForm::CheckAndShowStarRating() {
+    SettingsStore* settings = ServiceHub::Setting();
+    if (!settings || settings->GetBool(ResultKeys::StarRating, false)) return;
+    auto parms = std::make_shared<BaseDialogParms>("", BaseUIFormParms::ButtonCallback{}, false);
+    ResultForms::Open(ResultKeys::StarRatingForm, Const::UIGroup::Dialog, std::move(parms));
+}
+
+void GameOverUIForm::CheckAndShowPrize(int curLv) {
+    SettingsStore* settings = ServiceHub::Setting();
+    if (curLv != GuideLevel || !settings || !settings->GetBool(ResultKeys::IsNewer, true)) return;
+    settings->SetBool(ResultKeys::IsNewer, false);
+    if (UserDataComponent* ud = ServiceHub::UserData()) ud->SetCounterNum(ResultKeys::GuideCounter, 1);
+    HideWinEffect();
+    OnButtonsClick(WheelButtonTag);
+}
+
+void GameOverUIForm::HideWinEffect() {
+    if (Node* fx = winEffect.Get()) fx->SetActive(false);
+}
+
+void GameOverUIForm::DressPreview(int skinId) {
+    m_previewSkin = skinId;
+    if (Node* n = skinPreview.Get())
+        if (ResultFigure* figure = n->Get<ResultFigure>()) figure->Dress(skinId);
+}
+
+void GameOverUIForm::PlayPreviewAnim(int animId) {
+    m_previewAnim = animId;
+    if (Node* n = skinPreview.Get())
+        if (ResultFigure* figure = n->Get<ResultFigure>()) figure->SetAnim(animId);
+}
+
+}  // namespace ww

@@ -1,0 +1,81 @@
+// The result screen: won or lost, the stars popping one by one, the time spent, the level title, the
+// star total, coins and keys, the figure in the worn skin, the prize-wheel button with its turning wheel
+// and its free-spin badge. A win with no spin left gives one; the rating prompt opens until answered; the
+// first time sub level 2 ends the wheel opens by itself as the new player's guide. Buttons report their
+// tags to the game-over procedure.
+#pragma once
+
+#include <any>
+#include <array>
+#include <vector>
+
+#include "engine/Object.h"
+#include "framework/EventService.h"
+#include "ui/BaseUIForm.h"
+
+namespace ww {
+
+class Node;
+class RichText;
+class Text;
+class Toggle;
+class UserDataChangedEventArgs;
+
+class GameOverUIForm : public BaseUIForm {
+    WW_COMPONENT(GameOverUIForm)
+public:
+    static constexpr int WheelButtonTag = 1;
+
+    // Designer fields.
+    Handle<Text> lvNameText;
+    Handle<RichText> totalStarText;
+    Handle<RichText> ownCoinNumText;
+    Handle<Node> toggleStarsRoot;
+    Handle<Node> toggleKeyRoot;
+    Handle<Node> failedLayer;
+    Handle<Node> nextButton;
+    Handle<Node> prizePan;       // the turning wheel icon; its parent may hold a "FreeIcon" badge
+    Handle<Text> spendTimeText;
+    Handle<Node> skinPreview;    // the figure in the worn skin
+    Handle<Node> winEffect;      // rays and sparkles behind the stars on a win of 2 or 3 stars
+    Handle<Node> saveStepsButton;  // tag 5: shown only to the designers (the game run from loose assets)
+
+    void Reflect(Reflector& r) override;
+    void OnInit(const std::any& userData) override;
+    void OnOpen(const std::any& userData) override;
+    void OnPause() override;
+    void OnClose(bool isShutdown, const std::any& userData) override;
+
+    void OnUserDataChanged(const UserDataChangedEventArgs& e);
+    void SetStars(int num, bool anim);
+    void StarAnim(int index, int num);
+    void SetKeys(int num);
+    void SetTitle(int lv);
+    void SetTotalStarText(int own, int total);
+    void SetOwnCoinText(int own);
+    void RefreshPrizeBt();
+    void CheckFreePrize(bool isWin);
+    bool NextLvIsAvailable(int curlvId) const;
+    bool IsLastLv(int lvId) const;
+    void CheckAndShowStarRating();
+    void CheckAndShowPrize(int curLv);
+    void HideWinEffect();
+
+    // What the screen shows (tests and the bot).
+    bool IsWin() const { return m_isWin; }
+    int PreviewSkin() const { return m_previewSkin; }
+    int PreviewAnim() const { return m_previewAnim; }
+    const std::vector<Handle<Toggle>>& StarToggles() const { return starTgs; }
+    const std::vector<Handle<Toggle>>& KeyToggles() const { return keyTgs; }
+
+private:
+    void DressPreview(int skinId);
+    void PlayPreviewAnim(int animId);
+
+    std::vector<Handle<Toggle>> starTgs, keyTgs;
+    EventSubscription m_subscription;
+    bool m_isWin = false;
+    int m_previewSkin = 0, m_previewAnim = -1;
+};
+
+}  // namespace ww

@@ -1,0 +1,12 @@
+// The component types of the result screens, for the prefab reader.
+#pragma once
+
+namespace ww {
+
+class ComponentRegistry;
+
+namespace ResultComponents {
+void Register(ComponentRegistry& registry);
+}
+
+}  // namespace ww
