@@ -13,9 +13,10 @@ foreach(level IN LISTS ww_level_assets)
   endif()
   # Twelve sub levels to a chapter, as the main-level table lists them.
   math(EXPR main "(${sub} - 1) / 12 + 1")
+  math(EXPR inner "(${sub} - 1) % 12 + 1")
   set(out ${WW_PACKAGE_DIR}/GameRes/Textures/UI/Levels/sub_lv_icon/lv_${sub}.png)
   add_custom_command(OUTPUT ${out}
-    COMMAND wickwater-bot --do "play-level ${main} ${sub}; wait 30; icon-shot ${out}.part.png 240"
+    COMMAND wickwater-bot --do "play-level ${main} ${inner}; wait 30; icon-shot ${out}.part.png 240"
     COMMAND ${CMAKE_COMMAND} -E rename ${out}.part.png ${out}
     DEPENDS ${level} ${WW_ASSET_SOURCE_DIR}/DataTable/SubLevelTable.txt wickwater-bot
     COMMENT "Level picture ${name}"
