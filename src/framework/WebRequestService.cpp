@@ -16,7 +16,14 @@ WebRequestService::WebRequestService(Log& log, const Time& time, EventService& e
       m_events(events),
       m_defaultTimeout(defaultTimeoutSeconds > 0 ? defaultTimeoutSeconds : 30),
       m_worker(std::make_unique<WebRequestWorker>()) {
-    if (!m_worker->Started()) m_log.Error("web requests cannot start: libcurl did not initialise");
+    if (!WebRequestWorker::Built())
+        m_log.Info("web requests: none in this build; every request fails at once");
+    else if (!m_worker->Started())
+        m_log.Error("web requests cannot start: libcurl did not initialise");
+}
+
+bool WebRequestService::Available() {
+    return WebRequestWorker::Built();
 }
 
 WebRequestService::~WebRequestService() {

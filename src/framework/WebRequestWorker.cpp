@@ -75,6 +75,10 @@ void Release(Transfer& t, CURLM* multi) {
 
 }  // namespace
 
+bool WebRequestWorker::Built() {
+    return true;
+}
+
 WebRequestWorker::WebRequestWorker() {
     curl_global_init(CURL_GLOBAL_DEFAULT);
     m_multi = curl_multi_init();

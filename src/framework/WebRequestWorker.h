@@ -1,5 +1,6 @@
 // The thread that drives libcurl for the web-request service. It only moves bytes; the service turns
-// results into events on the main thread.
+// results into events on the main thread. A build without libcurl (WW_WEB_REQUESTS off, the browser
+// build) has WebRequestWorkerOff.cpp instead: no thread, and every job fails at once.
 #pragma once
 
 #include <atomic>
@@ -49,6 +50,8 @@ class WebRequestWorker {
 public:
     WebRequestWorker();
     ~WebRequestWorker();
+    // False in a build without web requests.
+    static bool Built();
     bool Started() const { return m_multi != nullptr; }
     void Add(WebJob job);
     void Cancel(int serialId);

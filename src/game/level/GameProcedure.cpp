@@ -296,7 +296,7 @@ void GameProcedure::OnTouchScreen(Vec2 screenPos) {
     std::string path = GetNodePath(node);
     if (FrameworkLog* log = GameLog()) log->Info("Touch Node:{0}", path);
     LevelConfigs* level = lvConfig.Get();
-    hintSteps.emplace_back(path, level ? level->RealTime() : 0.0);
+    hintSteps.push_back({path, level ? level->RealTime() : 0.0});
     StartCountdown();
 }
 
