@@ -214,9 +214,28 @@ def play(page):
     check(abs(fit[0] / fit[1] - 9 / 16) < 0.01, f"the canvas is not 9:16 on the page: {fit}")
     check(abs(fit[0] - fit[2]) < 1.5 or abs(fit[1] - fit[3]) < 1.5, f"the canvas does not fill the page: {fit}")
 
+    print("the page resized")
+    fitted = ("(() => { const c = Module.canvas, r = c.getBoundingClientRect(), s = Module.wickwater.state();"
+              " return [s.screen[0], s.screen[1], c.width, c.height, r.width, r.height]; })()")
+    page.tools.call("Emulation.setDeviceMetricsOverride", width=390, height=844, deviceScaleFactor=2, mobile=True)
+    end = time.time() + 5
+    while time.time() < end:
+        sw, sh, cw, ch, rw, rh = page.tools.eval(fitted)
+        if (sw, sh) == (cw, ch) and abs(cw - rw * 2) <= 2:
+            break
+        time.sleep(0.1)
+    check((sw, sh) == (cw, ch) and abs(cw - rw * 2) <= 2 and abs(rw / rh - 9 / 16) < 0.01,
+          f"after the page turned 390 x 844 at 2 pixels a point, the game drew {sw} x {sh} on a canvas of "
+          f"{cw} x {ch} shown at {rw:.0f} x {rh:.0f}")
+    time.sleep(0.5)
+    page.shot("menu-phone.png")
+    page.tools.call("Emulation.clearDeviceMetricsOverride")
+
     print("sound after the first tap")
     sound = "(() => { const a = Module.SDL2 && Module.SDL2.audioContext; return a ? a.state : 'none'; })()"
-    check(page.tools.eval(sound) != "none", "the game opened no audio output")
+    state = page.tools.eval(sound)
+    check(state != "none", "the game opened no audio output")
+    check(state == "suspended", f"the sound was {state} before any tap (browsers keep it asleep until one)")
     # A tap on the menu's empty sky, above its buttons.
     page.mouse_tap(*page.canvas_point(20, 20))
     end = time.time() + 5
