@@ -278,13 +278,15 @@ def play(page):
     print("the win is kept in the browser's storage")
     settings = "FS.readFile('/libsdl/Wickwater/Wickwater/settings.json', {encoding: 'utf8'})"
     before = json.loads(page.tools.eval(settings))
-    page.tools.eval("new Promise(done => { Module.wickwater.persist(); setTimeout(done, 1500); })")
+    # No explicit write-back: the save's rename asks for one by itself.
+    time.sleep(1.5)
     page.open()
     page.wait_for("main menu after the reload", lambda s: s.get("procedure") == "MainMenuProcedure", 120)
     after = json.loads(page.tools.eval(settings))
     key = "UserData.UnlockLevelJson"
     kept = find_value(before, key)
     check(kept is not None, f"the win wrote no {key}: {json.dumps(before)[:400]}")
+    print(f"  {key}: {kept}")
     check(find_value(after, key) == kept,
           f"{key} was not kept over the reload: before {kept}, after {find_value(after, key)}")
     time.sleep(1)
