@@ -48,5 +48,6 @@ Module.preRun.push(function () {
 Module.wickwater = {
   state: function () { return JSON.parse(UTF8ToString(Module._ww_web_state())); },
   playHint: function () { return Module._ww_web_play_hint() === 1; },
+  playLevel: function (mainLv, subLv) { return Module._ww_web_play_level(mainLv, subLv) === 1; },
   persist: wwPersist,
 };

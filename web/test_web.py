@@ -8,7 +8,8 @@ Chromium and drives it over the DevTools protocol (a small websocket client belo
 only). It waits for the main menu, taps the page once (sound may start only after a tap), plays level
 1-1 from its hint (?level=1-1&hint=1) with real pointer input, touch and mouse, at the spots the hint hand
 shows, until the level is won; then loads the page again and checks that the win was kept in the
-browser's storage. Screenshots go to BUILD_WEB_DIR/test-shots/, the page's console to
+browser's storage; then plays the level twice more from the HUD's hint button, the second time after the
+desktop host's house ad, closed with its own button. Screenshots go to BUILD_WEB_DIR/test-shots/, the page's console to
 BUILD_WEB_DIR/test-shots/console.log. Exits 1 with the reason on the first failed check.
 """
 
@@ -247,33 +248,7 @@ def play(page):
     page.open("?level=1-1&hint=1")
     page.wait_for("hint replay of level 1-1", lambda s: (s.get("level") or {}).get("hint") and
                   s["level"].get("loaded"), 120)
-    taps, by_touch = 0, True
-    end = time.time() + 120
-    while time.time() < end:
-        s = page.state()
-        level = s.get("level") or {}
-        if level.get("over"):
-            break
-        if level.get("tap"):
-            if taps == 0:
-                time.sleep(0.6)  # the hand's move onto its target
-                page.shot("hint.png")
-            x, y = page.canvas_point(*level["tap"])
-            (page.touch_tap if by_touch else page.mouse_tap)(x, y)
-            taps += 1
-            by_touch = not by_touch
-            # The replay moves on to its next step once the tap lands.
-            page.wait_for("the tap to land", lambda t: (t.get("level") or {}).get("tap") != level["tap"] or
-                          (t.get("level") or {}).get("over"), 10)
-        time.sleep(0.05)
-    s = page.state()
-    level = s.get("level") or {}
-    check(level.get("over"), f"level 1-1 did not end within 120 s: {json.dumps(s)}")
-    check(level.get("won"), f"level 1-1 was not won: {json.dumps(s)}")
-    check(taps > 0, "the hint replay asked for no tap")
-    print(f"  won after {taps} taps")
-    time.sleep(2.5)  # the win's celebration
-    page.shot("win.png")
+    play_replay(page, "hint.png", "win.png")
 
     print("the win is kept in the browser's storage")
     settings = "FS.readFile('/libsdl/Wickwater/Wickwater/settings.json', {encoding: 'utf8'})"
@@ -291,6 +266,57 @@ def play(page):
           f"{key} was not kept over the reload: before {kept}, after {find_value(after, key)}")
     time.sleep(1)
     page.shot("menu-after-win.png")
+
+    print("the HUD's hint button, twice: a hint, then a house ad first")
+    for attempt in (1, 2):
+        check(page.tools.eval("Module.wickwater.playLevel(1, 1)"), "level 1-1 did not start from the page")
+        s = page.wait_for("level 1-1", lambda s: (s.get("level") or {}).get("loaded") and
+                          (s["level"].get("hintButton")) and not s["level"].get("hint"), 60)
+        time.sleep(0.5)
+        page.mouse_tap(*page.canvas_point(*s["level"]["hintButton"]))
+        if attempt == 2:
+            # The second hint of a run comes after an interstitial: the desktop host's house ad.
+            s = page.wait_for("the house ad", lambda s: s.get("ad", {}).get("showing") == "interstitial", 10)
+            time.sleep(1)
+            page.shot("house-ad.png")
+            page.wait_for("the house ad's countdown", lambda s: s["ad"]["remaining"] <= 0, 10)
+            width, height = s["screen"]
+            page.mouse_tap(*page.canvas_point(492 * width / 540, 47 * height / 960))  # its close button
+            page.wait_for("the house ad to close", lambda s: s["ad"]["showing"] == "none", 10)
+        page.wait_for("the hint replay", lambda s: (s.get("level") or {}).get("hint"), 10)
+        play_replay(page)
+        page.wait_for("the menu after the level", lambda s: s.get("procedure") == "MainMenuProcedure", 60)
+
+
+def play_replay(page, first_shot=None, win_shot=None):
+    """Taps where the hint hand points, touch and mouse in turn, until the level ends; it must be won."""
+    taps, by_touch = 0, True
+    end = time.time() + 120
+    while time.time() < end:
+        s = page.state()
+        level = s.get("level") or {}
+        if level.get("over"):
+            break
+        if level.get("tap"):
+            if taps == 0 and first_shot:
+                time.sleep(0.6)  # the hand's move onto its target
+                page.shot(first_shot)
+            x, y = page.canvas_point(*level["tap"])
+            (page.touch_tap if by_touch else page.mouse_tap)(x, y)
+            taps += 1
+            by_touch = not by_touch
+            # The replay moves on to its next step once the tap lands.
+            page.wait_for("the tap to land", lambda t: (t.get("level") or {}).get("tap") != level["tap"] or
+                          (t.get("level") or {}).get("over"), 10)
+        time.sleep(0.05)
+    s = page.state()
+    level = s.get("level") or {}
+    check(level.get("over"), f"level 1-1 did not end within 120 s: {json.dumps(s)}")
+    check(level.get("won"), f"level 1-1 was not won: {json.dumps(s)}")
+    check(taps > 0, "the hint replay asked for no tap")
+    print(f"  won after {taps} taps")
+    if win_shot:
+        page.shot(win_shot)
 
 
 def find_value(tree, key):

@@ -2,17 +2,24 @@
 // scripts (web/shell.html, the browser test). Only the browser build compiles this file.
 #include <emscripten.h>
 
+#include <cstdio>
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "app/ServiceHub.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
+#include "engine/Node.h"
 #include "engine/RenderSystem.h"
 #include "framework/ProcedureMachine.h"
+#include "host/DesktopHost.h"
+#include "host/HostService.h"
 #include "level/GameProcedure.h"
+#include "level/GameUIForm.h"
 #include "level/HintProcedure.h"
+#include "level/LevelStart.h"
 #include "shell/GameApp.h"
+#include "uikit/UITransform.h"
 
 namespace ww {
 
@@ -44,14 +51,24 @@ int GameApp::Run() {
 
 using nlohmann::json;
 
-// The game's state for the page's scripts, as JSON: the procedure, the screen in canvas pixels, and in a
-// level its result and, in a hint replay, where the hand points (canvas pixels, from the top left).
+// The game's state for the page's scripts, as JSON: the procedure, the screen in canvas pixels, the ad the
+// desktop host shows, and in a level its result, the hint button's centre and, in a hint replay, where the
+// hand points (canvas pixels, from the top left).
 extern "C" EMSCRIPTEN_KEEPALIVE const char* ww_web_state() {
     static std::string text;
     json d;
     ww::ProcedureMachine* p = ww::ServiceHub::Procedure();
     d["procedure"] = p ? json(p->CurrentName()) : json(nullptr);
-    if (ww::g_app) d["screen"] = {ww::g_app->GetEngine().ScreenWidth(), ww::g_app->GetEngine().ScreenHeight()};
+    if (ww::g_app) {
+        ww::Engine& engine = ww::g_app->GetEngine();
+        d["screen"] = {engine.ScreenWidth(), engine.ScreenHeight()};
+        if (ww::DesktopHost* host = ww::HostService::Of(engine).Desktop()) {
+            using Ad = ww::DesktopHost::Ad;
+            Ad ad = host->Showing();
+            d["ad"] = {{"showing", ad == Ad::Video ? "video" : ad == Ad::Interstitial ? "interstitial" : "none"},
+                       {"remaining", host->Remaining()}};
+        }
+    }
     if (ww::GameProcedure* game = ww::CurrentGame()) {
         json level = {{"subLevel", game->CurLvId()},
                       {"loaded", game->IsLoadedLevel() && game->HUD() != nullptr},
@@ -59,6 +76,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* ww_web_state() {
                       {"won", game->IsWon()},
                       {"stars", game->StarCount()},
                       {"hint", game->IsHint()}};
+        ww::GameUIForm* hud = game->HUD();
+        ww::Node* button = hud ? hud->hintBt.Get() : nullptr;
+        if (ww::UITransform* box = button ? button->Get<ww::UITransform>() : nullptr) {
+            ww::Rect r = box->ScreenRect();
+            level["hintButton"] = {r.x + r.width / 2, r.y + r.height / 2};
+        }
         if (auto* hint = dynamic_cast<ww::HintProcedure*>(game)) {
             ww::Vec3 world;
             ww::Camera* camera = ww::g_app ? ww::g_app->GetEngine().GetRender().MainCamera() : nullptr;
@@ -82,4 +105,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE int ww_web_play_hint() {
     if (!game || game->IsHint() || !game->IsLoadedLevel() || game->IsGameOver()) return 0;
     game->EnterHintProcedure();
     return 1;
+}
+
+// Starts sub level SUB of main level MAIN as the menu does. 1 when it starts; 0 when there is no such
+// level or the game is not running (the log says why).
+extern "C" EMSCRIPTEN_KEEPALIVE int ww_web_play_level(int mainLv, int subLv) {
+    std::string error;
+    if (ww::LevelStart::Play(mainLv, subLv, error)) return 1;
+    std::fprintf(stderr, "[error] the page asked for level %d-%d: %s\n", mainLv, subLv, error.c_str());
+    return 0;
 }
