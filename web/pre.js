@@ -2,8 +2,8 @@
 //
 // SDL keeps the user data folder under /libsdl (/libsdl/Wickwater/Wickwater/). It is an IndexedDB-backed
 // file system: read in before main starts, written back after every save (the game writes a save to a
-// new file and renames it over the old one; the rename asks for a write-back) and every few seconds for
-// the log. A write-back stores every changed file in one IndexedDB transaction, so the stored folder is
+// new file and renames it over the old one; the rename asks for a write-back), every few seconds for
+// the log, and when the page is hidden or left (the game is paused first, which saves its settings). A write-back stores every changed file in one IndexedDB transaction, so the stored folder is
 // always a whole earlier state of the game's folder, never a half-written save.
 var wwData = { root: '/libsdl', busy: false, again: false, timer: 0, ready: false };
 
@@ -40,9 +40,19 @@ Module.preRun.push(function () {
     removeRunDependency('wickwater-data');
   });
   setInterval(wwPersist, 5000);
-  document.addEventListener('visibilitychange', function () { if (document.hidden) wwPersist(); });
-  window.addEventListener('pagehide', wwPersist);
+  document.addEventListener('visibilitychange', function () {
+    if (document.hidden) wwLeave();
+    else if (Module.calledRun) Module._ww_web_page_hidden(0);
+  });
+  window.addEventListener('pagehide', wwLeave);
 });
+
+// The page is hidden or left: the game pauses as an app sent to the background does (the framework saves
+// the settings that changed), then the data folder is written back.
+function wwLeave() {
+  if (Module.calledRun) Module._ww_web_page_hidden(1);
+  wwPersist();
+}
 
 // The page's hooks (docs/web.md): the game's state and the hint replay, for the page and its test.
 Module.wickwater = {
@@ -50,4 +60,5 @@ Module.wickwater = {
   playHint: function () { return Module._ww_web_play_hint() === 1; },
   playLevel: function (mainLv, subLv) { return Module._ww_web_play_level(mainLv, subLv) === 1; },
   persist: wwPersist,
+  leave: wwLeave,
 };

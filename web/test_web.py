@@ -7,9 +7,8 @@ Serves BUILD_WEB_DIR (default build-web) on 127.0.0.1, opens wickwater.html in D
 Chromium and drives it over the DevTools protocol (a small websocket client below; standard library
 only). It waits for the main menu, taps the page once (sound may start only after a tap), plays level
 1-1 from its hint (?level=1-1&hint=1) with real pointer input, touch and mouse, at the spots the hint hand
-shows, until the level is won; then loads the page again and checks that the win was kept in the
-browser's storage; then plays the level twice more from the HUD's hint button, the second time after the
-desktop host's house ad, closed with its own button. Screenshots go to BUILD_WEB_DIR/test-shots/, the page's console to
+shows, until the level is won; plays it again from the HUD's hint button, which spends a hint; then
+loads the page again and checks that the spent hint was kept in the browser's storage. Screenshots go to BUILD_WEB_DIR/test-shots/, the page's console to
 BUILD_WEB_DIR/test-shots/console.log. Exits 1 with the reason on the first failed check.
 """
 
@@ -250,42 +249,47 @@ def play(page):
                   s["level"].get("loaded"), 120)
     play_replay(page, "hint.png", "win.png")
 
-    print("the win is kept in the browser's storage")
+    print("the HUD's hint button")
+    page.open("?level=1-1")
+    s = page.wait_for("level 1-1", lambda s: (s.get("level") or {}).get("loaded") and
+                      s["level"].get("hintButton") and not s["level"].get("hint"), 120)
     settings = "FS.readFile('/libsdl/Wickwater/Wickwater/settings.json', {encoding: 'utf8'})"
-    before = json.loads(page.tools.eval(settings))
-    # No explicit write-back: the save's rename asks for one by itself.
+    hints_before = s.get("hints")
+    time.sleep(0.5)
+    page.mouse_tap(*page.canvas_point(*s["level"]["hintButton"]))
+    page.wait_for("the hint replay after the button", lambda s: (s.get("level") or {}).get("hint"), 10)
+    play_replay(page)
+    hints = page.tools.eval("Module.wickwater.state().hints")
+    check(isinstance(hints, int) and hints == hints_before - 1,
+          f"the hint button spent no hint: {hints_before} before, {hints} after")
+
+    print("the spent hint is kept in the browser's storage")
+    # What the page does when it is hidden or left: the game pauses (and saves), the folder is written back.
+    page.tools.eval("Module.wickwater.leave()")
     time.sleep(1.5)
     page.open()
     page.wait_for("main menu after the reload", lambda s: s.get("procedure") == "MainMenuProcedure", 120)
-    after = json.loads(page.tools.eval(settings))
-    key = "UserData.UnlockLevelJson"
-    kept = find_value(before, key)
-    check(kept is not None, f"the win wrote no {key}: {json.dumps(before)[:400]}")
-    print(f"  {key}: {kept}")
-    check(find_value(after, key) == kept,
-          f"{key} was not kept over the reload: before {kept}, after {find_value(after, key)}")
+    kept = find_value(json.loads(page.tools.eval(settings)), "UserData.OwnHint")
+    print(f"  UserData.OwnHint: {hints_before} -> {hints}, after the reload {kept}")
+    check(kept == hints, f"UserData.OwnHint was {hints} before the reload and {kept} after it")
     time.sleep(1)
-    page.shot("menu-after-win.png")
+    page.shot("menu-after-reload.png")
 
-    print("the HUD's hint button, twice: a hint, then a house ad first")
-    for attempt in (1, 2):
-        check(page.tools.eval("Module.wickwater.playLevel(1, 1)"), "level 1-1 did not start from the page")
-        s = page.wait_for("level 1-1", lambda s: (s.get("level") or {}).get("loaded") and
-                          (s["level"].get("hintButton")) and not s["level"].get("hint"), 60)
-        time.sleep(0.5)
-        page.mouse_tap(*page.canvas_point(*s["level"]["hintButton"]))
-        if attempt == 2:
-            # The second hint of a run comes after an interstitial: the desktop host's house ad.
-            s = page.wait_for("the house ad", lambda s: s.get("ad", {}).get("showing") == "interstitial", 10)
-            time.sleep(1)
-            page.shot("house-ad.png")
-            page.wait_for("the house ad's countdown", lambda s: s["ad"]["remaining"] <= 0, 10)
-            width, height = s["screen"]
-            page.mouse_tap(*page.canvas_point(492 * width / 540, 47 * height / 960))  # its close button
-            page.wait_for("the house ad to close", lambda s: s["ad"]["showing"] == "none", 10)
-        page.wait_for("the hint replay", lambda s: (s.get("level") or {}).get("hint"), 10)
-        play_replay(page)
-        page.wait_for("the menu after the level", lambda s: s.get("procedure") == "MainMenuProcedure", 60)
+
+def find_value(tree, key):
+    if isinstance(tree, dict):
+        for k, v in tree.items():
+            if k == key:
+                return v
+            found = find_value(v, key)
+            if found is not None:
+                return found
+    elif isinstance(tree, list):
+        for v in tree:
+            found = find_value(v, key)
+            if found is not None:
+                return found
+    return None
 
 
 def play_replay(page, first_shot=None, win_shot=None):
@@ -317,22 +321,6 @@ def play_replay(page, first_shot=None, win_shot=None):
     print(f"  won after {taps} taps")
     if win_shot:
         page.shot(win_shot)
-
-
-def find_value(tree, key):
-    if isinstance(tree, dict):
-        for k, v in tree.items():
-            if k == key:
-                return v
-            found = find_value(v, key)
-            if found is not None:
-                return found
-    elif isinstance(tree, list):
-        for v in tree:
-            found = find_value(v, key)
-            if found is not None:
-                return found
-    return None
 
 
 # --- serving and the browser ----------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 // The browser side of the shell: the main loop the page drives, and the page's small hooks for its
 // scripts (web/shell.html, the browser test). Only the browser build compiles this file.
+#include <SDL.h>
 #include <emscripten.h>
 
 #include <cstdio>
@@ -18,6 +19,7 @@
 #include "level/GameUIForm.h"
 #include "level/HintProcedure.h"
 #include "level/LevelStart.h"
+#include "player/UserDataComponent.h"
 #include "shell/GameApp.h"
 #include "uikit/UITransform.h"
 
@@ -51,14 +53,15 @@ int GameApp::Run() {
 
 using nlohmann::json;
 
-// The game's state for the page's scripts, as JSON: the procedure, the screen in canvas pixels, the ad the
-// desktop host shows, and in a level its result, the hint button's centre and, in a hint replay, where the
+// The game's state for the page's scripts, as JSON: the procedure, the player's hints, the screen in
+// canvas pixels, the ad the desktop host shows, and in a level its result, the hint button's centre and, in a hint replay, where the
 // hand points (canvas pixels, from the top left).
 extern "C" EMSCRIPTEN_KEEPALIVE const char* ww_web_state() {
     static std::string text;
     json d;
     ww::ProcedureMachine* p = ww::ServiceHub::Procedure();
     d["procedure"] = p ? json(p->CurrentName()) : json(nullptr);
+    if (ww::UserDataComponent* user = ww::ServiceHub::UserData()) d["hints"] = user->GetHintCount();
     if (ww::g_app) {
         ww::Engine& engine = ww::g_app->GetEngine();
         d["screen"] = {engine.ScreenWidth(), engine.ScreenHeight()};
@@ -114,4 +117,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE int ww_web_play_level(int mainLv, int subLv) {
     if (ww::LevelStart::Play(mainLv, subLv, error)) return 1;
     std::fprintf(stderr, "[error] the page asked for level %d-%d: %s\n", mainLv, subLv, error.c_str());
     return 0;
+}
+
+// The page was hidden (1: another tab, the browser in the background, the page being left) or shown
+// again (0). Told as a phone tells the app it goes to the background: the game pauses and the framework
+// saves what changed. Hidden, the browser calls no more frames, so one is run here to hand the news on.
+extern "C" EMSCRIPTEN_KEEPALIVE void ww_web_page_hidden(int hidden) {
+    SDL_Event e{};
+    e.type = hidden ? SDL_APP_WILLENTERBACKGROUND : SDL_APP_DIDENTERFOREGROUND;
+    SDL_PushEvent(&e);
+    if (hidden && ww::g_app) ww::g_app->Tick();
 }
