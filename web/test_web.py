@@ -7,8 +7,9 @@ Serves BUILD_WEB_DIR (default build-web) on 127.0.0.1, opens wickwater.html in D
 Chromium and drives it over the DevTools protocol (a small websocket client below; standard library
 only). It waits for the main menu, taps the page once (sound may start only after a tap), plays level
 1-1 from its hint (?level=1-1&hint=1) with real pointer input, touch and mouse, at the spots the hint hand
-shows, until the level is won; plays it again from the HUD's hint button, which spends a hint; then
-loads the page again and checks that the spent hint was kept in the browser's storage. Screenshots go to BUILD_WEB_DIR/test-shots/, the page's console to
+shows, until the level is won; plays it twice again from the HUD's hint button, which spends a hint,
+the second time after the desktop host's house ad, closed with its own button; then loads the page again
+and checks that the spent hints were kept in the browser's storage. Screenshots go to BUILD_WEB_DIR/test-shots/, the page's console to
 BUILD_WEB_DIR/test-shots/console.log. Exits 1 with the reason on the first failed check.
 """
 
@@ -185,7 +186,8 @@ class Page:
             f" return [r.left + {x} * r.width / c.width, r.top + {y} * r.height / c.height]; }})()")
 
     def mouse_tap(self, x, y):
-        for kind in ("mousePressed", "mouseReleased"):
+        # A mouse is over the spot before it presses there (SDL takes a button's place from the last move).
+        for kind in ("mouseMoved", "mousePressed", "mouseReleased"):
             self.tools.call("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="left", clickCount=1)
             time.sleep(0.05)
 
@@ -263,7 +265,27 @@ def play(page):
     check(isinstance(hints, int) and hints == hints_before - 1,
           f"the hint button spent no hint: {hints_before} before, {hints} after")
 
-    print("the spent hint is kept in the browser's storage")
+    print("the hint button again: the desktop host's house ad first")
+    page.wait_for("the menu after the level", lambda s: s.get("procedure") == "MainMenuProcedure", 60)
+    check(page.tools.eval("Module.wickwater.playLevel(1, 1)"), "level 1-1 did not start from the page")
+    s = page.wait_for("level 1-1 again", lambda s: (s.get("level") or {}).get("loaded") and
+                      s["level"].get("hintButton") and not s["level"].get("hint"), 60)
+    time.sleep(0.5)
+    page.mouse_tap(*page.canvas_point(*s["level"]["hintButton"]))
+    # The second hint of a run comes after an interstitial.
+    s = page.wait_for("the house ad", lambda s: s.get("ad", {}).get("showing") == "interstitial", 10)
+    time.sleep(0.5)
+    page.shot("house-ad.png")
+    s = page.wait_for("the house ad's countdown", lambda s: s["ad"]["remaining"] <= 0, 10)
+    width, height = s["screen"]
+    page.mouse_tap(*page.canvas_point(492 * width / 540, 47 * height / 960))  # its close button
+    page.wait_for("the house ad to close", lambda s: s["ad"]["showing"] == "none", 10)
+    page.wait_for("the hint replay after the ad", lambda s: (s.get("level") or {}).get("hint"), 10)
+    play_replay(page)
+    hints = page.tools.eval("Module.wickwater.state().hints")
+    check(hints == hints_before - 2, f"two hints were not spent: {hints_before} before, {hints} after")
+
+    print("the spent hints are kept in the browser's storage")
     # What the page does when it is hidden or left: the game pauses (and saves), the folder is written back.
     page.tools.eval("Module.wickwater.leave()")
     time.sleep(1.5)
