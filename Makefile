@@ -1,9 +1,10 @@
 # The two commands: `make run` plays the game, `make test` runs the whole suite.
 # `make sanitize` runs the suite again under AddressSanitizer and UndefinedBehaviorSanitizer.
+# `make web` builds the game for the browser in build-web/, `make test-web` plays it in headless Chromium.
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: run test deps configure build bench sanitize fuzz fuzz-build clean
+.PHONY: run test deps configure build bench sanitize fuzz fuzz-build clean web web-deps test-web
 
 run: build
 	./$(BUILD_DIR)/wickwater
@@ -70,6 +71,28 @@ fuzz-build:
 	@CXX=clang++ cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWW_BUILD_FUZZ=ON \
 	  -DWW_BUILD_TESTS=OFF -DWW_BUILD_BENCH=OFF > $(FUZZ_DIR)/configure.log 2>&1 || (cat $(FUZZ_DIR)/configure.log; exit 1)
 	@cmake --build $(FUZZ_DIR) -j $(JOBS) --target $$(cd fuzz && ls *_fuzz.cpp | sed 's/_fuzz.cpp/-fuzz/')
+
+# The browser build (docs/web.md): the libraries compiled with Debian's emscripten from Debian's source
+# packages (cached in build-web/deps/), the desktop build's asset package, then the page in build-web/.
+WEB_DIR ?= build-web
+WEB_JOBS ?= $(if $(filter $(JOBS),$(shell nproc)),4,$(JOBS))
+WEB_ENV = NODE_PATH=/usr/share/nodejs:/usr/lib/nodejs
+web-deps: deps
+	@JOBS=$(WEB_JOBS) ./scripts/build-web-deps.sh $(CURDIR)/$(WEB_DIR)/deps
+
+web: web-deps configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target ww_version_list
+	@mkdir -p $(WEB_DIR)
+	@$(WEB_ENV) emcmake cmake -S . -B $(WEB_DIR) -DCMAKE_BUILD_TYPE=Release \
+	  -DWW_WEB_DEPS=$(CURDIR)/$(WEB_DIR)/deps/prefix -DWW_WEB_PACKAGE=$(CURDIR)/$(BUILD_DIR)/package \
+	  > $(WEB_DIR)/configure.log 2>&1 || (cat $(WEB_DIR)/configure.log; exit 1)
+	@$(WEB_ENV) cmake --build $(WEB_DIR) -j $(WEB_JOBS) --target wickwater
+	@echo "the page: $(WEB_DIR)/wickwater.html (serve the folder, e.g. python3 -m http.server -d $(WEB_DIR))"
+
+# Serves build-web/ on 127.0.0.1, plays it in headless Chromium, screenshots in build-web/test-shots/.
+test-web:
+	@./scripts/install-deps.sh web
+	python3 web/test_web.py $(WEB_DIR)
 
 clean:
 	rm -rf $(BUILD_DIR)

@@ -15,6 +15,10 @@ packages=(
 if [ "${1:-}" = "clang" ] || [ "${1:-}" = "fuzz" ]; then
   packages+=(clang libclang-rt-14-dev llvm)
 fi
+# `install-deps.sh web`: the headless browser `make test-web` plays the page in.
+if [ "${1:-}" = "web" ]; then
+  packages+=(chromium)
+fi
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then

@@ -32,6 +32,9 @@ public:
     WebRequestService(const WebRequestService&) = delete;
     WebRequestService& operator=(const WebRequestService&) = delete;
 
+    // False in a build without web requests (the browser build): every request fails at once.
+    static bool Available();
+
     float DefaultTimeout() const { return m_defaultTimeout; }
     void SetDefaultTimeout(float seconds) { m_defaultTimeout = seconds > 0 ? seconds : 30; }
 

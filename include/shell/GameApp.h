@@ -27,8 +27,12 @@ public:
     // Starts SDL, the renderer and the engine, then loads the first scene. False (with the reason logged)
     // when the platform could not start.
     bool Start();
-    // Plays until the window closes (the game).
+    // Plays until the window closes (the game). The loop is the platform's: a plain loop on the desktop
+    // (MainLoopDesktop.cpp), frames the browser asks for in the page (web/MainLoopWeb.cpp), where Run
+    // returns at once and the game goes on after main.
     int Run();
+    // One frame of the real game: events pumped, the time since the last tick, Step.
+    void Tick();
     // One frame: input already fed, then the engine frame, and (when frames are drawn) render and present.
     // dt in seconds.
     void Step(float dt);
@@ -73,6 +77,7 @@ private:
     bool m_quit = false;
     bool m_paused = false;
     long m_drawnFrame = -1;  // the engine frame last drawn
+    uint64_t m_lastTick = 0;  // performance counter at the last Tick
 };
 
 }  // namespace ww

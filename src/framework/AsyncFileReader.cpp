@@ -4,10 +4,17 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <system_error>
 
 namespace ww {
 
-AsyncFileReader::AsyncFileReader() : m_thread([this] { Run(); }) {}
+AsyncFileReader::AsyncFileReader() {
+    try {
+        m_thread = std::thread([this] { Run(); });
+    } catch (const std::system_error&) {
+        m_inline = true;
+    }
+}
 
 AsyncFileReader::~AsyncFileReader() {
     {
@@ -15,12 +22,17 @@ AsyncFileReader::~AsyncFileReader() {
         m_stop = true;
     }
     m_wake.notify_all();
-    m_thread.join();
+    if (m_thread.joinable()) m_thread.join();
 }
 
 std::shared_ptr<FileRead> AsyncFileReader::Read(std::string path) {
     auto r = std::make_shared<FileRead>();
     r->path = std::move(path);
+    if (m_inline) {
+        ReadNow(*r);
+        r->done = true;
+        return r;
+    }
     {
         std::lock_guard lock(m_mutex);
         m_queue.push_back(r);

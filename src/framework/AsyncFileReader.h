@@ -1,4 +1,6 @@
 // Reads whole files on one background thread. A read is a shared record the main thread waits on.
+// Where no thread can be started (the browser build has none; a system out of threads), each read is
+// done at once on the caller's thread and is finished when Read returns.
 #pragma once
 
 #include <condition_variable>
@@ -35,6 +37,7 @@ private:
     std::condition_variable m_wake, m_finished;
     std::deque<std::shared_ptr<FileRead>> m_queue;
     bool m_stop = false;
+    bool m_inline = false;  // no background thread: reads happen inside Read
     std::thread m_thread;
 };
 

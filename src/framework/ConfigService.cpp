@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "ParsedTextLoad.h"
+#include "engine/FloatChars.h"
 #include "engine/Log.h"
 #include "framework/FrameworkEvents.h"
 #include "framework/ResourceService.h"
@@ -40,7 +41,7 @@ bool ConfigService::AddConfig(std::string_view name, std::string_view rawText) {
     if (auto r = std::from_chars(t.data(), t.data() + t.size(), i);
         r.ec != std::errc() || r.ptr != t.data() + t.size())
         i = 0;
-    if (auto r = std::from_chars(t.data(), t.data() + t.size(), f);
+    if (auto r = FloatFromChars(t.data(), t.data() + t.size(), f);
         r.ec != std::errc() || r.ptr != t.data() + t.size())
         f = 0;
     return AddConfig(name, b, i, f, rawText);

@@ -17,6 +17,11 @@ WebRequestService::WebRequestService(Log& log, const Time& time, EventService& e
       m_defaultTimeout(defaultTimeoutSeconds > 0 ? defaultTimeoutSeconds : 30),
       m_worker(std::make_unique<WebRequestWorker>()) {
     // libcurl is loaded with the first request; when it cannot be, that request fails with the reason.
+    if (!WebRequestWorker::Built()) m_log.Info("web requests: none in this build; every request fails at once");
+}
+
+bool WebRequestService::Available() {
+    return WebRequestWorker::Built();
 }
 
 WebRequestService::~WebRequestService() {

@@ -161,6 +161,10 @@ void Release(Transfer& t, CURLM* multi) {
 
 }  // namespace
 
+bool WebRequestWorker::Built() {
+    return true;
+}
+
 WebRequestWorker::WebRequestWorker(std::vector<std::string> libraries) : m_libraries(std::move(libraries)) {}
 
 WebRequestWorker::~WebRequestWorker() {

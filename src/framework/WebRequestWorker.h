@@ -1,6 +1,8 @@
 // The thread that drives libcurl for the web-request service. It only moves bytes; the service turns
 // results into events on the main thread. libcurl and its TLS chain are loaded with the first request, not
 // at start: a game that never asks the network pays nothing for them.
+// A build without libcurl (WW_WEB_REQUESTS off, the browser
+// build) has WebRequestWorkerOff.cpp instead: no thread, and every job fails at once.
 #pragma once
 
 #include <atomic>
@@ -54,6 +56,8 @@ public:
     // Loads libcurl and starts the thread unless done already; false (with why) when it cannot. Add
     // calls it; a job added when it fails ends at once in a failed result carrying the reason.
     bool Start(std::string& why);
+    // False in a build without web requests.
+    static bool Built();
     bool Started() const { return m_multi != nullptr; }
     void Add(WebJob job);
     void Cancel(int serialId);

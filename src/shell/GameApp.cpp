@@ -198,18 +198,13 @@ bool GameApp::FrameDrawn() const {
     return m_engine && m_drawnFrame == m_engine->GetTime().FrameCount();
 }
 
-int GameApp::Run() {
-    uint64_t last = SDL_GetPerformanceCounter();
-    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-    while (!m_quit) {
-        PumpEvents();
-        uint64_t now = SDL_GetPerformanceCounter();
-        float dt = static_cast<float>((now - last) / freq);
-        last = now;
-        Step(dt);
-        if (m_paused) SDL_Delay(50);  // nothing to draw for while in the background
-    }
-    return 0;
+void GameApp::Tick() {
+    PumpEvents();
+    uint64_t now = SDL_GetPerformanceCounter();
+    if (m_lastTick == 0) m_lastTick = now;
+    float dt = static_cast<float>((now - m_lastTick) / static_cast<double>(SDL_GetPerformanceFrequency()));
+    m_lastTick = now;
+    Step(dt);
 }
 
 bool GameApp::ReadPixels(std::vector<uint8_t>& rgba, int& w, int& h) {

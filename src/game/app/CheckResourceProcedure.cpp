@@ -127,11 +127,17 @@ void CheckResourceProcedure::CheckVersion() {
     ResourceService* resource = ServiceHub::Resource();
     if (!resource) return;
     // The setting turns updates on as the command line does; a desktop game without either stays on the
-    // packaged resources and asks no server.
+    // packaged resources and asks no server. A build without web requests (the browser) never checks.
     SettingsStore* settings = ServiceHub::Setting();
-    if (resource->Mode() != ResourceMode::Updatable && settings &&
-        !settings->GetString(Const::HotfixUrlSetting, "").empty())
+    if (!WebRequestService::Available()) {
+        if (resource->Mode() == ResourceMode::Updatable) {
+            if (FrameworkLog* log = ServiceHub::Log()) log->Info("no web requests in this build: playing the packaged resources");
+            resource->SetResourceMode(ResourceMode::Package);
+        }
+    } else if (resource->Mode() != ResourceMode::Updatable && settings &&
+               !settings->GetString(Const::HotfixUrlSetting, "").empty()) {
         resource->SetResourceMode(ResourceMode::Updatable);
+    }
     int epoch = m_epoch;
     if (resource->Mode() != ResourceMode::Updatable) {
         resource->InitResources([this, epoch] {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/FloatChars.h"
 #include "engine/Log.h"
 
 namespace ww {
@@ -102,7 +103,7 @@ bool DataTableExtension::TryParseFloat(std::string_view text, float& out) {
     if (!IsDecimalNumber(s, true)) return false;
     if (s.front() == '+') s.remove_prefix(1);
     float v = 0;
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    auto [end, ec] = FloatFromChars(s.data(), s.data() + s.size(), v);
     if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v)) return false;
     out = v;
     return true;

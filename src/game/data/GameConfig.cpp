@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <iterator>
 
+#include "engine/FloatChars.h"
 #include "engine/Log.h"
 #include "framework/ConfigService.h"
 
@@ -40,7 +41,7 @@ std::string GameConfig::CheckValue(std::string_view key, std::string_view value)
         ok = !t.empty() && r.ec == std::errc() && r.ptr == end;
     } else {
         float f = 0;
-        auto r = std::from_chars(t.data(), end, f);
+        auto r = FloatFromChars(t.data(), end, f);
         ok = !t.empty() && r.ec == std::errc() && r.ptr == end && std::isfinite(f);
     }
     if (ok) return {};

@@ -1,0 +1,172 @@
+#!/usr/bin/env bash
+# Builds the C and C++ libraries the browser build links, with emcc, from Debian's source packages:
+# zlib, libpng, FreeType, SDL2, SDL2_image, SDL2_ttf, SDL2_mixer, Box2D and pugixml (nlohmann/json is
+# header-only and comes from the installed nlohmann-json3-dev).
+#
+#   scripts/build-web-deps.sh [DEPS_DIR]     (default build-web/deps)
+#
+# DEPS_DIR/src holds the unpacked sources, DEPS_DIR/prefix the installed libraries and headers, and
+# DEPS_DIR/stamps one file per library naming the source version it was built from: a library whose
+# stamp matches is not built again, so a second run takes a second. A failed library leaves no stamp
+# and its log in DEPS_DIR/logs/.
+set -eu
+root=$(cd "$(dirname "$0")/.." && pwd)
+deps=$(mkdir -p "${1:-$root/build-web/deps}" && cd "${1:-$root/build-web/deps}" && pwd)
+src=$deps/src
+prefix=$deps/prefix
+stamps=$deps/stamps
+logs=$deps/logs
+jobs=${JOBS:-4}
+mkdir -p "$src" "$prefix/include" "$prefix/lib" "$stamps" "$logs"
+# emcc's JavaScript tools need Debian's node modules (acorn), which a node from elsewhere does not look for.
+export NODE_PATH=/usr/share/nodejs:/usr/lib/nodejs${NODE_PATH:+:$NODE_PATH}
+
+sudo_cmd=()
+if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
+export DEBIAN_FRONTEND=noninteractive
+
+# The compiler and apt-get source's unpacker.
+need=()
+for p in emscripten dpkg-dev cmake make nlohmann-json3-dev; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || need+=("$p")
+done
+if [ ${#need[@]} -gt 0 ]; then
+  echo "Installing: ${need[*]}"
+  "${sudo_cmd[@]}" apt-get update -qq
+  "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${need[@]}"
+fi
+
+# apt-get source needs a deb-src entry for the archive the binary packages come from.
+src_list=/etc/apt/sources.list.d/wickwater-deb-src.sources
+ensure_deb_src() {
+  if apt-cache showsrc zlib 2>/dev/null | grep -q '^Package:'; then return; fi
+  local from=/etc/apt/sources.list.d/debian.sources
+  if [ -f "$from" ]; then
+    sed -n 's/^Types:.*deb.*/Types: deb-src/; p' "$from" | "${sudo_cmd[@]}" tee "$src_list" > /dev/null
+  else
+    grep -h '^deb ' /etc/apt/sources.list 2>/dev/null | sed 's/^deb /deb-src /' |
+      "${sudo_cmd[@]}" tee /etc/apt/sources.list.d/wickwater-deb-src.list > /dev/null
+  fi
+  "${sudo_cmd[@]}" apt-get update -qq
+}
+
+# The unpacked source folder of a Debian source package, fetched when missing. Prints the folder.
+# The newest version the archive serves is taken; one the lists name but the mirror no longer has
+# (a security update whose sources are not kept) falls back to the next.
+source_of() {
+  local pkg=$1 version dir upstream
+  if [ -f "$src/$pkg/.version" ]; then
+    version=$(cut -d' ' -f2 "$src/$pkg/.version")
+    upstream=${version#*:}
+    upstream=${upstream%-*}
+    dir=$(ls -d "$src/$pkg"/*-"$upstream" 2>/dev/null | head -1 || true)
+    if [ -n "$dir" ]; then echo "$dir"; return; fi
+  fi
+  local versions
+  versions=$(apt-cache showsrc "$pkg" | sed -n 's/^Version: //p' | sort -rV | uniq)
+  [ -n "$versions" ] || { echo "no source package $pkg in the apt lists" >&2; return 1; }
+  rm -rf "$src/$pkg" && mkdir -p "$src/$pkg"
+  : > "$logs/$pkg.fetch.log"
+  for version in $versions; do
+    if (cd "$src/$pkg" && apt-get source -qq "$pkg=$version" >> "$logs/$pkg.fetch.log" 2>&1); then
+      upstream=${version#*:}
+      upstream=${upstream%-*}
+      dir=$(ls -d "$src/$pkg"/*-"$upstream" | head -1)
+      echo "$pkg $version" > "$src/$pkg/.version"
+      echo "$dir"
+      return
+    fi
+  done
+  echo "apt-get source $pkg failed for every version ($versions):" >&2
+  cat "$logs/$pkg.fetch.log" >&2
+  return 1
+}
+
+cmake_common=(
+  -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix"
+  -DCMAKE_FIND_ROOT_PATH="$prefix" -DBUILD_SHARED_LIBS=OFF -DCMAKE_POSITION_INDEPENDENT_CODE=OFF
+  -DCMAKE_C_FLAGS=-O2 -DCMAKE_CXX_FLAGS=-O2
+)
+
+# build NAME PACKAGE [cmake options...]: configures, builds and installs one library with emcmake.
+build() {
+  local name=$1 pkg=$2
+  shift 2
+  local dir
+  dir=$(source_of "$pkg")
+  if [ -f "$stamps/$name" ] && cmp -s "$stamps/$name" "$src/$pkg/.version"; then
+    echo "== $name: built ($(cat "$stamps/$name"))"
+    return
+  fi
+  echo "== $name: building from $(cat "$src/$pkg/.version")"
+  local bdir=$deps/build/$name
+  rm -rf "$bdir"
+  if ! { emcmake cmake -S "$dir" -B "$bdir" "${cmake_common[@]}" "$@" &&
+         cmake --build "$bdir" -j "$jobs" &&
+         cmake --install "$bdir"; } > "$logs/$name.log" 2>&1; then
+    echo "$name failed; the last lines of $logs/$name.log:" >&2
+    tail -30 "$logs/$name.log" >&2
+    exit 1
+  fi
+  cp "$src/$pkg/.version" "$stamps/$name"
+}
+
+# zlib's own CMake file builds a shared library and examples; its dozen sources are simpler compiled here.
+build_zlib() {
+  local dir
+  dir=$(source_of zlib)
+  if [ -f "$stamps/zlib" ] && cmp -s "$stamps/zlib" "$src/zlib/.version"; then
+    echo "== zlib: built ($(cat "$stamps/zlib"))"
+    return
+  fi
+  echo "== zlib: building from $(cat "$src/zlib/.version")"
+  local bdir=$deps/build/zlib
+  rm -rf "$bdir" && mkdir -p "$bdir"
+  (
+    cd "$bdir"
+    for f in adler32 compress crc32 deflate gzclose gzlib gzread gzwrite infback inffast inflate inftrees \
+             trees uncompr zutil; do
+      emcc -O2 -DHAVE_UNISTD_H -c "$dir/$f.c" -o "$f.o"
+    done
+    emar rcs "$prefix/lib/libz.a" ./*.o
+    cp "$dir/zlib.h" "$dir/zconf.h" "$prefix/include/"
+  ) > "$logs/zlib.log" 2>&1 || { echo "zlib failed, see $logs/zlib.log" >&2; tail -30 "$logs/zlib.log" >&2; exit 1; }
+  cp "$src/zlib/.version" "$stamps/zlib"
+}
+
+# nlohmann/json: the headers of the installed package, with a CMake package file that points at the
+# copy (the system include folder must not reach emcc).
+install_json() {
+  mkdir -p "$prefix/include" "$prefix/lib/cmake/nlohmann_json"
+  rm -rf "$prefix/include/nlohmann"
+  cp -r /usr/include/nlohmann "$prefix/include/"
+  cat > "$prefix/lib/cmake/nlohmann_json/nlohmann_jsonConfig.cmake" <<'EOF'
+if(NOT TARGET nlohmann_json::nlohmann_json)
+  add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
+  set_target_properties(nlohmann_json::nlohmann_json PROPERTIES
+    INTERFACE_INCLUDE_DIRECTORIES "${CMAKE_CURRENT_LIST_DIR}/../../../include")
+endif()
+EOF
+}
+
+ensure_deb_src
+build_zlib
+zlib_opts=(-DZLIB_INCLUDE_DIR="$prefix/include" -DZLIB_LIBRARY="$prefix/lib/libz.a")
+build libpng libpng1.6 "${zlib_opts[@]}" -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF \
+  -DPNG_EXECUTABLES=OFF -DPNG_HARDWARE_OPTIMIZATIONS=OFF -DSKIP_INSTALL_PROGRAMS=ON
+build freetype freetype "${zlib_opts[@]}" -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BZIP2=ON \
+  -DFT_DISABLE_PNG=ON -DFT_DISABLE_BROTLI=ON -DFT_REQUIRE_ZLIB=ON
+build sdl2 libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS=OFF -DSDL_THREADS=OFF
+build sdl2_image libsdl2-image -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_DEPS_SHARED=OFF \
+  -DSDL2IMAGE_BACKEND_STB=OFF -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_JPG=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF \
+  -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JXL=OFF "${zlib_opts[@]}" -DPNG_PNG_INCLUDE_DIR="$prefix/include" \
+  -DPNG_LIBRARY="$prefix/lib/libpng16.a"
+build sdl2_ttf libsdl2-ttf -DSDL2TTF_VENDORED=OFF -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_HARFBUZZ=OFF \
+  -DFREETYPE_INCLUDE_DIRS="$prefix/include/freetype2" -DFREETYPE_LIBRARY="$prefix/lib/libfreetype.a"
+build sdl2_mixer libsdl2-mixer -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_DEPS_SHARED=OFF \
+  -DSDL2MIXER_WAVE=ON -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF \
+  -DSDL2MIXER_MP3=OFF -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_CMD=OFF
+build box2d box2d -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=OFF -DBOX2D_BUILD_DOCS=OFF
+build pugixml pugixml -DPUGIXML_BUILD_TESTS=OFF
+install_json
+echo "web libraries ready in $prefix"

@@ -1,0 +1,435 @@
+#!/usr/bin/env python3
+"""Plays the browser build in headless Chromium.
+
+    python3 web/test_web.py [BUILD_WEB_DIR]      (make test-web)
+
+Serves BUILD_WEB_DIR (default build-web) on 127.0.0.1, opens wickwater.html in Debian's headless
+Chromium and drives it over the DevTools protocol (a small websocket client below; standard library
+only). It waits for the main menu, taps the page once (sound may start only after a tap), plays level
+1-1 from its hint (?level=1-1&hint=1) with real pointer input, touch and mouse, at the spots the hint hand
+shows, until the level is won; plays it twice again from the HUD's hint button, which spends a hint,
+the second time after the desktop host's house ad, closed with its own button; then loads the page again
+and checks that the spent hints were kept in the browser's storage. Screenshots go to BUILD_WEB_DIR/test-shots/, the page's console to
+BUILD_WEB_DIR/test-shots/console.log. Exits 1 with the reason on the first failed check.
+"""
+
+import base64
+import functools
+import http.server
+import json
+import os
+import shutil
+import socket
+import struct
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import urllib.request
+
+CHROMIUM = os.environ.get("CHROMIUM", "/usr/bin/chromium")
+
+
+class Failure(Exception):
+    pass
+
+
+# --- a websocket client, enough for the DevTools protocol (RFC 6455, client side) -----------------------
+
+class WebSocket:
+    def __init__(self, url):
+        assert url.startswith("ws://")
+        hostport, _, path = url[5:].partition("/")
+        host, _, port = hostport.partition(":")
+        self.sock = socket.create_connection((host, int(port or 80)), timeout=30)
+        key = base64.b64encode(os.urandom(16)).decode()
+        request = (f"GET /{path} HTTP/1.1\r\nHost: {hostport}\r\nUpgrade: websocket\r\n"
+                   f"Connection: Upgrade\r\nSec-WebSocket-Key: {key}\r\nSec-WebSocket-Version: 13\r\n\r\n")
+        self.sock.sendall(request.encode())
+        head = b""
+        while b"\r\n\r\n" not in head:
+            chunk = self.sock.recv(1)
+            if not chunk:
+                raise Failure("the DevTools websocket closed during the handshake")
+            head += chunk
+        if b" 101 " not in head.split(b"\r\n")[0]:
+            raise Failure("the DevTools websocket was refused: " + head.decode(errors="replace"))
+
+    def _read(self, n):
+        out = b""
+        while len(out) < n:
+            chunk = self.sock.recv(n - len(out))
+            if not chunk:
+                raise Failure("the DevTools websocket closed")
+            out += chunk
+        return out
+
+    def send(self, text):
+        data = text.encode()
+        header = bytes([0x81])
+        mask_bit = 0x80
+        if len(data) < 126:
+            header += bytes([mask_bit | len(data)])
+        elif len(data) < 1 << 16:
+            header += bytes([mask_bit | 126]) + struct.pack(">H", len(data))
+        else:
+            header += bytes([mask_bit | 127]) + struct.pack(">Q", len(data))
+        mask = os.urandom(4)
+        masked = bytes(b ^ mask[i % 4] for i, b in enumerate(data))
+        self.sock.sendall(header + mask + masked)
+
+    def _send_frame(self, opcode, payload):
+        mask = os.urandom(4)
+        self.sock.sendall(bytes([0x80 | opcode, 0x80 | len(payload)]) + mask +
+                          bytes(b ^ mask[i % 4] for i, b in enumerate(payload)))
+
+    def recv(self):
+        message = b""
+        while True:
+            b0, b1 = self._read(2)
+            opcode, length = b0 & 0x0F, b1 & 0x7F
+            if length == 126:
+                length = struct.unpack(">H", self._read(2))[0]
+            elif length == 127:
+                length = struct.unpack(">Q", self._read(8))[0]
+            mask = self._read(4) if b1 & 0x80 else None
+            payload = self._read(length)
+            if mask:
+                payload = bytes(b ^ mask[i % 4] for i, b in enumerate(payload))
+            if opcode == 0x8:
+                raise Failure("the browser closed the DevTools connection")
+            if opcode == 0x9:
+                self._send_frame(0xA, payload)
+                continue
+            if opcode in (0x0, 0x1, 0x2):
+                message += payload
+                if b0 & 0x80:
+                    return message.decode()
+
+
+class DevTools:
+    """One page's DevTools session: commands by id, events kept for the checks."""
+
+    def __init__(self, url, console_path):
+        self.ws = WebSocket(url)
+        self.next_id = 0
+        self.console = open(console_path, "w", encoding="utf-8")
+        self.errors = []
+
+    def call(self, method, **params):
+        self.next_id += 1
+        my_id = self.next_id
+        self.ws.send(json.dumps({"id": my_id, "method": method, "params": params}))
+        while True:
+            msg = json.loads(self.ws.recv())
+            if msg.get("id") == my_id:
+                if "error" in msg:
+                    raise Failure(f"{method}: {msg['error']}")
+                return msg.get("result", {})
+            self._event(msg)
+
+    def _event(self, msg):
+        method, params = msg.get("method"), msg.get("params", {})
+        if method == "Runtime.consoleAPICalled":
+            text = " ".join(str(a.get("value", a.get("description", ""))) for a in params.get("args", []))
+            self.console.write(f"[{params.get('type')}] {text}\n")
+            self.console.flush()
+        elif method == "Runtime.exceptionThrown":
+            details = params.get("exceptionDetails", {})
+            text = details.get("exception", {}).get("description") or details.get("text", "")
+            self.console.write(f"[exception] {text}\n")
+            self.errors.append(text)
+
+    def eval(self, expression):
+        result = self.call("Runtime.evaluate", expression=expression, returnByValue=True, awaitPromise=True)
+        if "exceptionDetails" in result:
+            raise Failure(f"in the page, {expression}: {result['exceptionDetails'].get('text')}")
+        return result.get("result", {}).get("value")
+
+    def screenshot(self, path):
+        data = self.call("Page.captureScreenshot", format="png")["data"]
+        with open(path, "wb") as f:
+            f.write(base64.b64decode(data))
+        print(f"  screenshot {path}")
+
+
+# --- the page -----------------------------------------------------------------------------------------
+
+class Page:
+    def __init__(self, tools, base_url, shots):
+        self.tools, self.base_url, self.shots = tools, base_url, shots
+
+    def open(self, query=""):
+        self.tools.call("Page.navigate", url=self.base_url + "wickwater.html" + query)
+
+    def state(self):
+        return self.tools.eval("window.Module && Module.wickwater && Module.calledRun ? "
+                               "Module.wickwater.state() : null")
+
+    def wait_for(self, what, predicate, seconds):
+        end = time.time() + seconds
+        last = None
+        while time.time() < end:
+            if self.tools.errors:
+                raise Failure(f"the page threw while waiting for {what}: {self.tools.errors[0]}")
+            last = self.state()
+            if last is not None and predicate(last):
+                return last
+            time.sleep(0.1)
+        raise Failure(f"no {what} within {seconds} s; the last state: {json.dumps(last)}")
+
+    def canvas_point(self, x, y):
+        """Canvas pixels to page (CSS) pixels."""
+        return self.tools.eval(
+            "(() => { const c = Module.canvas, r = c.getBoundingClientRect();"
+            f" return [r.left + {x} * r.width / c.width, r.top + {y} * r.height / c.height]; }})()")
+
+    def mouse_tap(self, x, y):
+        # A mouse is over the spot before it presses there (SDL takes a button's place from the last move).
+        for kind in ("mouseMoved", "mousePressed", "mouseReleased"):
+            self.tools.call("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="left", clickCount=1)
+            time.sleep(0.05)
+
+    def touch_tap(self, x, y):
+        self.tools.call("Input.dispatchTouchEvent", type="touchStart", touchPoints=[{"x": x, "y": y}])
+        time.sleep(0.05)
+        self.tools.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+
+    def shot(self, name):
+        self.tools.screenshot(os.path.join(self.shots, name))
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def play(page):
+    print("main menu")
+    page.open()
+    page.wait_for("main menu", lambda s: s.get("procedure") == "MainMenuProcedure", 120)
+    time.sleep(2)  # the menu's entrance
+    page.shot("menu.png")
+    fit = page.tools.eval("(() => { const r = Module.canvas.getBoundingClientRect();"
+                          " return [r.width, r.height, innerWidth, innerHeight]; })()")
+    check(abs(fit[0] / fit[1] - 9 / 16) < 0.01, f"the canvas is not 9:16 on the page: {fit}")
+    check(abs(fit[0] - fit[2]) < 1.5 or abs(fit[1] - fit[3]) < 1.5, f"the canvas does not fill the page: {fit}")
+
+    print("the page resized")
+    fitted = ("(() => { const c = Module.canvas, r = c.getBoundingClientRect(), s = Module.wickwater.state();"
+              " return [s.screen[0], s.screen[1], c.width, c.height, r.width, r.height]; })()")
+    page.tools.call("Emulation.setDeviceMetricsOverride", width=390, height=844, deviceScaleFactor=2, mobile=True)
+    end = time.time() + 5
+    while time.time() < end:
+        sw, sh, cw, ch, rw, rh = page.tools.eval(fitted)
+        if (sw, sh) == (cw, ch) and abs(cw - rw * 2) <= 2:
+            break
+        time.sleep(0.1)
+    check((sw, sh) == (cw, ch) and abs(cw - rw * 2) <= 2 and abs(rw / rh - 9 / 16) < 0.01,
+          f"after the page turned 390 x 844 at 2 pixels a point, the game drew {sw} x {sh} on a canvas of "
+          f"{cw} x {ch} shown at {rw:.0f} x {rh:.0f}")
+    time.sleep(0.5)
+    page.shot("menu-phone.png")
+    page.tools.call("Emulation.clearDeviceMetricsOverride")
+
+    print("sound after the first tap")
+    sound = "(() => { const a = Module.SDL2 && Module.SDL2.audioContext; return a ? a.state : 'none'; })()"
+    state = page.tools.eval(sound)
+    check(state != "none", "the game opened no audio output")
+    check(state == "suspended", f"the sound was {state} before any tap (browsers keep it asleep until one)")
+    # A tap on the menu's empty sky, above its buttons.
+    page.mouse_tap(*page.canvas_point(20, 20))
+    end = time.time() + 5
+    while page.tools.eval(sound) != "running" and time.time() < end:
+        time.sleep(0.1)
+    check(page.tools.eval(sound) == "running", "the sound did not start after a tap")
+
+    print("level 1-1 from its hint")
+    page.open("?level=1-1&hint=1")
+    page.wait_for("hint replay of level 1-1", lambda s: (s.get("level") or {}).get("hint") and
+                  s["level"].get("loaded"), 120)
+    play_replay(page, "hint.png", "win.png")
+
+    print("the HUD's hint button")
+    page.open("?level=1-1")
+    s = page.wait_for("level 1-1", lambda s: (s.get("level") or {}).get("loaded") and
+                      s["level"].get("hintButton") and not s["level"].get("hint"), 120)
+    settings = "FS.readFile('/libsdl/Wickwater/Wickwater/settings.json', {encoding: 'utf8'})"
+    hints_before = s.get("hints")
+    time.sleep(0.5)
+    page.mouse_tap(*page.canvas_point(*s["level"]["hintButton"]))
+    page.wait_for("the hint replay after the button", lambda s: (s.get("level") or {}).get("hint"), 10)
+    play_replay(page)
+    hints = page.tools.eval("Module.wickwater.state().hints")
+    check(isinstance(hints, int) and hints == hints_before - 1,
+          f"the hint button spent no hint: {hints_before} before, {hints} after")
+
+    print("the hint button again: the desktop host's house ad first")
+    page.wait_for("the menu after the level", lambda s: s.get("procedure") == "MainMenuProcedure", 60)
+    check(page.tools.eval("Module.wickwater.playLevel(1, 1)"), "level 1-1 did not start from the page")
+    s = page.wait_for("level 1-1 again", lambda s: (s.get("level") or {}).get("loaded") and
+                      s["level"].get("hintButton") and not s["level"].get("hint"), 60)
+    time.sleep(0.5)
+    page.mouse_tap(*page.canvas_point(*s["level"]["hintButton"]))
+    # The second hint of a run comes after an interstitial.
+    s = page.wait_for("the house ad", lambda s: s.get("ad", {}).get("showing") == "interstitial", 10)
+    time.sleep(0.5)
+    page.shot("house-ad.png")
+    s = page.wait_for("the house ad's countdown", lambda s: s["ad"]["remaining"] <= 0, 10)
+    width, height = s["screen"]
+    page.mouse_tap(*page.canvas_point(492 * width / 540, 47 * height / 960))  # its close button
+    page.wait_for("the house ad to close", lambda s: s["ad"]["showing"] == "none", 10)
+    page.wait_for("the hint replay after the ad", lambda s: (s.get("level") or {}).get("hint"), 10)
+    play_replay(page)
+    hints = page.tools.eval("Module.wickwater.state().hints")
+    check(hints == hints_before - 2, f"two hints were not spent: {hints_before} before, {hints} after")
+
+    print("the spent hints are kept in the browser's storage")
+    # What the page does when it is hidden or left: the game pauses (and saves), the folder is written back.
+    page.tools.eval("Module.wickwater.leave()")
+    time.sleep(1.5)
+    page.open()
+    page.wait_for("main menu after the reload", lambda s: s.get("procedure") == "MainMenuProcedure", 120)
+    kept = find_value(json.loads(page.tools.eval(settings)), "UserData.OwnHint")
+    print(f"  UserData.OwnHint: {hints_before} -> {hints}, after the reload {kept}")
+    check(kept == hints, f"UserData.OwnHint was {hints} before the reload and {kept} after it")
+    time.sleep(1)
+    page.shot("menu-after-reload.png")
+
+
+def find_value(tree, key):
+    if isinstance(tree, dict):
+        for k, v in tree.items():
+            if k == key:
+                return v
+            found = find_value(v, key)
+            if found is not None:
+                return found
+    elif isinstance(tree, list):
+        for v in tree:
+            found = find_value(v, key)
+            if found is not None:
+                return found
+    return None
+
+
+def play_replay(page, first_shot=None, win_shot=None):
+    """Taps where the hint hand points, touch and mouse in turn, until the level ends; it must be won."""
+    taps, by_touch = 0, True
+    end = time.time() + 120
+    while time.time() < end:
+        s = page.state()
+        level = s.get("level") or {}
+        if level.get("over"):
+            break
+        if level.get("tap"):
+            if taps == 0 and first_shot:
+                time.sleep(0.6)  # the hand's move onto its target
+                page.shot(first_shot)
+            x, y = page.canvas_point(*level["tap"])
+            (page.touch_tap if by_touch else page.mouse_tap)(x, y)
+            taps += 1
+            by_touch = not by_touch
+            # The replay moves on to its next step once the tap lands.
+            page.wait_for("the tap to land", lambda t: (t.get("level") or {}).get("tap") != level["tap"] or
+                          (t.get("level") or {}).get("over"), 10)
+        time.sleep(0.05)
+    s = page.state()
+    level = s.get("level") or {}
+    check(level.get("over"), f"level 1-1 did not end within 120 s: {json.dumps(s)}")
+    check(level.get("won"), f"level 1-1 was not won: {json.dumps(s)}")
+    check(taps > 0, "the hint replay asked for no tap")
+    print(f"  won after {taps} taps")
+    if win_shot:
+        page.shot(win_shot)
+
+
+# --- serving and the browser ----------------------------------------------------------------------------
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
+                      ".wasm": "application/wasm", ".js": "text/javascript", ".data": "application/octet-stream"}
+
+    def log_message(self, *args):
+        pass
+
+
+def serve(folder):
+    handler = functools.partial(QuietHandler, directory=folder)
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server
+
+
+def start_browser(profile):
+    args = [CHROMIUM, "--headless=new", "--no-sandbox", "--no-first-run", "--no-default-browser-check",
+            "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--window-size=540,960",
+            "--remote-debugging-address=127.0.0.1", "--remote-debugging-port=0",
+            f"--user-data-dir={profile}", "about:blank"]
+    browser = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    port_file = os.path.join(profile, "DevToolsActivePort")
+    end = time.time() + 30
+    while time.time() < end:
+        if browser.poll() is not None:
+            raise Failure(f"{CHROMIUM} exited at start with code {browser.returncode}")
+        if os.path.exists(port_file):
+            lines = open(port_file).read().split()
+            if len(lines) >= 2:
+                return browser, int(lines[0])
+        time.sleep(0.1)
+    raise Failure(f"{CHROMIUM} did not open its DevTools port")
+
+
+def page_socket(port):
+    end = time.time() + 10
+    while time.time() < end:
+        with urllib.request.urlopen(f"http://127.0.0.1:{port}/json/list") as r:
+            targets = [t for t in json.load(r) if t.get("type") == "page"]
+        if targets:
+            return targets[0]["webSocketDebuggerUrl"]
+        time.sleep(0.1)
+    raise Failure("the browser has no page")
+
+
+def main():
+    folder = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build-web")
+    for name in ("wickwater.html", "wickwater.js", "wickwater.wasm", "wickwater.data"):
+        if not os.path.isfile(os.path.join(folder, name)):
+            print(f"test-web: {folder}/{name} is missing; build it with make web", file=sys.stderr)
+            return 1
+    if not os.access(CHROMIUM, os.X_OK):
+        print(f"test-web: no browser at {CHROMIUM} (Debian's chromium package)", file=sys.stderr)
+        return 1
+    shots = os.path.join(folder, "test-shots")
+    os.makedirs(shots, exist_ok=True)
+    server = serve(folder)
+    profile = tempfile.mkdtemp(prefix="wickwater-chromium-")
+    browser = None
+    try:
+        browser, port = start_browser(profile)
+        tools = DevTools(page_socket(port), os.path.join(shots, "console.log"))
+        tools.call("Runtime.enable")
+        tools.call("Page.enable")
+        page = Page(tools, f"http://127.0.0.1:{server.server_address[1]}/", shots)
+        play(page)
+        print("test-web: 1 passed, 0 failed")
+        return 0
+    except Failure as e:
+        print(f"test-web: FAILED: {e}", file=sys.stderr)
+        print(f"test-web: the page's console is in {shots}/console.log", file=sys.stderr)
+        print("test-web: 0 passed, 1 failed")
+        return 1
+    finally:
+        if browser:
+            browser.terminate()
+            try:
+                browser.wait(10)
+            except subprocess.TimeoutExpired:
+                browser.kill()
+        server.shutdown()
+        shutil.rmtree(profile, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
