@@ -111,6 +111,7 @@ TEST_F(Attachments, BubbleTiesItsBalloonToWhatTouchesItOnce) {
     world.SetGravity({0, 0});
     Node* set = Bubble(*this, true);
     Node* bubble = set->Find("Bubble");
+    Handle<Node> bubbleLeft = bubble;  // the bubble pops and goes at the end of a frame
     Node* balloon = set->Find("Balloon");
     EXPECT_TRUE(bubble->Get<Collider>()->IsTrigger());
     EXPECT_FALSE(balloon->IsActive()) << "hidden inside the bubble";
@@ -128,7 +129,7 @@ TEST_F(Attachments, BubbleTiesItsBalloonToWhatTouchesItOnce) {
         << "the string runs from the knot to the body it was tied to";
     EXPECT_FLOAT_EQ(joint->Distance(), 2);
     EXPECT_FLOAT_EQ(joint->Anchor().y, BubbleBalloon::KnotOffset);
-    EXPECT_TRUE(bubble->IsDestroying() || !bubble->Get<BubbleBalloon>());
+    EXPECT_TRUE(!bubbleLeft || bubbleLeft->IsDestroying() || !bubbleLeft->Get<BubbleBalloon>());
 }
 
 TEST_F(Attachments, BubbleWithoutBalloonOrRagdollFailsWithoutACrash) {
