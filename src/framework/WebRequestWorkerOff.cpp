@@ -12,7 +12,8 @@ bool WebRequestWorker::Built() {
 WebRequestWorker::WebRequestWorker(std::vector<std::string> libraries) : m_libraries(std::move(libraries)) {}
 
 bool WebRequestWorker::Start(std::string& why) {
-    why = "web requests are not part of this build";
+    m_tried = true;
+    why = m_startError = "web requests are not part of this build";
     return false;
 }
 

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <system_error>
 #include <thread>
 
 #include "engine/Engine.h"
@@ -84,12 +85,16 @@ bool PngSize(const std::string& file, int& w, int& h) {
 class AssetCache::Decoder {
 public:
     Decoder() {
-        for (int i = 0; i < kDecoderThreads; ++i)
-            m_threads.emplace_back([this] {
-                Run();
-                // SDL keeps its error text per thread; a thread it did not start must free it itself.
-                SDL_TLSCleanup();
-            });
+        try {
+            for (int i = 0; i < kDecoderThreads; ++i)
+                m_threads.emplace_back([this] {
+                    Run();
+                    // SDL keeps its error text per thread; a thread it did not start must free it itself.
+                    SDL_TLSCleanup();
+                });
+        } catch (const std::system_error&) {
+            // No threads here (a browser page without them): images decode when asked, on the caller's thread.
+        }
     }
     ~Decoder() {
         {
@@ -101,6 +106,10 @@ public:
             t.join();
     }
     void Add(std::shared_ptr<Decoded> d) {
+        if (m_threads.empty()) {
+            Decode(*d);
+            return;
+        }
         {
             std::lock_guard lock(m_mutex);
             m_queue.push_back(std::move(d));

@@ -10,6 +10,7 @@
 #include "engine/Node.h"
 #include "engine/Random.h"
 #include "engine/Reflect.h"
+#include "framework/UIService.h"
 #include "engine/TweenManager.h"
 #include "framework/BaseService.h"
 #include "framework/DataNodeStore.h"
@@ -133,6 +134,10 @@ void GameOverUIForm::OnPause() {
 
 void GameOverUIForm::OnClose(bool isShutdown, const std::any& userData) {
     m_subscription = {};
+    // The rating prompt belongs to this screen: leaving the result for another level or the menu takes
+    // it along, open or still loading, instead of leaving it over the next screen.
+    if (UIService* ui = ServiceHub::UI(); ui && m_ratingId != 0 && !isShutdown) ui->CloseUIForm(m_ratingId);
+    m_ratingId = 0;
     if (Node* pan = prizePan.Get()) GetEngine().GetTweens().KillTarget(pan);
     for (auto& t : starTgs)
         if (Toggle* toggle = t.Get()) GetEngine().GetTweens().KillTarget(toggle->GetNode());
@@ -237,7 +242,7 @@ void GameOverUIForm::CheckAndShowStarRating() {
     SettingsStore* settings = ServiceHub::Setting();
     if (!settings || settings->GetBool(ResultKeys::StarRating, false)) return;
     auto parms = std::make_shared<BaseDialogParms>("", BaseUIFormParms::ButtonCallback{}, false);
-    ResultForms::Open(ResultKeys::StarRatingForm, Const::UIGroup::Dialog, std::move(parms));
+    m_ratingId = ResultForms::Open(ResultKeys::StarRatingForm, Const::UIGroup::Dialog, std::move(parms));
 }
 
 void GameOverUIForm::CheckAndShowPrize(int curLv) {

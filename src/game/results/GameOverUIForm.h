@@ -74,6 +74,7 @@ private:
 
     std::vector<Handle<Toggle>> starTgs, keyTgs;
     EventSubscription m_subscription;
+    int m_ratingId = 0;  // the rating prompt this screen opened
     bool m_isWin = false;
     int m_previewSkin = 0, m_previewAnim = -1;
 };

@@ -227,6 +227,16 @@ TEST_F(GameOverTest, TheRatingPromptComesUntilAnswered) {
     EXPECT_FALSE(IsOpen("StarRatingDialog"));
 }
 
+TEST_F(GameOverTest, LeavingTheResultTakesAnUnansweredRatingPromptAlong) {
+    fw->GetSetting().SetBool(ResultKeys::StarRating, false);
+    Finish(1, 1, 3);
+    ASSERT_TRUE(WaitOpen("StarRatingDialog"));
+    Screen()->OnButtonsClick(2);  // retry, the prompt still unanswered
+    Frames(10);
+    EXPECT_FALSE(IsOpen("StarRatingDialog")) << "it must not stay over the next level";
+    EXPECT_FALSE(IsOpen("GameOverUIForm"));
+}
+
 TEST_F(GameOverTest, FiveStarsSentOpenTheStorePageAndAnyAnswerIsFinal) {
     std::vector<std::string> opened;
     auto keep = StarRatingDialog::urlOpener;
