@@ -7,7 +7,9 @@ their first presented frame; the time from starting the process to that line is 
 is not part of it), and the peak resident memory of the whole run is noted too. Prints the median of each
 side, their ratio and the goal (the game at most 2 times the plain program).
 
-    python3 bench/first_frame.py [--build build] [--runs 21]
+    python3 bench/first_frame.py [--build build] [--runs 21] [--game other-build/wickwater-bot]
+
+--game times another build of the game against the same floor (e.g. the code before a change).
 """
 import argparse
 import os
@@ -42,13 +44,14 @@ def run_once(cmd, env):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--build", default="build", help="the build folder (default: build)")
+    parser.add_argument("--game", help="the game program (default: <build>/wickwater-bot)")
     parser.add_argument("--runs", type=int, default=21, help="rounds of one run each (default: 21)")
     args = parser.parse_args()
 
     floor = [os.path.join(args.build, "bench", "first-frame-floor")]
     data = tempfile.mkdtemp(prefix="ww-first-frame-")
     # A fixed data folder, so the game does not spend its start making and removing a fresh one.
-    game = [os.path.join(args.build, "wickwater-bot"), "--data-dir", data, "--do", "wait 1; echo " + MARK]
+    game = [args.game or os.path.join(args.build, "wickwater-bot"), "--data-dir", data, "--do", "wait 1; echo " + MARK]
     for cmd in (floor, game):
         if not os.access(cmd[0], os.X_OK):
             sys.exit(f"first_frame.py: {cmd[0]} is missing; build first (make build)")
