@@ -1,11 +1,11 @@
 #include "shell/GameApp.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <filesystem>
 
 #include "engine/Engine.h"
+#include "engine/PngImage.h"
 #include "engine/Scene.h"
 #include "app/GameLaunch.h"
 #include "framework/Framework.h"
@@ -30,7 +30,6 @@ GameApp::~GameApp() {
     if (m_surface) SDL_FreeSurface(m_surface);
     if (m_window) SDL_DestroyWindow(m_window);
     if (m_sdlStarted) {
-        IMG_Quit();
         SDL_Quit();
     }
 }
@@ -54,7 +53,6 @@ bool GameApp::Start() {
         return false;
     }
     m_sdlStarted = true;
-    IMG_Init(IMG_INIT_PNG);
 
     m_dataDir = m_options.dataDir;
     if (m_dataDir.empty()) {
@@ -226,18 +224,7 @@ bool GameApp::SaveScreenshot(const std::string& path, std::string& error) {
         error = std::string("could not read the frame: ") + SDL_GetError();
         return false;
     }
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(px.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
-    if (!s) {
-        error = SDL_GetError();
-        return false;
-    }
-    std::error_code ec;
-    fs::path parent = fs::path(path).parent_path();
-    if (!parent.empty()) fs::create_directories(parent, ec);
-    bool ok = IMG_SavePNG(s, path.c_str()) == 0;
-    if (!ok) error = std::string("could not write ") + path + ": " + IMG_GetError();
-    SDL_FreeSurface(s);
-    return ok;
+    return SaveRgbaPng(px.data(), w, h, w * 4, path, error);
 }
 
 }  // namespace ww

@@ -1,7 +1,6 @@
 #include "engine/AssetCache.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <condition_variable>
 #include <cstdint>
@@ -14,6 +13,7 @@
 #include <thread>
 
 #include "engine/Engine.h"
+#include "engine/PngImage.h"
 
 namespace ww {
 
@@ -133,6 +133,7 @@ private:
 // Thread-safe: the image library decodes into a new surface and reports errors per thread.
 void AssetCache::Decode(Decoded& d) {
     SDL_Surface* s = nullptr;
+    std::string error;
     int w = 0, h = 0;
     bool half = false;
     if (d.tryHalf && PngSize(d.file, w, h)) {
@@ -140,12 +141,13 @@ void AssetCache::Decode(Decoded& d) {
         int hw = 0, hh = 0;
         // A half rendering left over from an older, differently sized image is not used.
         if (PngSize(halfFile, hw, hh) && std::abs(hw * 2 - w) <= 1 && std::abs(hh * 2 - h) <= 1) {
-            s = IMG_Load(halfFile.c_str());
+            s = LoadPng(halfFile, error);
             half = s != nullptr;
         }
     }
     if (!s) {
-        s = IMG_Load(d.file.c_str());
+        error.clear();
+        s = LoadPng(d.file, error);
         if (s) w = s->w, h = s->h;
     }
     // In the layout the screen uses, with alpha: the software renderer blends an RGB image converted on
@@ -163,7 +165,7 @@ void AssetCache::Decode(Decoded& d) {
     d.half = half;
     d.width = w;
     d.height = h;
-    if (!s) d.error = IMG_GetError();
+    if (!s) d.error = error;
     d.done = true;
     d.cv.notify_all();
 }
