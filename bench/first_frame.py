@@ -54,7 +54,9 @@ def main():
     data = tempfile.mkdtemp(prefix="ww-first-frame-")
     # A fixed data folder, so the game does not spend its start making and removing a fresh one.
     def game_run(program):
-        return [program, "--data-dir", data, "--do", "wait 1; echo " + MARK]
+        # The bot draws only when asked: --draw-every-frame makes its first frame (run before the script)
+        # a drawn and presented one, like the game's window.
+        return [program, "--data-dir", data, "--draw-every-frame", "--do", "echo " + MARK]
 
     programs = [("floor", [os.path.join(args.build, "bench", "first-frame-floor")]),
                 ("game", game_run(args.game or os.path.join(args.build, "wickwater-bot")))]

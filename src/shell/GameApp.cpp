@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "engine/AssetCache.h"
 #include "engine/Engine.h"
 #include "engine/PngImage.h"
 #include "engine/Scene.h"
@@ -26,6 +27,7 @@ GameApp::~GameApp() {
     // The framework's services hold engine objects; they go first.
     m_framework.reset();
     m_engine.reset();
+    AssetCache::CancelDecodeAhead();  // when no engine took it over
     if (m_renderer) SDL_DestroyRenderer(m_renderer);
     if (m_surface) SDL_FreeSurface(m_surface);
     if (m_window) SDL_DestroyWindow(m_window);
@@ -43,7 +45,20 @@ static std::string DefaultAssetRoot() {
     return base + WW_DEFAULT_ASSET_SUBDIR;
 }
 
+// The loading view's pictures: decoded while SDL, the engine and the framework start, so that the first
+// frame does not wait for them (the background alone takes about 5 ms). A picture not in this list
+// still loads when the view asks for it; one no longer used is only decoded in vain.
+constexpr const char* kLoadingViewArt[] = {"GameRes/Textures/UI/Loading/background.png",
+                                           "GameRes/Textures/UI/Loading/logo.png"};
+
 bool GameApp::Start() {
+    m_assetRoot = m_options.assetRoot.empty() ? DefaultAssetRoot() : m_options.assetRoot;
+    {
+        std::vector<std::string> files;
+        for (const char* art : kLoadingViewArt) files.push_back((fs::path(m_assetRoot) / art).string());
+        // A window whose pixels turn out higher than asked for (a dense display) decodes them again.
+        AssetCache::DecodeAhead(files, AssetCache::HalfSizeFor(m_options.height));
+    }
     if (m_options.headless) {
         SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
         SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -63,8 +78,6 @@ bool GameApp::Start() {
     }
     std::error_code ec;
     if (!m_dataDir.empty()) fs::create_directories(m_dataDir, ec);
-    m_assetRoot = m_options.assetRoot.empty() ? DefaultAssetRoot() : m_options.assetRoot;
-
     int w = m_options.width, h = m_options.height;
     if (m_options.headless) {
         m_surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);

@@ -130,6 +130,57 @@ private:
     std::vector<std::thread> m_threads;
 };
 
+// Decoding started before the cache that will use it exists (DecodeAhead).
+struct AssetCache::Ahead {
+    std::unique_ptr<Decoder> decoder;
+    std::vector<std::shared_ptr<Decoded>> decoded;
+};
+
+AssetCache::Ahead& AssetCache::PendingAhead() {
+    static Ahead ahead;
+    return ahead;
+}
+
+// Waits for the decodings (a worker may still hold them) and frees what they made.
+void AssetCache::Drop(std::vector<std::shared_ptr<Decoded>>& decoded) {
+    for (auto& d : decoded) {
+        d->Wait();
+        if (d->surface) SDL_FreeSurface(d->surface);
+    }
+    decoded.clear();
+}
+
+void AssetCache::DecodeAhead(const std::vector<std::string>& files, bool tryHalf) {
+    Ahead& ahead = PendingAhead();
+    if (!ahead.decoder) ahead.decoder = std::make_unique<Decoder>();
+    for (const std::string& file : files) {
+        auto d = std::make_shared<Decoded>();
+        d->file = file;
+        d->tryHalf = tryHalf;
+        ahead.decoded.push_back(d);
+        ahead.decoder->Add(std::move(d));
+    }
+}
+
+void AssetCache::CancelDecodeAhead() {
+    Ahead& ahead = PendingAhead();
+    Drop(ahead.decoded);
+    ahead.decoder.reset();
+}
+
+bool AssetCache::TakeAhead(const std::string& path) {
+    if (m_ahead.empty()) return false;
+    std::string file = Resolve(path);
+    bool half = m_renderer && UsesHalfSize();
+    for (auto it = m_ahead.begin(); it != m_ahead.end(); ++it) {
+        if ((*it)->file != file || (*it)->tryHalf != half) continue;
+        m_pending.emplace(path, std::move(*it));
+        m_ahead.erase(it);
+        return true;
+    }
+    return false;
+}
+
 // Thread-safe: the image library decodes into a new surface and reports errors per thread.
 void AssetCache::Decode(Decoded& d) {
     SDL_Surface* s = nullptr;
@@ -211,6 +262,12 @@ AssetCache::AssetCache(Engine& engine, SDL_Renderer* renderer) : m_engine(engine
     // Before drawing: what the decoders finished during the frame reaches the GPU. The hook goes with the
     // engine, which outlives this cache's use of it.
     m_uploadHook = engine.AddStageHook(Stage::AsyncLoads, [this] { UploadFinished(); });
+    Ahead& ahead = PendingAhead();
+    if (ahead.decoder) {
+        m_decoder = std::move(ahead.decoder);
+        m_ahead = std::move(ahead.decoded);
+        ahead.decoded.clear();
+    }
     // Magenta and black squares: impossible to mistake for art.
     SDL_Surface* s =
         SDL_CreateRGBSurfaceWithFormat(0, kFallbackSize, kFallbackSize, 32, SDL_PIXELFORMAT_RGBA32);
@@ -238,17 +295,21 @@ void AssetCache::DropPending() {
         if (d->surface) SDL_FreeSurface(d->surface);
     }
     m_pending.clear();
+    Drop(m_ahead);
 }
 
 bool AssetCache::UsesHalfSize() const {
-    int h = m_engine.ScreenHeight();
+    return HalfSizeFor(m_engine.ScreenHeight());
+}
+
+bool AssetCache::HalfSizeFor(int h) {
     return h > 0 && h * 2 <= kArtHeight;
 }
 
 void AssetCache::Prefetch(std::string_view path) {
     if (path.empty() || !m_renderer) return;  // without a renderer nothing is decoded at all
     std::string key(path);
-    if (m_textures.count(key) || m_pending.count(key)) return;
+    if (m_textures.count(key) || m_pending.count(key) || TakeAhead(key)) return;
     auto d = std::make_shared<Decoded>();
     d->file = Resolve(key);
     d->tryHalf = UsesHalfSize();
@@ -307,6 +368,7 @@ std::shared_ptr<Texture> AssetCache::Finish(const std::string& path, Decoded& d)
 }
 
 std::shared_ptr<Texture> AssetCache::LoadTexture(const std::string& path) {
+    TakeAhead(path);
     if (auto it = m_pending.find(path); it != m_pending.end()) {
         // Asked for ahead: only what is left of its decoding is waited for.
         std::shared_ptr<Decoded> d = std::move(it->second);
