@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace ww {
@@ -67,7 +68,8 @@ public:
     std::vector<PlayingSound> GetPlayingSounds() const;
     size_t CachedClipCount() const { return m_clips.size(); }
 
-    // Frees channels whose sound has ended.
+    // Frees channels whose sound has ended. From the second frame on (the first one shown), the mixer's
+    // library is loaded on a worker thread, so that the frame of the first sound does not wait for it.
     void Update();
     void Shutdown();
 
@@ -93,6 +95,7 @@ private:
     void Fail(int serialId, const Loading& l, const std::string& error, const std::any& userData);
     void ApplyVolume(const Group& g, const Channel& a) const;
     bool OpenAudio();
+    void JoinPreload();
 
     Log& m_log;
     ResourceService& m_resources;
@@ -100,6 +103,8 @@ private:
     std::vector<std::string> m_mixerLibraries;
     const MixerApi* m_mix = nullptr;
     bool m_audioTried = false;
+    int m_updates = 0;
+    std::thread m_preload;  // loads the mixer's library ahead of the first sound
     bool m_audioOpen = false;
     bool m_startedAudio = false;
     std::string m_audioError;

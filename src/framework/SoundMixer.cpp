@@ -2,6 +2,8 @@
 
 #include "SharedLibrary.h"
 
+#include <dlfcn.h>
+
 namespace ww {
 
 namespace {
@@ -40,6 +42,12 @@ const MixerApi* LoadMixer(const std::vector<std::string>& names, std::string& wh
         return g_mixer;
     }
     return nullptr;
+}
+
+void PreloadMixerLibrary(const std::vector<std::string>& names) {
+    // Never closed: a library that started its dependencies (audio servers, codecs) stays, as LoadMixer's.
+    for (const std::string& name : names)
+        if (dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL)) return;
 }
 
 const MixerApi* LoadedMixer() {

@@ -33,6 +33,11 @@ const std::vector<std::string>& DefaultMixerLibraries();
 // Main thread only.
 const MixerApi* LoadMixer(const std::vector<std::string>& names, std::string& why);
 
+// Maps the first of names that opens into the process, for the rest of it, without looking anything up:
+// run on a worker thread, it takes the loading's cost off the frame that plays the first sound, whose
+// LoadMixer then finds the library in place. Thread-safe.
+void PreloadMixerLibrary(const std::vector<std::string>& names);
+
 // The mixer loaded so far, or null; clips are only made once it is.
 const MixerApi* LoadedMixer();
 

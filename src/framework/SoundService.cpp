@@ -20,6 +20,7 @@ SoundService::SoundService(Log& log, ResourceService& resources, EventService& e
 }
 
 SoundService::~SoundService() {
+    JoinPreload();
     Shutdown();
     m_clips.clear();
     if (m_audioOpen) m_mix->CloseAudio();
@@ -31,6 +32,7 @@ SoundService::~SoundService() {
 bool SoundService::OpenAudio() {
     if (m_audioTried) return m_audioOpen;
     m_audioTried = true;
+    JoinPreload();
     std::string why;
     m_mix = LoadMixer(m_mixerLibraries, why);
     if (!m_mix) {
@@ -274,7 +276,13 @@ std::vector<PlayingSound> SoundService::GetPlayingSounds() const {
     return out;
 }
 
+void SoundService::JoinPreload() {
+    if (m_preload.joinable()) m_preload.join();
+}
+
 void SoundService::Update() {
+    if (++m_updates == 2 && !m_audioTried)
+        m_preload = std::thread([names = m_mixerLibraries] { PreloadMixerLibrary(names); });
     if (!m_audioOpen) return;
     for (auto& [n, g] : m_groups) {
         for (auto& a : g.channels) {
