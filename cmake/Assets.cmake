@@ -1,7 +1,7 @@
 # Builds assets/ into the package folder the game reads at run time (docs/assets.md):
 #   assets/art/<path>.svg          -> GameRes/Textures/<path>.png   (rsvg-convert, at the SVG's pixel size)
 #                                     and GameRes/Textures/<path>@half.png (at half that size, for small screens),
-#                                     both written again without row filters (tools/png_repack.cpp)
+#                                     both written again without row filters (src/tools/PngRepackMain.cpp)
 #   assets/art/<path>.sprite.json  -> GameRes/Textures/<path>.sprite.json (checked, then copied)
 #   assets/sounds/<name>.recipe    -> GameRes/AudioClip/<name>.wav  (sox, see cmake/SoundRecipe.cmake)
 #   the CJK font of fonts-wqy-microhei -> GameRes/Fonts/
@@ -37,7 +37,7 @@ set(ww_asset_outputs)
 set(ww_png_repack ${CMAKE_COMMAND} -E true)
 set(ww_png_repack_dep)
 if(NOT CMAKE_CROSSCOMPILING)
-  add_executable(png-repack ${CMAKE_SOURCE_DIR}/tools/png_repack.cpp)
+  add_executable(png-repack ${CMAKE_SOURCE_DIR}/src/tools/PngRepackMain.cpp)
   target_compile_options(png-repack PRIVATE ${WW_WARNINGS})
   target_link_libraries(png-repack PRIVATE PkgConfig::LIBPNG)
   set(ww_png_repack png-repack)
