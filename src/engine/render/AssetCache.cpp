@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <condition_variable>
+#include <cstdio>
 #include <cstdint>
 #include <deque>
 #include <filesystem>
@@ -66,10 +67,15 @@ std::string HalfName(const std::string& file) {
 }
 
 // Width and height from a PNG's header, without decoding it.
+// With stdio: the first file stream of the program sets up its locale, which the decoder of the loading
+// view's background would otherwise wait for.
 bool PngSize(const std::string& file, int& w, int& h) {
-    std::ifstream in(file, std::ios::binary);
     unsigned char b[24];
-    if (!in.read(reinterpret_cast<char*>(b), sizeof b)) return false;
+    FILE* in = std::fopen(file.c_str(), "rb");
+    if (!in) return false;
+    size_t got = std::fread(b, 1, sizeof b, in);
+    std::fclose(in);
+    if (got != sizeof b) return false;
     static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     if (!std::equal(kSignature, kSignature + 8, b) || std::string(b + 12, b + 16) != "IHDR") return false;
     auto be = [&](int at) { return int(b[at]) << 24 | int(b[at + 1]) << 16 | int(b[at + 2]) << 8 | int(b[at + 3]); };
