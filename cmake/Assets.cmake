@@ -1,6 +1,7 @@
 # Builds assets/ into the package folder the game reads at run time (docs/assets.md):
 #   assets/art/<path>.svg          -> GameRes/Textures/<path>.png   (rsvg-convert, at the SVG's pixel size)
-#                                     and GameRes/Textures/<path>@half.png (at half that size, for small screens)
+#                                     and GameRes/Textures/<path>@half.png (at half that size, for small screens),
+#                                     both written again without row filters (src/tools/PngRepackMain.cpp)
 #   assets/art/<path>.sprite.json  -> GameRes/Textures/<path>.sprite.json (checked, then copied)
 #   assets/sounds/<name>.recipe    -> GameRes/AudioClip/<name>.wav  (sox, see cmake/SoundRecipe.cmake)
 #   the CJK font of fonts-wqy-microhei -> GameRes/Fonts/
@@ -30,6 +31,19 @@ find_file(WW_CJK_FONT_LICENCE copyright PATHS /usr/share/doc/fonts-wqy-microhei 
 
 set(ww_asset_outputs)
 
+# The art's pixels unchanged, its rows unfiltered: flat colour compresses as well so, and decodes in about
+# half the time (the loading view's background 2.5 against 5 ms), which the first frame and every scene
+# change wait for. A cross build (whose programs do not run here) keeps rsvg-convert's files.
+set(ww_png_repack ${CMAKE_COMMAND} -E true)
+set(ww_png_repack_dep)
+if(NOT CMAKE_CROSSCOMPILING)
+  add_executable(png-repack ${CMAKE_SOURCE_DIR}/src/tools/PngRepackMain.cpp)
+  target_compile_options(png-repack PRIVATE ${WW_WARNINGS})
+  target_link_libraries(png-repack PRIVATE PkgConfig::LIBPNG)
+  set(ww_png_repack png-repack)
+  set(ww_png_repack_dep png-repack)
+endif()
+
 # Art.
 set(art_dir ${WW_ASSET_SOURCE_DIR}/art)
 file(GLOB_RECURSE ww_svgs CONFIGURE_DEPENDS RELATIVE ${art_dir} ${art_dir}/*.svg)
@@ -52,9 +66,11 @@ foreach(rel IN LISTS ww_svgs)
     COMMAND ${CMAKE_COMMAND} -E make_directory ${out_dir}
     COMMAND ${WW_RSVG_CONVERT} --format=png --output=${out}.part ${art_dir}/${rel}
     COMMAND ${WW_RSVG_CONVERT} --format=png --zoom=0.5 --output=${half}.part ${art_dir}/${rel}
+    COMMAND ${ww_png_repack} ${out}.part
+    COMMAND ${ww_png_repack} ${half}.part
     COMMAND ${CMAKE_COMMAND} -E rename ${out}.part ${out}
     COMMAND ${CMAKE_COMMAND} -E rename ${half}.part ${half}
-    DEPENDS ${svg_deps}
+    DEPENDS ${svg_deps} ${ww_png_repack_dep}
     COMMENT "Art ${rel}"
     VERBATIM)
   list(APPEND ww_asset_outputs ${out} ${half})

@@ -47,6 +47,7 @@ public:
     void UploadFinished();
     // Whether images load at half size (see GetTexture); decided by the screen height at each load.
     bool UsesHalfSize() const;
+    static bool HalfSizeFor(int screenHeight);
     // A sprite: "dir/name.png" for the whole image (with the optional sidecar "dir/name.sprite.json" giving
     // pivot, border and pixelsPerUnit), or "dir/sheet.png#region" for a named region of a sheet whose
     // sidecar lists "regions".
@@ -65,6 +66,15 @@ public:
     // Forgets cached assets; those still in use stay alive with their users.
     void Clear();
 
+    // Starts decoding files (full names, as Resolve gives them) before any engine exists, e.g. the loading
+    // view's art while SDL and the framework start. The next cache made takes them over: a Prefetch or
+    // GetTexture of the same file (and half-size choice) uses the decoding already under way; the others
+    // are dropped with that cache. CancelDecodeAhead drops them when no cache was made. Main thread only.
+    static void DecodeAhead(const std::vector<std::string>& files, bool tryHalf);
+    static void CancelDecodeAhead();
+    // Decodings taken over from DecodeAhead that nothing has asked for yet.
+    size_t DecodedAheadUnused() const { return m_ahead.size(); }
+
     // The full file name of a path relative to the asset root.
     std::string Resolve(std::string_view path) const;
 
@@ -78,6 +88,10 @@ private:
     std::shared_ptr<Texture> TextureFromSurface(const std::string& path, SDL_Surface* surface, bool fallback,
                                                 int width = 0, int height = 0);
     void DropPending();
+    bool TakeAhead(const std::string& path);
+    struct Ahead;
+    static Ahead& PendingAhead();
+    static void Drop(std::vector<std::shared_ptr<Decoded>>& decoded);
     const SheetInfo& Sheet(const std::string& imagePath);
     std::shared_ptr<Sprite> FallbackSprite(const std::string& name);
 
@@ -90,6 +104,7 @@ private:
     std::unordered_map<std::string, std::unique_ptr<SheetInfo>> m_sheets;
     std::unique_ptr<Decoder> m_decoder;  // made with the first prefetch
     std::unordered_map<std::string, std::shared_ptr<Decoded>> m_pending;
+    std::vector<std::shared_ptr<Decoded>> m_ahead;  // taken over from DecodeAhead, not asked for yet
     int m_uploadHook = -1;
 };
 

@@ -1,4 +1,4 @@
-// Sounds on SDL2_mixer: named groups, each with a number of mixer channels, a mute flag and a
+// Sounds on SDL2_mixer (loaded, and the audio device opened, with the first sound): named groups, each with a number of mixer channels, a mute flag and a
 // volume. Playing is asynchronous: the clip is read on a later frame (then cached), and
 // PlaySoundSuccessEventArgs or PlaySoundFailureEventArgs reports the result.
 #pragma once
@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace ww {
@@ -15,6 +16,7 @@ class Log;
 class EventService;
 class ResourceService;
 class AudioClip;
+struct MixerApi;
 
 struct PlaySoundParams {
     bool loop = false;
@@ -33,13 +35,16 @@ struct PlayingSound {
 
 class SoundService {
 public:
-    SoundService(Log& log, ResourceService& resources, EventService& events);
+    // mixerLibraries: the names the mixer's library is looked for under (empty: the usual ones).
+    SoundService(Log& log, ResourceService& resources, EventService& events,
+                 std::vector<std::string> mixerLibraries = {});
     ~SoundService();
     SoundService(const SoundService&) = delete;
     SoundService& operator=(const SoundService&) = delete;
 
-    // False when the mixer could not start (then every play fails with a reason).
-    bool AudioAvailable() const { return m_audioOpen; }
+    // Starts the mixer if no sound has yet; false when it cannot (then every play fails with the reason,
+    // which is logged once).
+    bool AudioAvailable() { return OpenAudio(); }
 
     // avoidBeingReplacedBySamePriority: a new sound of equal priority does not take a busy channel.
     bool AddSoundGroup(const std::string& name, int channelCount = 1,
@@ -63,7 +68,8 @@ public:
     std::vector<PlayingSound> GetPlayingSounds() const;
     size_t CachedClipCount() const { return m_clips.size(); }
 
-    // Frees channels whose sound has ended.
+    // Frees channels whose sound has ended. From the second frame on (the first one shown), the mixer's
+    // library is loaded on a worker thread, so that the frame of the first sound does not wait for it.
     void Update();
     void Shutdown();
 
@@ -88,10 +94,17 @@ private:
     void Start(int serialId, std::shared_ptr<AudioClip> clip, float duration, const std::any& userData);
     void Fail(int serialId, const Loading& l, const std::string& error, const std::any& userData);
     void ApplyVolume(const Group& g, const Channel& a) const;
+    bool OpenAudio();
+    void JoinPreload();
 
     Log& m_log;
     ResourceService& m_resources;
     EventService& m_events;
+    std::vector<std::string> m_mixerLibraries;
+    const MixerApi* m_mix = nullptr;
+    bool m_audioTried = false;
+    int m_updates = 0;
+    std::thread m_preload;  // loads the mixer's library ahead of the first sound
     bool m_audioOpen = false;
     bool m_startedAudio = false;
     std::string m_audioError;

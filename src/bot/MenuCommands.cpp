@@ -1,7 +1,6 @@
 // Bot commands for the menu scene: a framework restart (as the language switch does), a game-time scale
 // (the online reward counts game time), and the picture of a level for the level list.
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -10,6 +9,7 @@
 #include "Bot.h"
 #include "app/ServiceHub.h"
 #include "engine/Node.h"
+#include "engine/PngImage.h"
 #include "framework/BaseService.h"
 #include "framework/Framework.h"
 #include "framework/UIService.h"
@@ -46,15 +46,9 @@ std::string IconShot(GameApp& app, const std::string& path, int size) {
                 out[(static_cast<size_t>(y) * size + x) * 4 + c] = static_cast<uint8_t>(sum[c] / n);
             out[(static_cast<size_t>(y) * size + x) * 4 + 3] = 255;
         }
-    SDL_Surface* s =
-        SDL_CreateRGBSurfaceWithFormatFrom(out.data(), size, size, 32, size * 4, SDL_PIXELFORMAT_RGBA32);
-    if (!s) return SDL_GetError();
-    std::error_code ec;
-    std::filesystem::path parent = std::filesystem::path(path).parent_path();
-    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-    bool ok = IMG_SavePNG(s, path.c_str()) == 0;
-    SDL_FreeSurface(s);
-    return ok ? std::string() : "could not write " + path + ": " + IMG_GetError();
+    std::string error;
+    SaveRgbaPng(out.data(), size, size, size * 4, path, error);
+    return error;
 }
 
 }  // namespace

@@ -1,22 +1,24 @@
 #include "framework/AudioClip.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
+
+#include "SoundMixer.h"
 
 namespace ww {
 
 std::shared_ptr<AudioClip> AudioClip::Decode(const std::vector<uint8_t>& bytes, std::string name,
                                              std::string& error) {
+    const MixerApi* mix = LoadedMixer();
     int rate = 0, channels = 0;
     Uint16 format = 0;
-    if (Mix_QuerySpec(&rate, &format, &channels) == 0) {
+    if (!mix || mix->QuerySpec(&rate, &format, &channels) == 0) {
         error = "cannot decode " + name + ": the mixer is not open";
         return nullptr;
     }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+    Mix_Chunk* chunk = rw ? mix->LoadWAV_RW(rw, 1) : nullptr;
     if (!chunk) {
-        error = "cannot decode " + name + ": " + Mix_GetError();
+        error = "cannot decode " + name + ": " + SDL_GetError();
         return nullptr;
     }
     int frameBytes = (SDL_AUDIO_BITSIZE(format) / 8) * channels;
@@ -25,7 +27,8 @@ std::shared_ptr<AudioClip> AudioClip::Decode(const std::vector<uint8_t>& bytes, 
 }
 
 AudioClip::~AudioClip() {
-    Mix_FreeChunk(m_chunk);
+    // A clip exists only once the mixer was loaded, and the library is never unloaded.
+    LoadedMixer()->FreeChunk(m_chunk);
 }
 
 }  // namespace ww

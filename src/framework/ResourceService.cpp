@@ -1,7 +1,6 @@
 #include "framework/ResourceService.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <filesystem>
 
@@ -10,6 +9,7 @@
 #include "engine/AssetCache.h"
 #include "engine/Engine.h"
 #include "engine/Node.h"
+#include "engine/PngImage.h"
 #include "engine/PrefabLibrary.h"
 #include "framework/AudioClip.h"
 
@@ -181,10 +181,10 @@ uint64_t ResourceService::LoadTexture(const std::string& assetName,
     auto decode = [this](FileRead& r, const std::string& name, std::shared_ptr<Texture>& tex, LoadStatus& st,
                          std::string& err) {
         st = LoadStatus::AssetError;
-        SDL_RWops* rw = SDL_RWFromConstMem(r.bytes.data(), static_cast<int>(r.bytes.size()));
-        SDL_Surface* surface = rw ? IMG_Load_RW(rw, 1) : nullptr;
+        std::string why;
+        SDL_Surface* surface = DecodePng(r.bytes.data(), r.bytes.size(), r.path, why);
         if (!surface) {
-            err = "cannot decode picture " + name + " (" + r.path + "): " + IMG_GetError();
+            err = "cannot decode picture " + name + ": " + why;
             return false;
         }
         tex = m_engine.GetAssets().AddTexture(RelativeName(name), surface);

@@ -1,7 +1,8 @@
 #include "framework/SoundService.h"
 
+#include <system_error>
+
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
@@ -10,33 +11,53 @@
 #include "framework/AudioClip.h"
 #include "framework/FrameworkEvents.h"
 #include "framework/ResourceService.h"
+#include "SoundMixer.h"
 
 namespace ww {
 
-SoundService::SoundService(Log& log, ResourceService& resources, EventService& events)
-    : m_log(log), m_resources(resources), m_events(events) {
+SoundService::SoundService(Log& log, ResourceService& resources, EventService& events,
+                           std::vector<std::string> mixerLibraries)
+    : m_log(log), m_resources(resources), m_events(events), m_mixerLibraries(std::move(mixerLibraries)) {
+    if (m_mixerLibraries.empty()) m_mixerLibraries = DefaultMixerLibraries();
+}
+
+SoundService::~SoundService() {
+    JoinPreload();
+    Shutdown();
+    m_clips.clear();
+    if (m_audioOpen) m_mix->CloseAudio();
+    if (m_startedAudio) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+// The audio device and the mixer start with the first sound, not with the game: nothing is heard before
+// it, and the mixer's libraries would otherwise be loaded before the first frame.
+bool SoundService::OpenAudio() {
+    if (m_audioTried) return m_audioOpen;
+    m_audioTried = true;
+    JoinPreload();
+    std::string why;
+    m_mix = LoadMixer(m_mixerLibraries, why);
+    if (!m_mix) {
+        m_audioError = "the mixer could not be loaded (" + why + ")";
+        m_log.Error(m_audioError + "; sounds stay silent");
+        return false;
+    }
     if (!SDL_WasInit(SDL_INIT_AUDIO)) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             m_audioError = std::string("audio could not start: ") + SDL_GetError();
             m_log.Error(m_audioError + "; sounds stay silent");
-            return;
+            return false;
         }
         m_startedAudio = true;
     }
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        m_audioError = std::string("the mixer could not open: ") + Mix_GetError();
+    if (m_mix->OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        m_audioError = std::string("the mixer could not open: ") + SDL_GetError();
         m_log.Error(m_audioError + "; sounds stay silent");
-        return;
+        return false;
     }
     m_audioOpen = true;
-    Mix_AllocateChannels(0);
-}
-
-SoundService::~SoundService() {
-    Shutdown();
-    m_clips.clear();
-    if (m_audioOpen) Mix_CloseAudio();
-    if (m_startedAudio) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    m_mix->AllocateChannels(m_channelCount);
+    return true;
 }
 
 bool SoundService::AddSoundGroup(const std::string& name, int channelCount,
@@ -52,7 +73,7 @@ bool SoundService::AddSoundGroup(const std::string& name, int channelCount,
         a.channel = m_channelCount++;
         g.channels.push_back(std::move(a));
     }
-    if (m_audioOpen) Mix_AllocateChannels(m_channelCount);
+    if (m_audioOpen) m_mix->AllocateChannels(m_channelCount);
     m_groups[name] = std::move(g);
     return true;
 }
@@ -69,7 +90,7 @@ void SoundService::ApplyVolume(const Group& g, const Channel& a) const {
     auto v = m_volumes.find(a.serialId);
     float own = v == m_volumes.end() ? 1.0f : v->second;
     float level = g.mute ? 0.0f : g.volume * own;
-    Mix_Volume(a.channel, static_cast<int>(std::lround(level * MIX_MAX_VOLUME)));
+    m_mix->Volume(a.channel, static_cast<int>(std::lround(level * MIX_MAX_VOLUME)));
 }
 
 bool SoundService::SetGroupMute(const std::string& name, bool mute) {
@@ -126,7 +147,7 @@ int SoundService::PlaySound(const std::string& assetName, const std::string& gro
         Fail(serialId, gone, error, ud);
     };
     std::string refusal;
-    if (!m_audioOpen)
+    if (!OpenAudio())
         refusal = m_audioError;
     else if (!HasSoundGroup(groupName))
         refusal = "no sound group \"" + groupName + "\"";
@@ -165,7 +186,7 @@ void SoundService::Start(int serialId, std::shared_ptr<AudioClip> clip, float du
     Group& group = g->second;
     Channel* channel = nullptr;
     for (auto& a : group.channels) {
-        if (a.serialId == 0 || !Mix_Playing(a.channel)) {
+        if (a.serialId == 0 || !m_mix->Playing(a.channel)) {
             channel = &a;
             break;
         }
@@ -179,7 +200,7 @@ void SoundService::Start(int serialId, std::shared_ptr<AudioClip> clip, float du
         }
         if (!channel)
             return Fail(serialId, l, "every channel of group \"" + l.groupName + "\" is busy", userData);
-        Mix_HaltChannel(channel->channel);
+        m_mix->HaltChannel(channel->channel);
         m_volumes.erase(channel->serialId);
     }
     channel->serialId = serialId;
@@ -190,14 +211,14 @@ void SoundService::Start(int serialId, std::shared_ptr<AudioClip> clip, float du
     ApplyVolume(group, *channel);
     int loops = l.params.loop ? -1 : 0;
     int played = l.params.fadeInSeconds > 0
-                     ? Mix_FadeInChannel(channel->channel, clip->Chunk(), loops,
-                                         static_cast<int>(l.params.fadeInSeconds * 1000))
-                     : Mix_PlayChannel(channel->channel, clip->Chunk(), loops);
+                     ? m_mix->FadeInChannelTimed(channel->channel, clip->Chunk(), loops,
+                                                 static_cast<int>(l.params.fadeInSeconds * 1000), -1)
+                     : m_mix->PlayChannelTimed(channel->channel, clip->Chunk(), loops, -1);
     if (played < 0) {
         channel->serialId = 0;
         channel->clip.reset();
         m_volumes.erase(serialId);
-        return Fail(serialId, l, std::string("the mixer refused to play: ") + Mix_GetError(), userData);
+        return Fail(serialId, l, std::string("the mixer refused to play: ") + SDL_GetError(), userData);
     }
     auto* e = m_events.Acquire<PlaySoundSuccessEventArgs>();
     e->serialId = serialId;
@@ -218,9 +239,9 @@ bool SoundService::StopSound(int serialId, float fadeOutSeconds) {
         for (auto& a : g.channels) {
             if (a.serialId != serialId) continue;
             if (fadeOutSeconds > 0)
-                Mix_FadeOutChannel(a.channel, static_cast<int>(fadeOutSeconds * 1000));
+                m_mix->FadeOutChannel(a.channel, static_cast<int>(fadeOutSeconds * 1000));
             else
-                Mix_HaltChannel(a.channel);
+                m_mix->HaltChannel(a.channel);
             a.serialId = 0;
             a.clip.reset();
             m_volumes.erase(serialId);
@@ -257,11 +278,22 @@ std::vector<PlayingSound> SoundService::GetPlayingSounds() const {
     return out;
 }
 
+void SoundService::JoinPreload() {
+    if (m_preload.joinable()) m_preload.join();
+}
+
 void SoundService::Update() {
+    if (++m_updates == 2 && !m_audioTried) {
+        try {
+            m_preload = std::thread([names = m_mixerLibraries] { PreloadMixerLibrary(names); });
+        } catch (const std::system_error&) {
+            // No threads here: the mixer is loaded with the first sound instead.
+        }
+    }
     if (!m_audioOpen) return;
     for (auto& [n, g] : m_groups) {
         for (auto& a : g.channels) {
-            if (a.serialId != 0 && !Mix_Playing(a.channel)) {
+            if (a.serialId != 0 && !m_mix->Playing(a.channel)) {
                 m_volumes.erase(a.serialId);
                 a.serialId = 0;
                 a.clip.reset();
@@ -272,7 +304,7 @@ void SoundService::Update() {
 
 void SoundService::Shutdown() {
     StopAllLoadingSounds();
-    if (m_audioOpen) Mix_HaltChannel(-1);
+    if (m_audioOpen) m_mix->HaltChannel(-1);
     for (auto& [n, g] : m_groups)
         for (auto& a : g.channels) {
             a.serialId = 0;

@@ -1,8 +1,7 @@
 #include "WebRequestWorker.h"
 
 #include "DurableFile.h"
-
-#include <dlfcn.h>
+#include "SharedLibrary.h"
 
 #include <curl/curl.h>
 #include <fcntl.h>
@@ -54,42 +53,27 @@ const CurlApi* LoadCurl(const std::vector<std::string>& names, std::string& why)
     why.clear();
     for (const std::string& name : names) {
         if (auto it = loaded.find(name); it != loaded.end()) return g_curl;
-        void* lib = dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (!lib) {
-            const char* e = dlerror();
-            why += (why.empty() ? "" : "; ") + std::string(e ? e : name + ": cannot be loaded");
-            continue;
-        }
+        SharedLibrary lib(name, why);
+        if (!lib) continue;
         CurlApi api;
-        bool complete = true;
-        auto find = [&](auto& fn, const char* symbol) {
-            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, symbol));
-            if (!fn) {
-                complete = false;
-                why += (why.empty() ? "" : "; ") + name + " has no " + symbol;
-            }
-        };
-        find(api.global_init, "curl_global_init");
-        find(api.global_cleanup, "curl_global_cleanup");
-        find(api.easy_init, "curl_easy_init");
-        find(api.easy_setopt, "curl_easy_setopt");
-        find(api.easy_getinfo, "curl_easy_getinfo");
-        find(api.easy_cleanup, "curl_easy_cleanup");
-        find(api.easy_strerror, "curl_easy_strerror");
-        find(api.multi_init, "curl_multi_init");
-        find(api.multi_add_handle, "curl_multi_add_handle");
-        find(api.multi_remove_handle, "curl_multi_remove_handle");
-        find(api.multi_perform, "curl_multi_perform");
-        find(api.multi_info_read, "curl_multi_info_read");
-        find(api.multi_poll, "curl_multi_poll");
-        find(api.multi_wakeup, "curl_multi_wakeup");
-        find(api.multi_cleanup, "curl_multi_cleanup");
-        find(api.slist_append, "curl_slist_append");
-        find(api.slist_free_all, "curl_slist_free_all");
-        if (!complete) {
-            dlclose(lib);
-            continue;
-        }
+        lib.Find(api.global_init, "curl_global_init");
+        lib.Find(api.global_cleanup, "curl_global_cleanup");
+        lib.Find(api.easy_init, "curl_easy_init");
+        lib.Find(api.easy_setopt, "curl_easy_setopt");
+        lib.Find(api.easy_getinfo, "curl_easy_getinfo");
+        lib.Find(api.easy_cleanup, "curl_easy_cleanup");
+        lib.Find(api.easy_strerror, "curl_easy_strerror");
+        lib.Find(api.multi_init, "curl_multi_init");
+        lib.Find(api.multi_add_handle, "curl_multi_add_handle");
+        lib.Find(api.multi_remove_handle, "curl_multi_remove_handle");
+        lib.Find(api.multi_perform, "curl_multi_perform");
+        lib.Find(api.multi_info_read, "curl_multi_info_read");
+        lib.Find(api.multi_poll, "curl_multi_poll");
+        lib.Find(api.multi_wakeup, "curl_multi_wakeup");
+        lib.Find(api.multi_cleanup, "curl_multi_cleanup");
+        lib.Find(api.slist_append, "curl_slist_append");
+        lib.Find(api.slist_free_all, "curl_slist_free_all");
+        if (!lib.Keep()) continue;
         // Once per process, as libcurl wants it (it is not safe to call while other threads use it).
         if (api.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
             why += (why.empty() ? "" : "; ") + name + ": libcurl did not initialise";

@@ -1,11 +1,12 @@
 #include "shell/GameApp.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <filesystem>
 
+#include "engine/AssetCache.h"
 #include "engine/Engine.h"
+#include "engine/PngImage.h"
 #include "engine/Scene.h"
 #include "app/GameLaunch.h"
 #include "framework/Framework.h"
@@ -26,11 +27,11 @@ GameApp::~GameApp() {
     // The framework's services hold engine objects; they go first.
     m_framework.reset();
     m_engine.reset();
+    AssetCache::CancelDecodeAhead();  // when no engine took it over
     if (m_renderer) SDL_DestroyRenderer(m_renderer);
     if (m_surface) SDL_FreeSurface(m_surface);
     if (m_window) SDL_DestroyWindow(m_window);
     if (m_sdlStarted) {
-        IMG_Quit();
         SDL_Quit();
     }
 }
@@ -44,7 +45,20 @@ static std::string DefaultAssetRoot() {
     return base + WW_DEFAULT_ASSET_SUBDIR;
 }
 
+// The loading view's pictures: decoded while SDL, the engine and the framework start, so that the first
+// frame does not wait for them (the background alone takes about 5 ms). A picture not in this list
+// still loads when the view asks for it; one no longer used is only decoded in vain.
+constexpr const char* kLoadingViewArt[] = {"GameRes/Textures/UI/Loading/background.png",
+                                           "GameRes/Textures/UI/Loading/logo.png"};
+
 bool GameApp::Start() {
+    m_assetRoot = m_options.assetRoot.empty() ? DefaultAssetRoot() : m_options.assetRoot;
+    {
+        std::vector<std::string> files;
+        for (const char* art : kLoadingViewArt) files.push_back((fs::path(m_assetRoot) / art).string());
+        // A window whose pixels turn out higher than asked for (a dense display) decodes them again.
+        AssetCache::DecodeAhead(files, AssetCache::HalfSizeFor(m_options.height));
+    }
     if (m_options.headless) {
         SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
         SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -54,7 +68,6 @@ bool GameApp::Start() {
         return false;
     }
     m_sdlStarted = true;
-    IMG_Init(IMG_INIT_PNG);
 
     m_dataDir = m_options.dataDir;
     if (m_dataDir.empty()) {
@@ -65,8 +78,6 @@ bool GameApp::Start() {
     }
     std::error_code ec;
     if (!m_dataDir.empty()) fs::create_directories(m_dataDir, ec);
-    m_assetRoot = m_options.assetRoot.empty() ? DefaultAssetRoot() : m_options.assetRoot;
-
     int w = m_options.width, h = m_options.height;
     if (m_options.headless) {
         m_surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
@@ -221,18 +232,7 @@ bool GameApp::SaveScreenshot(const std::string& path, std::string& error) {
         error = std::string("could not read the frame: ") + SDL_GetError();
         return false;
     }
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(px.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
-    if (!s) {
-        error = SDL_GetError();
-        return false;
-    }
-    std::error_code ec;
-    fs::path parent = fs::path(path).parent_path();
-    if (!parent.empty()) fs::create_directories(parent, ec);
-    bool ok = IMG_SavePNG(s, path.c_str()) == 0;
-    if (!ok) error = std::string("could not write ") + path + ": " + IMG_GetError();
-    SDL_FreeSurface(s);
-    return ok;
+    return SaveRgbaPng(px.data(), w, h, w * 4, path, error);
 }
 
 }  // namespace ww

@@ -159,6 +159,7 @@ TEST_F(SoundServiceTest, BadPlaysFailWithAReason) {
 }
 
 TEST_F(SoundServiceTest, ClipsLoadThroughTheResourcesWithTheirLength) {
+    ASSERT_TRUE(sound().AudioAvailable());  // clips are decoded for the open mixer
     std::shared_ptr<AudioClip> clip;
     std::string error;
     fw->GetResource().LoadAudioClip(
@@ -170,6 +171,35 @@ TEST_F(SoundServiceTest, ClipsLoadThroughTheResourcesWithTheirLength) {
     Frame();
     ASSERT_NE(clip, nullptr) << error;
     EXPECT_NEAR(clip->Length(), 0.5f, 0.01f);
+}
+
+// The mixer is loaded with the first sound; where it cannot be, that one error is logged and every play
+// fails with it, and nothing else breaks.
+TEST_F(SoundServiceTest, AMixerThatCannotBeLoadedLeavesSoundsSilent) {
+    std::vector<std::string> errors;
+    Log log;
+    log.SetStderr(false);
+    log.AddSink([&](LogLevel level, std::string_view text) {
+        if (level == LogLevel::Error) errors.emplace_back(text);
+    });
+    SoundService silent(log, fw->GetResource(), fw->GetEvent(), {"libno-such-mixer.so.0"});
+    EXPECT_TRUE(errors.empty()) << "nothing is loaded before a sound is wanted";
+    ASSERT_TRUE(silent.AddSoundGroup("Sound", 2));
+    int first = silent.PlaySound("Assets/MainGame/GameRes/AudioClip/button.wav", "Sound", {}, std::string("a"));
+    int second = silent.PlaySound("Assets/MainGame/GameRes/AudioClip/button.wav", "Sound", {}, std::string("b"));
+    EXPECT_FALSE(silent.AudioAvailable());
+    Frame();
+    ASSERT_EQ(got.size(), 2u);
+    for (auto& [line, id] : {std::pair{got[0], first}, std::pair{got[1], second}}) {
+        EXPECT_EQ(line.rfind("fail " + std::to_string(id) + " | the mixer could not be loaded", 0), 0u) << line;
+        EXPECT_NE(line.find("libno-such-mixer.so.0"), std::string::npos) << line;
+    }
+    ASSERT_EQ(errors.size(), 1u) << "logged once, not per sound";
+    EXPECT_NE(errors[0].find("sounds stay silent"), std::string::npos) << errors[0];
+    EXPECT_TRUE(silent.GetPlayingSounds().empty());
+    silent.Update();
+    EXPECT_TRUE(silent.SetGroupVolume("Sound", 0.5f));
+    EXPECT_FALSE(silent.StopSound(first));
 }
 
 // The sounds the build makes from its recipes are ones the mixer can play.

@@ -1,9 +1,9 @@
 #include "engine/AssetCache.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <condition_variable>
+#include <cstdio>
 #include <cstdint>
 #include <deque>
 #include <filesystem>
@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "engine/Engine.h"
+#include "engine/PngImage.h"
 
 namespace ww {
 
@@ -67,10 +68,15 @@ std::string HalfName(const std::string& file) {
 }
 
 // Width and height from a PNG's header, without decoding it.
+// With stdio: the first file stream of the program sets up its locale, which the decoder of the loading
+// view's background would otherwise wait for.
 bool PngSize(const std::string& file, int& w, int& h) {
-    std::ifstream in(file, std::ios::binary);
     unsigned char b[24];
-    if (!in.read(reinterpret_cast<char*>(b), sizeof b)) return false;
+    FILE* in = std::fopen(file.c_str(), "rb");
+    if (!in) return false;
+    size_t got = std::fread(b, 1, sizeof b, in);
+    std::fclose(in);
+    if (got != sizeof b) return false;
     static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     if (!std::equal(kSignature, kSignature + 8, b) || std::string(b + 12, b + 16) != "IHDR") return false;
     auto be = [&](int at) { return int(b[at]) << 24 | int(b[at + 1]) << 16 | int(b[at + 2]) << 8 | int(b[at + 3]); };
@@ -139,9 +145,61 @@ private:
     std::vector<std::thread> m_threads;
 };
 
+// Decoding started before the cache that will use it exists (DecodeAhead).
+struct AssetCache::Ahead {
+    std::unique_ptr<Decoder> decoder;
+    std::vector<std::shared_ptr<Decoded>> decoded;
+};
+
+AssetCache::Ahead& AssetCache::PendingAhead() {
+    static Ahead ahead;
+    return ahead;
+}
+
+// Waits for the decodings (a worker may still hold them) and frees what they made.
+void AssetCache::Drop(std::vector<std::shared_ptr<Decoded>>& decoded) {
+    for (auto& d : decoded) {
+        d->Wait();
+        if (d->surface) SDL_FreeSurface(d->surface);
+    }
+    decoded.clear();
+}
+
+void AssetCache::DecodeAhead(const std::vector<std::string>& files, bool tryHalf) {
+    Ahead& ahead = PendingAhead();
+    if (!ahead.decoder) ahead.decoder = std::make_unique<Decoder>();
+    for (const std::string& file : files) {
+        auto d = std::make_shared<Decoded>();
+        d->file = file;
+        d->tryHalf = tryHalf;
+        ahead.decoded.push_back(d);
+        ahead.decoder->Add(std::move(d));
+    }
+}
+
+void AssetCache::CancelDecodeAhead() {
+    Ahead& ahead = PendingAhead();
+    Drop(ahead.decoded);
+    ahead.decoder.reset();
+}
+
+bool AssetCache::TakeAhead(const std::string& path) {
+    if (m_ahead.empty()) return false;
+    std::string file = Resolve(path);
+    bool half = m_renderer && UsesHalfSize();
+    for (auto it = m_ahead.begin(); it != m_ahead.end(); ++it) {
+        if ((*it)->file != file || (*it)->tryHalf != half) continue;
+        m_pending.emplace(path, std::move(*it));
+        m_ahead.erase(it);
+        return true;
+    }
+    return false;
+}
+
 // Thread-safe: the image library decodes into a new surface and reports errors per thread.
 void AssetCache::Decode(Decoded& d) {
     SDL_Surface* s = nullptr;
+    std::string error;
     int w = 0, h = 0;
     bool half = false;
     if (d.tryHalf && PngSize(d.file, w, h)) {
@@ -149,12 +207,13 @@ void AssetCache::Decode(Decoded& d) {
         int hw = 0, hh = 0;
         // A half rendering left over from an older, differently sized image is not used.
         if (PngSize(halfFile, hw, hh) && std::abs(hw * 2 - w) <= 1 && std::abs(hh * 2 - h) <= 1) {
-            s = IMG_Load(halfFile.c_str());
+            s = LoadPng(halfFile, error);
             half = s != nullptr;
         }
     }
     if (!s) {
-        s = IMG_Load(d.file.c_str());
+        error.clear();
+        s = LoadPng(d.file, error);
         if (s) w = s->w, h = s->h;
     }
     // In the layout the screen uses, with alpha: the software renderer blends an RGB image converted on
@@ -172,7 +231,7 @@ void AssetCache::Decode(Decoded& d) {
     d.half = half;
     d.width = w;
     d.height = h;
-    if (!s) d.error = IMG_GetError();
+    if (!s) d.error = error;
     d.done = true;
     d.cv.notify_all();
 }
@@ -218,6 +277,12 @@ AssetCache::AssetCache(Engine& engine, SDL_Renderer* renderer) : m_engine(engine
     // Before drawing: what the decoders finished during the frame reaches the GPU. The hook goes with the
     // engine, which outlives this cache's use of it.
     m_uploadHook = engine.AddStageHook(Stage::AsyncLoads, [this] { UploadFinished(); });
+    Ahead& ahead = PendingAhead();
+    if (ahead.decoder) {
+        m_decoder = std::move(ahead.decoder);
+        m_ahead = std::move(ahead.decoded);
+        ahead.decoded.clear();
+    }
     // Magenta and black squares: impossible to mistake for art.
     SDL_Surface* s =
         SDL_CreateRGBSurfaceWithFormat(0, kFallbackSize, kFallbackSize, 32, SDL_PIXELFORMAT_RGBA32);
@@ -245,17 +310,21 @@ void AssetCache::DropPending() {
         if (d->surface) SDL_FreeSurface(d->surface);
     }
     m_pending.clear();
+    Drop(m_ahead);
 }
 
 bool AssetCache::UsesHalfSize() const {
-    int h = m_engine.ScreenHeight();
+    return HalfSizeFor(m_engine.ScreenHeight());
+}
+
+bool AssetCache::HalfSizeFor(int h) {
     return h > 0 && h * 2 <= kArtHeight;
 }
 
 void AssetCache::Prefetch(std::string_view path) {
     if (path.empty() || !m_renderer) return;  // without a renderer nothing is decoded at all
     std::string key(path);
-    if (m_textures.count(key) || m_pending.count(key)) return;
+    if (m_textures.count(key) || m_pending.count(key) || TakeAhead(key)) return;
     auto d = std::make_shared<Decoded>();
     d->file = Resolve(key);
     d->tryHalf = UsesHalfSize();
@@ -314,6 +383,7 @@ std::shared_ptr<Texture> AssetCache::Finish(const std::string& path, Decoded& d)
 }
 
 std::shared_ptr<Texture> AssetCache::LoadTexture(const std::string& path) {
+    TakeAhead(path);
     if (auto it = m_pending.find(path); it != m_pending.end()) {
         // Asked for ahead: only what is left of its decoding is waited for.
         std::shared_ptr<Decoded> d = std::move(it->second);

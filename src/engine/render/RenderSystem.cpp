@@ -3,7 +3,6 @@
 #include "engine/DrawLog.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -14,6 +13,7 @@
 #include "engine/DrawContext.h"
 #include "engine/Engine.h"
 #include "engine/Node.h"
+#include "engine/PngImage.h"
 #include "engine/Renderer.h"
 
 namespace ww {
@@ -172,17 +172,9 @@ bool RenderSystem::SavePng(const std::string& path) const {
         m_engine.GetLog().Error("screenshot " + path + ": the frame could not be read: " + SDL_GetError());
         return false;
     }
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(px.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
-    if (!s) {
-        m_engine.GetLog().Error("screenshot " + path + ": " + SDL_GetError());
-        return false;
-    }
-    std::error_code ec;
-    std::filesystem::path parent = std::filesystem::path(path).parent_path();
-    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-    bool ok = IMG_SavePNG(s, path.c_str()) == 0;
-    if (!ok) m_engine.GetLog().Error("screenshot " + path + " could not be written: " + IMG_GetError());
-    SDL_FreeSurface(s);
+    std::string error;
+    bool ok = SaveRgbaPng(px.data(), w, h, w * 4, path, error);
+    if (!ok) m_engine.GetLog().Error("screenshot " + path + " could not be written: " + error);
     return ok;
 }
 

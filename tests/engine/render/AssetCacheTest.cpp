@@ -272,6 +272,47 @@ TEST(AssetPrefetchTest, RequestsStillDecodingWhenTheCacheGoesAreLetGo) {
     }  // destroyed with requests in flight: no leak, no hang (the sanitizer and time-out catch either)
 }
 
+// Pictures decoded before any engine exists serve the first cache that asks for the same file at the same
+// size choice; the rest are dropped with it (or by CancelDecodeAhead), without a leak.
+TEST(AssetPrefetchTest, PicturesDecodedBeforeTheEngineServeItsFirstCache) {
+    test::TempAssets files;
+    files.Png("GameRes/Textures/UI/sky.png", 40, 40, {0, 0, 255, 255});
+    files.Png("GameRes/Textures/UI/sky@half.png", 20, 20, {0, 255, 0, 255});
+    files.Png("GameRes/Textures/UI/unused.png", 8, 8);
+    files.Png("GameRes/Textures/UI/full.png", 16, 16);
+    AssetCache::DecodeAhead({files.Full("GameRes/Textures/UI/sky.png"), files.Full("GameRes/Textures/UI/unused.png")},
+                            AssetCache::HalfSizeFor(960));
+    AssetCache::DecodeAhead({files.Full("GameRes/Textures/UI/full.png")}, AssetCache::HalfSizeFor(1920));
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    {
+        EngineConfig config{files.Root()};
+        config.renderer = renderer;
+        config.screenWidth = 540;
+        config.screenHeight = 960;
+        Engine engine(config);
+        test::LogCatcher log(engine);
+        EXPECT_EQ(engine.GetAssets().DecodedAheadUnused(), 3u);
+        engine.GetAssets().Prefetch("GameRes/Textures/UI/sky.png");
+        EXPECT_EQ(engine.GetAssets().DecodedAheadUnused(), 2u) << "the prefetch took the decoding under way";
+        auto sky = engine.GetAssets().GetTexture("GameRes/Textures/UI/sky.png");
+        EXPECT_FALSE(sky->IsFallback());
+        EXPECT_EQ(sky->Width(), 40) << "the full size, as always";
+        EXPECT_EQ(DrawingAssets::Uploaded(*sky).x, 20) << "the half rendering, as this screen wants";
+        // Decoded ahead for another screen height: read again, here at half size (there is none: full).
+        auto full = engine.GetAssets().GetTexture("GameRes/Textures/UI/full.png");
+        EXPECT_EQ(DrawingAssets::Uploaded(*full).x, 16);
+        EXPECT_EQ(engine.GetAssets().DecodedAheadUnused(), 2u);
+        EXPECT_TRUE(log.lines.empty());
+    }
+    // Taken over by that engine's cache: nothing is left for the next.
+    AssetCache::CancelDecodeAhead();
+    AssetCache::DecodeAhead({files.Full("GameRes/Textures/UI/unused.png")}, true);
+    AssetCache::CancelDecodeAhead();  // never taken: waited for and freed
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+}
+
 TEST(AssetPrefetchTest, ASpriteRendererAsksForItsArtWhenEnabled) {
     DrawingAssets d(960);
     d.files.Png("GameRes/Textures/World/crate.png", 100, 100);

@@ -1,0 +1,23 @@
+// PNG files read and written with libpng alone: the game's art is all PNG, and a general image library
+// would bring its TIFF, WebP and JPEG decoders (and their libraries) into the program's start.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+struct SDL_Surface;
+
+namespace ww {
+
+// A new surface in SDL_PIXELFORMAT_RGBA32 (straight alpha), or null with the reason in error. Safe on any
+// thread. The memory form names the picture in its errors.
+SDL_Surface* LoadPng(const std::string& file, std::string& error);
+SDL_Surface* DecodePng(const void* bytes, size_t size, const std::string& name, std::string& error);
+
+// Writes RGBA32 pixels (pitch bytes a row) or a surface of any pixel format as an RGBA PNG, making the
+// file's folder if needed; false with the reason in error.
+bool SaveRgbaPng(const void* pixels, int width, int height, int pitch, const std::string& file,
+                 std::string& error);
+bool SavePng(SDL_Surface* surface, const std::string& file, std::string& error);
+
+}  // namespace ww

@@ -1,0 +1,71 @@
+#include "SoundMixer.h"
+
+#include "SharedLibrary.h"
+
+#include <dlfcn.h>
+
+namespace ww {
+
+namespace {
+const MixerApi* g_mixer = nullptr;
+std::string g_mixerName;  // the name it was found under
+}  // namespace
+
+const std::vector<std::string>& DefaultMixerLibraries() {
+    static const std::vector<std::string> names{"libSDL2_mixer-2.0.so.0", "libSDL2_mixer.so"};
+    return names;
+}
+
+#ifdef WW_STATIC_MIXER
+// Linked in (the browser page): the table is the library's own functions.
+const MixerApi* LoadMixer(const std::vector<std::string>&, std::string& why) {
+    why.clear();
+    static const MixerApi api{&Mix_OpenAudio,     &Mix_CloseAudio,        &Mix_QuerySpec,    &Mix_AllocateChannels,
+                              &Mix_Volume,        &Mix_Playing,           &Mix_HaltChannel,  &Mix_PlayChannelTimed,
+                              &Mix_FadeInChannelTimed, &Mix_FadeOutChannel, &Mix_LoadWAV_RW, &Mix_FreeChunk};
+    g_mixer = &api;
+    return g_mixer;
+}
+
+void PreloadMixerLibrary(const std::vector<std::string>&) {}
+#else
+const MixerApi* LoadMixer(const std::vector<std::string>& names, std::string& why) {
+    why.clear();
+    static MixerApi api;
+    for (const std::string& name : names) {
+        if (g_mixer && name == g_mixerName) return g_mixer;
+        SharedLibrary lib(name, why);
+        if (!lib) continue;
+        if (g_mixer) return g_mixer;  // the same mixer under another name; one table serves the process
+        lib.Find(api.OpenAudio, "Mix_OpenAudio");
+        lib.Find(api.CloseAudio, "Mix_CloseAudio");
+        lib.Find(api.QuerySpec, "Mix_QuerySpec");
+        lib.Find(api.AllocateChannels, "Mix_AllocateChannels");
+        lib.Find(api.Volume, "Mix_Volume");
+        lib.Find(api.Playing, "Mix_Playing");
+        lib.Find(api.HaltChannel, "Mix_HaltChannel");
+        lib.Find(api.PlayChannelTimed, "Mix_PlayChannelTimed");
+        lib.Find(api.FadeInChannelTimed, "Mix_FadeInChannelTimed");
+        lib.Find(api.FadeOutChannel, "Mix_FadeOutChannel");
+        lib.Find(api.LoadWAV_RW, "Mix_LoadWAV_RW");
+        lib.Find(api.FreeChunk, "Mix_FreeChunk");
+        if (!lib.Keep()) continue;
+        g_mixer = &api;
+        g_mixerName = name;
+        return g_mixer;
+    }
+    return nullptr;
+}
+
+void PreloadMixerLibrary(const std::vector<std::string>& names) {
+    // Never closed: a library that started its dependencies (audio servers, codecs) stays, as LoadMixer's.
+    for (const std::string& name : names)
+        if (dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL)) return;
+}
+#endif
+
+const MixerApi* LoadedMixer() {
+    return g_mixer;
+}
+
+}  // namespace ww
