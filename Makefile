@@ -1,8 +1,9 @@
 # The two commands: `make run` plays the game, `make test` runs the whole suite.
+# `make sanitize` runs the suite again under AddressSanitizer and UndefinedBehaviorSanitizer.
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: run test deps configure build bench fuzz clean
+.PHONY: run test deps configure build bench sanitize fuzz fuzz-build clean
 
 run: build
 	./$(BUILD_DIR)/wickwater
@@ -24,11 +25,47 @@ build: configure
 bench: build
 	@for b in $(BUILD_DIR)/bench/*-bench; do $$b; done
 
-# libFuzzer builds of every fuzz/ target with clang, in build-fuzz/; run one with e.g.
+# The whole suite (unit tests, bot scripts, the short fuzz runs) built with clang under AddressSanitizer
+# and UndefinedBehaviorSanitizer in build-sanitize/; the first report fails the test that made it.
+# SANITIZE_WERROR=OFF lets warnings pass (e.g. a compiler that warns inside its own headers);
+# SANITIZE_CXX picks the compiler. Leaks are checked; only the Java VM's own allocations of the host
+# tests are suppressed (scripts/lsan-suppressions.txt). SANITIZE_CTEST adds ctest options, e.g. -R game.
+SANITIZE_DIR ?= build-sanitize
+SANITIZE_CXX ?= clang++
+SANITIZE_WERROR ?= ON
+SANITIZE_CTEST ?=
+SANITIZE_ENV = ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1 \
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan-suppressions.txt:print_suppressions=0
+sanitize:
+	@./scripts/install-deps.sh clang
+	@mkdir -p $(SANITIZE_DIR)
+	@CXX=$(SANITIZE_CXX) cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=Sanitize -DWW_SANITIZE=ON \
+	  -DWW_WERROR=$(SANITIZE_WERROR) -DWW_BUILD_BENCH=OFF > $(SANITIZE_DIR)/configure.log 2>&1 \
+	  || (cat $(SANITIZE_DIR)/configure.log; exit 1)
+	@cmake --build $(SANITIZE_DIR) -j $(JOBS)
+	cd $(SANITIZE_DIR) && $(SANITIZE_ENV) ctest --output-on-failure -j $(JOBS) $(SANITIZE_CTEST)
+
+# libFuzzer builds of every fuzz/ target with clang, in build-fuzz/. `make fuzz` builds them and runs each
+# for FUZZ_SECONDS (default 60) from its corpus in fuzz/corpus/<name>; new inputs that reach new code
+# are kept in build-fuzz/corpus/<name> (and read again next time), crashes land in build-fuzz/findings/.
+# The prefab target also starts from every real scene and prefab of the game (assets/Scene,
+# assets/Prefabs). One target by hand:
 #   build-fuzz/fuzz/datatable-fuzz fuzz/corpus/datatable -max_total_time=60
 FUZZ_DIR ?= build-fuzz
-fuzz:
-	@./scripts/install-deps.sh fuzz
+FUZZ_SECONDS ?= 60
+fuzz: fuzz-build
+	@mkdir -p $(FUZZ_DIR)/findings
+	@set -e; for t in $$(cd fuzz && ls *_fuzz.cpp | sed 's/_fuzz.cpp//'); do \
+	  echo "== $$t: $(FUZZ_SECONDS) s"; \
+	  mkdir -p $(FUZZ_DIR)/corpus/$$t; \
+	  (cd $(FUZZ_DIR)/findings && ../fuzz/$$t-fuzz -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+	    ../corpus/$$t $(CURDIR)/fuzz/corpus/$$t \
+	    $$( [ $$t = prefab ] && echo $(CURDIR)/assets/Scene $(CURDIR)/assets/Prefabs ) ); \
+	done
+
+fuzz-build:
+	@./scripts/install-deps.sh clang
 	@mkdir -p $(FUZZ_DIR)
 	@CXX=clang++ cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWW_BUILD_FUZZ=ON \
 	  -DWW_BUILD_TESTS=OFF -DWW_BUILD_BENCH=OFF > $(FUZZ_DIR)/configure.log 2>&1 || (cat $(FUZZ_DIR)/configure.log; exit 1)

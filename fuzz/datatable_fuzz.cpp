@@ -2,6 +2,7 @@
 // through each parse helper. A row either parses or throws DataRowError; nothing else may escape.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -53,14 +54,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                     ww::SubLevelTable, ww::DailyRewardTable, ww::PrizeTable, ww::TreasureDataTable,
                     ww::SkinMissionTable>(line);
 
-    ww::DataRowReader reader(line);
+    // A line the reader refuses as a whole (a NUL byte) throws at once.
+    std::optional<ww::DataRowReader> reader;
+    Expect([&] { reader.emplace(line); });
     // The row types read at most eleven columns; the rest only cost time (every miss is an exception).
-    for (size_t c = 0; c < reader.ColumnCount() + 1 && c < 12; ++c) {
-        Expect([&] { reader.Int(c); });
-        Expect([&] { reader.Float(c); });
-        Expect([&] { reader.String(c); });
-        Expect([&] { reader.IntArray(c); });
-        Expect([&] { reader.Vector2(c); });
+    for (size_t c = 0; reader && c < reader->ColumnCount() + 1 && c < 12; ++c) {
+        Expect([&] { reader->Int(c); });
+        Expect([&] { reader->Float(c); });
+        Expect([&] { reader->String(c); });
+        Expect([&] { reader->IntArray(c); });
+        Expect([&] { reader->Vector2(c); });
     }
     using E = ww::DataTableExtension;
     Expect([&] { E::ParseVector3(line); });

@@ -1,4 +1,5 @@
-// libFuzzer target: any bytes as a prefab file. A build either fails with messages or yields a tree,
+// libFuzzer target: any bytes as a prefab file; `make fuzz` starts it from the game's real scenes and
+// prefabs as well as fuzz/corpus/prefab. A build either fails with messages or yields a tree,
 // which is then dumped and copied; none of it may crash, hang or leak.
 #include <cstddef>
 #include <cstdint>
@@ -69,6 +70,12 @@ Engine& FuzzEngine() {
         // A few files to nest, one of them a cycle, beside whatever the input names.
         auto root = std::filesystem::temp_directory_path() / "ww-prefab-fuzz";
         std::filesystem::create_directories(root / "Prefabs");
+        // The game's own prefabs, so the real scenes of the corpus find the prefabs they nest.
+        std::error_code ec;
+        std::filesystem::copy(WW_SOURCE_DIR "/assets/Prefabs", root / "Prefabs",
+                              std::filesystem::copy_options::recursive |
+                                  std::filesystem::copy_options::overwrite_existing,
+                              ec);
         std::ofstream(root / "Prefabs/Leaf.json")
             << R"({"components": [{"type": "Gadget", "fields": {"target": ".", "peer": "."}}], "children": [{"name": "A"}]})";
         std::ofstream(root / "Prefabs/Loop.json") << R"({"children": [{"prefab": "Prefabs/Loop.json"}]})";

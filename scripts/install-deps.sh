@@ -10,9 +10,10 @@ packages=(
   librsvg2-bin sox fonts-wqy-microhei
   openjdk-17-jdk-headless
 )
-# `install-deps.sh fuzz`: also clang and its libFuzzer runtime, for `make fuzz`.
-if [ "${1:-}" = "fuzz" ]; then
-  packages+=(clang libclang-rt-14-dev)
+# `install-deps.sh clang`: also clang, its sanitizer and libFuzzer runtimes and the symbolizer that puts
+# file and line into their reports, for `make sanitize` and `make fuzz`.
+if [ "${1:-}" = "clang" ] || [ "${1:-}" = "fuzz" ]; then
+  packages+=(clang libclang-rt-14-dev llvm)
 fi
 missing=()
 for p in "${packages[@]}"; do

@@ -67,6 +67,11 @@ public:
     PrefabLibrary& GetPrefabs() { return *m_prefabs; }
     PhysicsWorld& GetPhysics() { return *m_physics; }
     const std::string& AssetRoot() const { return m_config.assetRoot; }
+    // A folder of updated files that win over the packed ones (the installed resource update): a relative
+    // asset path names the file there when it exists, else the one below the asset root. Empty: none.
+    void SetAssetOverlay(std::string folder) { m_assetOverlay = std::move(folder); }
+    const std::string& AssetOverlay() const { return m_assetOverlay; }
+    std::string ResolveAsset(std::string_view path) const;
 
     // Renderer pixels.
     int ScreenWidth() const { return m_screenW; }
@@ -127,6 +132,7 @@ public:
     }
 
 private:
+    std::string m_assetOverlay;
     friend class Node;
     friend class Component;
 

@@ -102,7 +102,11 @@ struct Color {
     uint8_t G8() const { return To8(g); }
     uint8_t B8() const { return To8(b); }
     uint8_t A8() const { return To8(a); }
-    static uint8_t To8(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+    // 0..1 to 0..255, clamped; NaN (a broken computation or content value) reads as 0.
+    static uint8_t To8(float v) {
+        if (!(v > 0.0f)) return 0;
+        return static_cast<uint8_t>(std::min(v, 1.0f) * 255.0f + 0.5f);
+    }
 };
 
 // Axis-aligned rectangle: x, y is the minimum corner.

@@ -1,7 +1,8 @@
 // Asynchronous loading of assets from the asset root: files are read off the main thread and every
 // completion is delivered on the main thread, in the order requested, on a later frame than the request
-// (the framework calls Deliver in the engine's async-load stage). Also the resource mode and the version
-// list of packed resources.
+// (the framework calls Deliver in the engine's async-load stage). Also the resource mode, the version
+// lists, and updating resources from a server into the read-write folder (docs/framework.md has the
+// folder layout and the server's).
 #pragma once
 
 #include <any>
@@ -18,6 +19,7 @@ namespace ww {
 class Engine;
 class Node;
 class AsyncFileReader;
+class ResourceUpdater;
 class Texture;
 class AudioClip;
 
@@ -25,6 +27,23 @@ enum class ResourceMode { Unspecified, Package, Updatable };
 enum class LoadStatus { Ok, NotExist, NotReady, AssetError, Cancelled };
 const char* LoadStatusName(LoadStatus status);
 enum class CheckVersionListResult { Updated, NeedUpdate };
+const char* CheckVersionListResultName(CheckVersionListResult result);
+
+// What CheckResources found: files of the installed set the new list drops, files to download, and their
+// bytes (files are served as they are, so the compressed total is the same number).
+struct ResourceCheckResult {
+    int removedCount = 0;
+    int updateCount = 0;
+    int64_t updateTotalLength = 0;
+    int64_t updateTotalZipLength = 0;
+};
+
+// Downloads of UpdateResources so far; active while they run.
+struct ResourceUpdateProgress {
+    bool active = false;
+    int filesDone = 0, filesTotal = 0;
+    int64_t bytesDone = 0, bytesTotal = 0;
+};
 
 class ResourceService {
 public:
@@ -39,10 +58,24 @@ public:
 
     struct Config {
         std::string virtualRoot = "Assets/MainGame";  // asset names may start with it; it stands for the root
-        std::string readWritePath;                    // updated files found here win over packed ones
-        bool editorResourceMode = false;              // running from loose source assets
+        // The folder in the data folder that holds installed updates (the live set wins over packed files)
+        // and the staging folder of an update in progress. Empty: updates cannot be installed.
+        std::string readWritePath;
+        bool editorResourceMode = false;  // running from loose source assets
         ResourceMode mode = ResourceMode::Package;
+        // The update server's base URL given at start (the command line); empty: the game's own setting.
+        std::string updateServerUrl;
+        // Updates: connecting, the version list, and a download that stops moving each give up after
+        // this; a whole file after downloadTimeoutSeconds however it moves.
+        float updateTimeoutSeconds = 15;
+        float downloadTimeoutSeconds = 600;
+        int concurrentDownloads = 4;
     };
+    using VersionListSuccess = std::function<void(const std::string& downloadPath, const std::string& uri)>;
+    using UpdateFailure = std::function<void(const std::string& error)>;
+    using CheckResourcesDone = std::function<void(const ResourceCheckResult& result)>;
+    using UpdateResourcesDone =
+        std::function<void(const std::string& groupName, bool success, const std::string& error)>;
 
     ResourceService(Engine& engine, Config config);
     ~ResourceService();
@@ -89,16 +122,44 @@ public:
 
     bool EditorResourceMode() const { return m_config.editorResourceMode; }
     ResourceMode Mode() const { return m_config.mode; }
+    // Chosen before InitResources (the game turns updates on when an update server is set).
+    void SetResourceMode(ResourceMode mode) { m_config.mode = mode; }
+    const Config& Settings() const { return m_config; }
     const std::string& ReadWritePath() const { return m_config.readWritePath; }
-    void SetUpdatePrefixUri(std::string uri) { m_updatePrefixUri = std::move(uri); }
+    // The folder of the installed update whose files win over the packed ones; empty when none is.
+    const std::string& LiveFolder() const;
+    void SetUpdatePrefixUri(std::string uri);
     const std::string& UpdatePrefixUri() const { return m_updatePrefixUri; }
 
-    // Reads the packed version list (if the build made one) and calls done on a later frame.
+    // Reads the packed version list (if the build made one) and the installed update (when it was made
+    // for this package), and calls done on a later frame.
     void InitResources(std::function<void()> done);
-    const ResourceVersionList& VersionList() const { return m_versionList; }
-    bool HasVersionList() const { return m_hasVersionList; }
-    int InternalResourceVersion() const { return m_versionList.internalResourceVersion; }
-    CheckVersionListResult CheckVersionList(int latestInternalResourceVersion) const;
+    // The local list: the installed update's, else the packed one.
+    const ResourceVersionList& VersionList() const;
+    bool HasVersionList() const;
+    int InternalResourceVersion() const { return VersionList().internalResourceVersion; }
+    const ResourceVersionList& PackageVersionList() const { return m_versionList; }
+    // Updated when the local list has the server's version; also remembers the version, which the list
+    // downloaded next must carry.
+    CheckVersionListResult CheckVersionList(int latestInternalResourceVersion);
+
+    // Downloads the server's list (compressed) below the update prefix, checks both lengths and hashes
+    // and every entry, and keeps it in the staging folder; the installed set stays as it is. Exactly one
+    // of the callbacks runs, on a later frame.
+    void UpdateVersionList(int64_t length, uint32_t hashCode, int64_t zipLength, uint32_t zipHashCode,
+                           VersionListSuccess onSuccess, UpdateFailure onFailure);
+    // Compares the list to install (the downloaded one, else the local one) with what is here: files that
+    // match the package, the installed set or a verified download in staging need nothing. When nothing
+    // is left to download but the list differs from the installed one, it is installed at once. Runs
+    // done on a later frame.
+    void CheckResources(CheckResourcesDone done);
+    // Downloads what CheckResources found into the staging folder, verifying each file's length and
+    // hash; when every file is there, the staging folder becomes the installed set in one step. On any
+    // failure nothing changes but verified files kept in staging for the next try. done runs once, on a
+    // later frame; the group name is empty (all resources form one group).
+    void UpdateResources(UpdateResourcesDone done);
+    ResourceUpdateProgress UpdateProgress() const;
+    bool Updating() const;
 
 private:
     struct Pending;
@@ -113,8 +174,9 @@ private:
     bool m_delivering = false;
     PrefabBuilder m_prefabBuilder;
     std::string m_updatePrefixUri;
-    ResourceVersionList m_versionList;
+    ResourceVersionList m_versionList;  // the packed one
     bool m_hasVersionList = false;
+    std::unique_ptr<ResourceUpdater> m_updater;
 };
 
 }  // namespace ww

@@ -16,13 +16,19 @@ public:
     SettingsStore(Log& log, std::string path);
     ~SettingsStore() = default;
 
+    // The format number this game writes and the newest it reads.
+    static constexpr int kFormat = 1;
+
     // Reads the file. A missing file gives an empty store. A file that cannot be read as settings (empty,
-    // truncated, garbage) is renamed aside with an error logged and the store starts empty. Returns false
-    // only in that last case.
+    // truncated, garbage) is renamed aside with an error logged and the store starts empty. A file of a
+    // newer format is left where it is, the store starts empty and becomes read-only (ReadOnly). Returns
+    // false in those two cases. A whole number beyond int's range is kept as a float.
     bool Load();
     // Writes every value atomically; false (logged) when the file could not be written, and the old file
-    // is then left as it was.
+    // is then left as it was. A read-only store writes nothing and returns false.
     bool Save();
+    // True after loading a file of a newer format: it is never overwritten in this run.
+    bool ReadOnly() const { return m_readOnly; }
     // True when something changed since the last load or save.
     bool Dirty() const { return m_dirty; }
 
@@ -32,7 +38,10 @@ public:
     size_t Count() const { return m_values.Count(); }
 
     // SetInt, GetInt and the other typed calls come from TypedVariableAccess; a write that changes a
-    // value marks the store dirty.
+    // value marks the store dirty. SetValue writes a value of whatever kind it holds (none: nothing).
+    void SetValue(std::string_view name, const Variable& v) {
+        if (!v.Empty()) Set(name, v);
+    }
 
     const VariableStore& Values() const { return m_values; }
     const std::string& Path() const { return m_path; }
@@ -50,6 +59,8 @@ private:
     std::string m_setAside;
     VariableStore m_values;
     bool m_dirty = false;
+    bool m_readOnly = false;
+    bool m_readOnlyReported = false;
 };
 
 }  // namespace ww

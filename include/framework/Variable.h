@@ -25,8 +25,8 @@ public:
     VariableType Type() const { return static_cast<VariableType>(m_value.index()); }
     bool Empty() const { return m_value.index() == 0; }
 
-    // Numbers convert between int and float (float to int truncates); strings and bools only read as
-    // themselves. Anything else gives nullopt.
+    // Numbers convert between int and float (float to int truncates, and saturates beyond int's range;
+    // NaN reads as no int); strings and bools only read as themselves. Anything else gives nullopt.
     std::optional<int> AsInt() const;
     std::optional<float> AsFloat() const;
     std::optional<std::string> AsString() const;

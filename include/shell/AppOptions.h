@@ -22,6 +22,9 @@ struct AppOptions {
     std::string host = "desktop";
     bool adsAvailable = true;
     int userSource = 1;
+    // The update server's base URL: set, the game checks it for a resource update before loading
+    // (updatable mode); empty, it plays the packaged resources unless the setting "Setting.HotfixUrl" asks.
+    std::string updateUrl;
     std::vector<std::string> rest;  // arguments left for the program to read
 };
 

@@ -1,5 +1,6 @@
 #include "Bot.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -18,7 +19,9 @@ void Bot::Frame() {
 }
 
 bool Bot::WaitUntil(const std::function<bool()>& pred, float seconds) {
-    int frames = static_cast<int>(seconds / m_frameStep + 0.5f);
+    // Commands check their seconds (ParseSeconds); this only keeps the frame count an int.
+    if (!(seconds > 0)) seconds = 0;
+    int frames = static_cast<int>(std::min(seconds, kMaxWaitSeconds) / m_frameStep + 0.5f);
     for (int i = 0; i <= frames; ++i) {
         if (pred()) return true;
         if (i < frames) Frame();
@@ -81,8 +84,21 @@ std::string Bot::HelpText() const {
 }
 
 bool ParseFloat(const std::string& s, float& out) {
-    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
-    return r.ec == std::errc() && r.ptr == s.data() + s.size();
+    // "inf" and "nan" read as floats, but no argument means them.
+    float v = 0;
+    auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (r.ec != std::errc() || r.ptr != s.data() + s.size() || !std::isfinite(v)) return false;
+    out = v;
+    return true;
+}
+
+std::string ParseSeconds(const std::string& s, float& out, const char* name) {
+    float v = 0;
+    if (!ParseFloat(s, v) || v < 0 || v > kMaxWaitSeconds)
+        return std::string(name) + " must be a number of seconds from 0 to " +
+               std::to_string(static_cast<int>(kMaxWaitSeconds)) + ", not \"" + s + "\"";
+    out = v;
+    return {};
 }
 
 bool Bot::ParseFrameStep(const std::string& text, float& seconds) {

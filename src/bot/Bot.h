@@ -82,5 +82,9 @@ void RegisterLevelCommands(Bot& bot);
 // Parses a number argument; false when it is not one.
 bool ParseFloat(const std::string& s, float& out);
 bool ParseInt(const std::string& s, int& out);
+// The longest any command waits: a day of frames.
+constexpr float kMaxWaitSeconds = 86400;
+// A number of seconds to wait, 0 to kMaxWaitSeconds; otherwise what is wrong, naming the argument.
+std::string ParseSeconds(const std::string& s, float& out, const char* name = "SECONDS");
 
 }  // namespace ww::bot

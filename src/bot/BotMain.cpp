@@ -28,6 +28,7 @@ void PrintHelp(const ww::bot::Bot& bot) {
         "  --user-source N  what the desktop host answers for the user source (default 1)\n"
         "  --frame-time S   length of every frame in seconds, above 0 and at most 0.25 (default 1/60)\n"
         "  --draw-every-frame  draw each frame as the game does (slower), not only when a picture is wanted\n"
+        "  --update-url URL update server to check for newer game files before loading (default: none)\n"
         "  --script FILE    commands from a file ('#' comments, one command a line or ';' between)\n"
         "  --do \"...\"       commands given inline\n"
         "commands:\n%s"
@@ -75,11 +76,21 @@ int main(int argc, char** argv) {
                              v.c_str());
                 return 2;
             }
-        } else if ((a == "--script" || a == "--do") && i + 1 < options.rest.size()) {
+        } else if (a == "--script" || a == "--do") {
+            if (i + 1 >= options.rest.size()) {
+                std::fprintf(stderr, "wickwater-bot: %s wants %s\n", a.c_str(),
+                             a == "--do" ? "commands (\"cmd; cmd\")" : "a script file");
+                return 2;
+            }
             std::string v = options.rest[++i];
             if (a == "--do") {
                 script += v + "\n";
             } else {
+                std::error_code ec;
+                if (std::filesystem::is_directory(v, ec)) {
+                    std::fprintf(stderr, "wickwater-bot: --script %s is a folder, not a script file\n", v.c_str());
+                    return 2;
+                }
                 std::ifstream f(v, std::ios::binary);
                 if (!f) {
                     std::fprintf(stderr, "wickwater-bot: cannot read script %s\n", v.c_str());
@@ -98,6 +109,10 @@ int main(int argc, char** argv) {
     std::vector<ww::bot::Command> commands;
     if (!ww::bot::ParseScript(script, commands, error)) {
         std::fprintf(stderr, "wickwater-bot: script: %s\n", error.c_str());
+        return 2;
+    }
+    if (haveScript && commands.empty() && !help) {
+        std::fprintf(stderr, "wickwater-bot: the script holds no commands\n");
         return 2;
     }
     std::string tempDir;

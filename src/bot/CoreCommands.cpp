@@ -46,14 +46,17 @@ Handler PointerStep(void (Bot::*action)(Vec2)) {
 void RegisterCoreCommands(Bot& bot) {
     bot.Add("wait", {"wait N", "run N frames (1/60 s each unless --frame-time says)", 1, 1, [](Bot& b, auto& a) -> std::string {
                          int n = 0;
-                         if (!ParseInt(a[0], n) || n < 0) return "N must be a whole number of frames";
+                         constexpr int most = static_cast<int>(kMaxWaitSeconds / Bot::kFrameStep);
+                         if (!ParseInt(a[0], n) || n < 0 || n > most)
+                             return "N must be a whole number of frames from 0 to " + std::to_string(most) +
+                                    ", not \"" + a[0] + "\"";
                          b.Frames(n);
                          return {};
                      }});
     bot.Add("wait-seconds",
             {"wait-seconds S", "run S seconds of frames", 1, 1, [](Bot& b, auto& a) -> std::string {
                  float s = 0;
-                 if (!ParseFloat(a[0], s) || s < 0) return "S must be a number of seconds";
+                 if (auto err = ParseSeconds(a[0], s, "S"); !err.empty()) return err;
                  b.Frames(static_cast<int>(s / b.FrameStep() + 0.5f));
                  return {};
              }});
@@ -105,7 +108,8 @@ void RegisterCoreCommands(Bot& bot) {
              [](Bot& b, auto& a) -> std::string {
                  float y = 0, secs = 0;
                  if (!ParseFloat(a[1], y)) return "Y must be a number (world units)";
-                 if (a.size() > 2 && !ParseFloat(a[2], secs)) return "SECONDS must be a number";
+                 if (a.size() > 2)
+                     if (auto err = ParseSeconds(a[2], secs); !err.empty()) return err;
                  float last = 0;
                  bool seen = false;
                  auto below = [&] {
@@ -153,7 +157,8 @@ void RegisterCoreCommands(Bot& bot) {
             {"expect-object PATH [SECONDS]", "wait until a scene object exists and is active", 1, 2,
              [](Bot& b, auto& a) -> std::string {
                  float secs = 0;
-                 if (a.size() > 1 && !ParseFloat(a[1], secs)) return "SECONDS must be a number";
+                 if (a.size() > 1)
+                     if (auto err = ParseSeconds(a[1], secs); !err.empty()) return err;
                  const std::string& path = a[0];
                  auto found = [&] {
                      Node* g = b.FindObject(path);

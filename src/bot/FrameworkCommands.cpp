@@ -13,8 +13,9 @@ namespace {
 std::string Split(const std::vector<std::string>& a, std::string& subject, float& seconds) {
     seconds = 0;
     size_t words = a.size();
-    if (words > 1 && ParseFloat(a.back(), seconds)) {
-        if (seconds < 0) return "SECONDS must not be negative";
+    float number = 0;
+    if (words > 1 && ParseFloat(a.back(), number)) {
+        if (auto err = ParseSeconds(a.back(), seconds); !err.empty()) return err;
         --words;
     }
     for (size_t i = 0; i < words; ++i)

@@ -13,9 +13,10 @@ void RegisterGameCommands(Bot& bot) {
                               [](Bot& b, auto& a) -> std::string {
                                   int steps = 0;
                                   float secs = 0;
-                                  if (!ParseInt(a[0], steps)) return "STEPS must be a whole number";
-                                  if (a.size() > 1 && !ParseFloat(a[1], secs))
-                                      return "SECONDS must be a number";
+                                  if (!ParseInt(a[0], steps) || steps < 0)
+                                      return "STEPS must be a whole number from 0, not \"" + a[0] + "\"";
+                                  if (a.size() > 1)
+                                      if (auto err = ParseSeconds(a[1], secs); !err.empty()) return err;
                                   auto loaded = [] {
                                       ProcedureMachine* p = ServiceHub::Procedure();
                                       PreloadProcedure* preload = p ? p->Get<PreloadProcedure>() : nullptr;

@@ -9,6 +9,8 @@
 #include "app/ServiceHub.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
+#include "engine/PrefabLibrary.h"
+#include "engine/Scene.h"
 #include "engine/RenderSystem.h"
 #include "framework/ProcedureMachine.h"
 #include "level/GameProcedure.h"
@@ -17,6 +19,7 @@
 #include "level/LevelConfigs.h"
 #include "level/LevelStart.h"
 #include "level/mechanisms/Ragdoll.h"
+#include "level/mechanisms/RagdollSkin.h"
 #include "shell/GameApp.h"
 
 namespace ww::bot {
@@ -128,6 +131,27 @@ void RegisterLevelCommands(Bot& bot) {
         if (!cam) return "no camera";
         Vec3 s = cam->WorldToScreen(world);
         b.Tap({s.x, s.y});
+        return {};
+    }});
+    bot.Add("show-figure", {"show-figure SKIN POSE [X Y]",
+                            "build the display figure into the scene \"Bot\" at world X Y, dressed in skin SKIN, "
+                            "playing pose POSE (0 cheer, 1 slump, 2 idle, 3 wave)",
+                            2, 4, [](Bot& b, auto& a) -> std::string {
+        int skinId = 0, pose = 0;
+        float x = 0, y = 0;
+        if (!ParseInt(a[0], skinId) || !ParseInt(a[1], pose)) return "SKIN and POSE must be whole numbers";
+        if (a.size() == 4 && !(ParseFloat(a[2], x) && ParseFloat(a[3], y))) return "X and Y must be numbers";
+        Engine& e = b.App().GetEngine();
+        Scene* scene = e.FindScene("Bot");
+        if (!scene) scene = &e.CreateScene("Bot");
+        PrefabInstance inst = e.GetPrefabs().Instantiate(std::string(RagdollSkin::DisplayFigurePrefab), *scene);
+        if (!inst) return "cannot build the display figure";
+        inst.object->GetTransform().SetPosition({x, y, 0});
+        auto* skin = inst.object->Get<RagdollSkin>();
+        if (!skin) return "the display figure has no RagdollSkin";
+        skin->SetSkin(skinId);
+        skin->SetAnim(pose);
+        b.Frame();
         return {};
     }});
 }

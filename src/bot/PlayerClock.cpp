@@ -1,5 +1,6 @@
 #include "PlayerClock.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 
@@ -25,7 +26,7 @@ std::optional<double> ParseDuration(const std::string& text) {
     while (*p) {
         char* end = nullptr;
         double v = std::strtod(p, &end);
-        if (end == p || v < 0) return std::nullopt;
+        if (end == p || !std::isfinite(v) || v < 0) return std::nullopt;
         double unit = 0;
         switch (*end) {
             case 's':
@@ -46,6 +47,7 @@ std::optional<double> ParseDuration(const std::string& text) {
         total += v * unit;
         p = end + 1;
     }
+    if (total > kMaxDuration) return std::nullopt;
     return total;
 }
 
@@ -53,14 +55,16 @@ void SetFixedClock(Engine& engine, double unixSeconds) {
     engine.SetClock(std::make_unique<FixedClock>(unixSeconds, 0));
 }
 
-void AdvanceClock(Engine& engine, double seconds) {
+bool AdvanceClock(Engine& engine, double seconds) {
+    double now = engine.GetClock().Now();
+    if (now + seconds > kLatestClock) return false;
     if (auto* fixed = dynamic_cast<FixedClock*>(&engine.GetClock())) {
         fixed->Advance(seconds);
-        return;
+        return true;
     }
-    double now = engine.GetClock().Now();
     long offset = engine.GetClock().UtcOffset(now);
     engine.SetClock(std::make_unique<FixedClock>(now + seconds, offset));
+    return true;
 }
 
 }  // namespace ww::bot

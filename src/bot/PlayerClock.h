@@ -14,11 +14,18 @@ namespace ww::bot {
 // "2026-03-14 09:30:00", "2026-03-14T09:30:00" or "2026-03-14" (midnight), taken as UTC: seconds since
 // the Unix epoch; null when the text is none of these.
 std::optional<double> ParseClockText(const std::string& text);
-// "1d", "6m", "2h30m", "45s", "1.5h": seconds; null when malformed or negative.
+// The longest advance-clock takes: a hundred years.
+constexpr double kMaxDuration = 100 * 366 * 86400.0;
+// The latest moment the clock may show: 9999-12-31 23:59:59 UTC (dates have four-digit years).
+constexpr double kLatestClock = 253402300799.0;
+
+// "1d", "6m", "2h30m", "45s", "1.5h": seconds; null when malformed, negative, not finite or longer than
+// kMaxDuration.
 std::optional<double> ParseDuration(const std::string& text);
 // Puts a clock that stands still at unixSeconds (local time = UTC) into the engine.
 void SetFixedClock(Engine& engine, double unixSeconds);
-// Moves the engine's clock on; a running system clock is first replaced by one standing at now.
-void AdvanceClock(Engine& engine, double seconds);
+// Moves the engine's clock on; a running system clock is first replaced by one standing at now. False
+// (and the clock unchanged) when it would pass kLatestClock.
+bool AdvanceClock(Engine& engine, double seconds);
 
 }  // namespace ww::bot

@@ -154,8 +154,10 @@ void RegisterPlayerCommands(Bot& bot) {
             {"advance-clock DURATION", "move the wall clock on (1d, 6m, 2h30m, 45s); it then stands still", 1,
              1, [](Bot& b, auto& a) -> std::string {
                  std::optional<double> d = ParseDuration(a[0]);
-                 if (!d) return "DURATION must be a number with s, m, h or d, like 1d or 6m";
-                 AdvanceClock(b.App().GetEngine(), *d);
+                 if (!d)
+                     return "DURATION must be a number with s, m, h or d, like 1d or 6m, at most 100 years, "
+                            "not \"" + a[0] + "\"";
+                 if (!AdvanceClock(b.App().GetEngine(), *d)) return "the clock would pass the year 9999";
                  return {};
              }});
     bot.Add("set-data", {"set-data KEY VALUE",

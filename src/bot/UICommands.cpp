@@ -48,7 +48,8 @@ void RegisterUICommands(Bot& bot) {
             {"expect-text TEXT [SECONDS]", "wait until a visible text shows TEXT (quote text with spaces)", 1,
              2, [](Bot& b, auto& a) -> std::string {
                  float secs = 0;
-                 if (a.size() > 1 && !ParseFloat(a[1], secs)) return "SECONDS must be a number";
+                 if (a.size() > 1)
+                     if (auto err = ParseSeconds(a[1], secs); !err.empty()) return err;
                  UIStage& ui = UIStage::Of(b.App().GetEngine());
                  if (!b.WaitUntil([&] { return ui.ShowsText(a[0]); }, secs))
                      return "no visible text shows \"" + a[0] + "\"";

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "AsyncFileReader.h"
+#include "ResourceUpdater.h"
 #include "engine/AssetCache.h"
 #include "engine/Engine.h"
 #include "engine/Node.h"
@@ -32,6 +33,10 @@ const char* LoadStatusName(LoadStatus status) {
     return "?";
 }
 
+const char* CheckVersionListResultName(CheckVersionListResult result) {
+    return result == CheckVersionListResult::Updated ? "Updated" : "NeedUpdate";
+}
+
 struct ResourceService::Pending {
     uint64_t id = 0;
     std::string assetName;
@@ -55,6 +60,9 @@ struct ResourceService::Pending {
 ResourceService::ResourceService(Engine& engine, Config config)
     : m_engine(engine), m_config(std::move(config)), m_reader(std::make_unique<AsyncFileReader>()) {
     SetPrefabBuilder(nullptr);
+    m_updater = std::make_unique<ResourceUpdater>(m_engine, m_config, [this](std::function<void()> fn) {
+        Defer(std::move(fn));
+    });
 }
 
 void ResourceService::SetPrefabBuilder(PrefabBuilder builder) {
@@ -72,6 +80,7 @@ void ResourceService::SetPrefabBuilder(PrefabBuilder builder) {
 
 ResourceService::~ResourceService() {
     Shutdown();
+    m_updater.reset();
 }
 
 std::string ResourceService::RelativeName(const std::string& assetName) const {
@@ -86,14 +95,9 @@ std::string ResourceService::RelativeName(const std::string& assetName) const {
 }
 
 std::string ResourceService::ResolvePath(const std::string& assetName) const {
-    std::string name = RelativeName(assetName);
-    if (fs::path(name).is_absolute()) return name;
-    if (!m_config.readWritePath.empty()) {
-        fs::path updated = fs::path(m_config.readWritePath) / name;
-        std::error_code ec;
-        if (fs::is_regular_file(updated, ec)) return updated.string();
-    }
-    return (fs::path(m_engine.AssetRoot()) / name).string();
+    // The installed update's folder is the engine's asset overlay, so prefabs and pictures that the
+    // engine reads by itself find the same files.
+    return m_engine.ResolveAsset(RelativeName(assetName));
 }
 
 bool ResourceService::HasAsset(const std::string& assetName) const {
@@ -264,9 +268,11 @@ void ResourceService::Deliver() {
     }
     m_pending.erase(m_pending.begin(), m_pending.begin() + static_cast<long>(done));
     m_delivering = false;
+    m_updater->Poll();
 }
 
 void ResourceService::Shutdown() {
+    if (m_updater) m_updater->Shutdown();
     if (m_delivering) {
         // Called from a completion callback: the delivery loop drops what is left.
         for (auto& p : m_pending)
@@ -279,27 +285,74 @@ void ResourceService::Shutdown() {
 }
 
 void ResourceService::InitResources(std::function<void()> done) {
-    std::string name = ResourceVersionList::kFileName;
+    // The packed list by its full path: the installed set carries a list of the same name.
+    std::string packed = (fs::path(m_engine.AssetRoot()) / ResourceVersionList::kFileName).string();
+    auto open = [this, done] {
+        m_updater->Open(m_versionList);
+        if (done) done();
+    };
     LoadText(
-        name,
-        [this, done](const std::string& asset, std::string text, float, const std::any&) {
+        packed,
+        [this, open](const std::string& asset, std::string text, float, const std::any&) {
             std::string error;
-            m_hasVersionList = m_versionList.FromJson(text, ResolvePath(asset), error);
+            m_hasVersionList = m_versionList.FromJson(text, asset, error);
             if (!m_hasVersionList) m_engine.GetLog().Error("resource version list unreadable: " + error);
-            if (done) done();
+            open();
         },
-        [this, done](const std::string&, LoadStatus, const std::string& error, const std::any&) {
+        [this, open](const std::string&, LoadStatus, const std::string& error, const std::any&) {
             // Loose assets have no list; a package without one can still run from what it holds.
             if (!m_config.editorResourceMode) m_engine.GetLog().Warning("no resource version list: " + error);
             m_hasVersionList = false;
-            if (done) done();
+            m_versionList = {};
+            open();
         });
 }
 
-CheckVersionListResult ResourceService::CheckVersionList(int latestInternalResourceVersion) const {
-    return m_hasVersionList && m_versionList.internalResourceVersion == latestInternalResourceVersion
+const std::string& ResourceService::LiveFolder() const {
+    return m_updater->LiveFolder();
+}
+
+void ResourceService::SetUpdatePrefixUri(std::string uri) {
+    while (!uri.empty() && uri.back() == '/') uri.pop_back();
+    m_updatePrefixUri = std::move(uri);
+}
+
+const ResourceVersionList& ResourceService::VersionList() const {
+    const ResourceVersionList* live = m_updater->LiveList();
+    return live ? *live : m_versionList;
+}
+
+bool ResourceService::HasVersionList() const {
+    return m_updater->LiveList() || m_hasVersionList;
+}
+
+CheckVersionListResult ResourceService::CheckVersionList(int latestInternalResourceVersion) {
+    m_updater->ExpectVersion(latestInternalResourceVersion);
+    return HasVersionList() && VersionList().internalResourceVersion == latestInternalResourceVersion
                ? CheckVersionListResult::Updated
                : CheckVersionListResult::NeedUpdate;
+}
+
+void ResourceService::UpdateVersionList(int64_t length, uint32_t hashCode, int64_t zipLength, uint32_t zipHashCode,
+                                        VersionListSuccess onSuccess, UpdateFailure onFailure) {
+    m_updater->UpdateVersionList(m_updatePrefixUri, length, hashCode, zipLength, zipHashCode, std::move(onSuccess),
+                                 std::move(onFailure));
+}
+
+void ResourceService::CheckResources(CheckResourcesDone done) {
+    m_updater->CheckResources(std::move(done));
+}
+
+void ResourceService::UpdateResources(UpdateResourcesDone done) {
+    m_updater->UpdateResources(m_updatePrefixUri, std::move(done));
+}
+
+ResourceUpdateProgress ResourceService::UpdateProgress() const {
+    return m_updater->Progress();
+}
+
+bool ResourceService::Updating() const {
+    return m_updater->Busy();
 }
 
 }  // namespace ww

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <ctime>
@@ -41,6 +42,12 @@ void SyncFolder(const fs::path& folder) {
         ::fsync(fd);
         ::close(fd);
     }
+}
+
+bool FitsInt(const json& v) {
+    if (v.is_number_unsigned()) return v.get<unsigned long long>() <= static_cast<unsigned long long>(INT_MAX);
+    long long n = v.get<long long>();
+    return n >= INT_MIN && n <= INT_MAX;
 }
 
 }  // namespace
@@ -90,6 +97,7 @@ void SettingsStore::SetAside(const std::string& reason) {
 bool SettingsStore::Load() {
     m_values.Clear();
     m_dirty = false;
+    m_readOnly = false;
     if (m_path.empty()) return true;
     std::error_code ec;
     if (!fs::exists(m_path, ec)) return true;
@@ -117,9 +125,29 @@ bool SettingsStore::Load() {
         SetAside("no \"values\" object at the top level");
         return false;
     }
+    // A file without a format number predates it and reads as format 1.
+    if (doc.contains("format")) {
+        const json& format = doc["format"];
+        if (!format.is_number_integer() || format.get<long long>() < 1) {
+            SetAside("its \"format\" is not a version number");
+            return false;
+        }
+        if (format.get<long long>() > kFormat) {
+            // Written by a newer game: its values may mean something this one does not know. The file
+            // stays as it is and this run changes nothing on disk.
+            m_readOnly = true;
+            m_log.Error("settings file " + m_path + " has format " + std::to_string(format.get<long long>()) +
+                        ", newer than this game reads (" + std::to_string(kFormat) +
+                        "); it is left untouched, this run starts with empty settings and saves nothing");
+            return false;
+        }
+    }
     for (auto& [key, v] : doc["values"].items()) {
         if (v.is_boolean())
             m_values.SetBool(key, v.get<bool>());
+        else if (v.is_number_integer() && !FitsInt(v))
+            // Kept as the number it is (a float holds its size); the reader decides what it means.
+            m_values.SetFloat(key, v.get<float>());
         else if (v.is_number_integer())
             m_values.SetInt(key, v.get<int>());
         else if (v.is_number_float())
@@ -134,6 +162,12 @@ bool SettingsStore::Load() {
 
 bool SettingsStore::Save() {
     if (m_path.empty()) return true;
+    if (m_readOnly) {
+        if (m_dirty && !m_readOnlyReported)
+            m_log.Warning("settings not saved: " + m_path + " belongs to a newer version of the game");
+        m_readOnlyReported |= m_dirty;
+        return false;
+    }
     json values = json::object();
     for (auto& [key, v] : m_values.All()) {
         switch (v.Type()) {
@@ -156,7 +190,7 @@ bool SettingsStore::Save() {
                 break;
         }
     }
-    json doc = {{"format", 1}, {"values", std::move(values)}};
+    json doc = {{"format", kFormat}, {"values", std::move(values)}};
     // Invalid UTF-8 in a string must not make the whole save throw.
     std::string text = doc.dump(1, ' ', false, json::error_handler_t::replace) + "\n";
 

@@ -1,12 +1,22 @@
 #include "framework/Variable.h"
 
+#include <cmath>
 #include <cstdio>
+#include <limits>
 
 namespace ww {
 
 std::optional<int> Variable::AsInt() const {
     if (auto* i = std::get_if<int>(&m_value)) return *i;
-    if (auto* f = std::get_if<float>(&m_value)) return static_cast<int>(*f);
+    if (auto* f = std::get_if<float>(&m_value)) {
+        // Beyond int's range the nearest int stands for it (a plain conversion is undefined there);
+        // NaN is no number at all.
+        constexpr float limit = 2147483648.0f;  // 2^31, exact in float
+        if (std::isnan(*f)) return std::nullopt;
+        if (*f >= limit) return std::numeric_limits<int>::max();
+        if (*f < -limit) return std::numeric_limits<int>::min();
+        return static_cast<int>(*f);
+    }
     return std::nullopt;
 }
 

@@ -1,7 +1,15 @@
 #include "WebRequestWorker.h"
 
-#include <curl/curl.h>
+#include "DurableFile.h"
 
+#include <curl/curl.h>
+#include <fcntl.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <map>
 #include <memory>
 
@@ -15,15 +23,51 @@ struct Transfer {
     curl_slist* headers = nullptr;
     std::vector<uint8_t> body;
     char errorBuffer[CURL_ERROR_SIZE] = {};
+    int fd = -1;  // the download's file
+    int64_t length = 0;
+    uLong crc = crc32(0L, Z_NULL, 0);
+    std::string writeError;  // why the body could not be kept
 };
 
 size_t Collect(char* data, size_t size, size_t count, void* user) {
     auto* t = static_cast<Transfer*>(user);
-    t->body.insert(t->body.end(), data, data + size * count);
-    return size * count;
+    size_t n = size * count;
+    if (t->job.maxBytes >= 0 && t->length + static_cast<int64_t>(n) > t->job.maxBytes) {
+        t->writeError = "the server sent more than the expected " + std::to_string(t->job.maxBytes) + " bytes";
+        return 0;  // stops the transfer
+    }
+    if (t->fd >= 0) {
+        if (!WriteAllTo(t->fd, data, n)) {
+            t->writeError = "cannot write " + t->job.filePath + ": " + std::strerror(errno);
+            return 0;
+        }
+    } else {
+        t->body.insert(t->body.end(), data, data + n);
+    }
+    t->crc = crc32(t->crc, reinterpret_cast<const Bytef*>(data), static_cast<uInt>(n));
+    t->length += static_cast<int64_t>(n);
+    if (t->job.received) t->job.received->store(t->length);
+    return n;
+}
+
+// Closes the download's file; false (with the reason kept) when its bytes did not reach the disk.
+bool CloseFile(Transfer& t, bool flush) {
+    if (t.fd < 0) return true;
+    bool ok = true;
+    if (flush && ::fsync(t.fd) != 0) {
+        t.writeError = "cannot flush " + t.job.filePath + ": " + std::strerror(errno);
+        ok = false;
+    }
+    if (::close(t.fd) != 0 && ok) {
+        t.writeError = "cannot close " + t.job.filePath + ": " + std::strerror(errno);
+        ok = false;
+    }
+    t.fd = -1;
+    return ok;
 }
 
 void Release(Transfer& t, CURLM* multi) {
+    CloseFile(t, false);
     curl_multi_remove_handle(multi, t.easy);
     curl_easy_cleanup(t.easy);
     curl_slist_free_all(t.headers);
@@ -95,18 +139,40 @@ void WebRequestWorker::Run() {
             if (cancelled.count(job.serialId)) continue;
             auto t = std::make_unique<Transfer>();
             t->job = std::move(job);
+            auto refuse = [&](std::string why) {
+                WebResult r;
+                r.serialId = t->job.serialId;
+                r.error = std::move(why);
+                std::lock_guard lock(m_mutex);
+                m_results.push_back(std::move(r));
+            };
+            if (!t->job.filePath.empty()) {
+                t->fd = ::open(t->job.filePath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+                if (t->fd < 0) {
+                    refuse("cannot write " + t->job.filePath + ": " + std::strerror(errno));
+                    continue;
+                }
+            }
             CURL* e = curl_easy_init();
             if (!e) {
-                std::lock_guard lock(m_mutex);
-                m_results.push_back({t->job.serialId, false, false, 0, {}, "cannot start a transfer"});
+                CloseFile(*t, false);
+                refuse("cannot start a transfer");
                 continue;
             }
             t->easy = e;
             curl_easy_setopt(e, CURLOPT_URL, t->job.uri.c_str());
             curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);  // signals would reach the game's thread
             curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+            // A redirect may lead to another web address, never to a local file or another protocol.
+            curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
             curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, t->job.timeoutMs);
-            curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, t->job.timeoutMs);
+            curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS,
+                             t->job.stallTimeoutMs > 0 ? std::min(t->job.stallTimeoutMs, t->job.timeoutMs)
+                                                       : t->job.timeoutMs);
+            if (t->job.stallTimeoutMs > 0) {
+                curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
+                curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, std::max(1L, t->job.stallTimeoutMs / 1000));
+            }
             curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, Collect);
             curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
             curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorBuffer);
@@ -133,13 +199,21 @@ void WebRequestWorker::Run() {
             r.serialId = t.job.serialId;
             CURLcode code = msg->data.result;
             curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &r.httpStatus);
-            if (code == CURLE_OK && r.httpStatus < 400) {
+            r.length = t.length;
+            r.crc32 = static_cast<uint32_t>(t.crc);
+            bool kept = CloseFile(t, code == CURLE_OK);
+            if (!t.writeError.empty()) {
+                r.error = t.writeError;
+            } else if (!kept) {
+                r.error = "the download could not be kept";
+            } else if (code == CURLE_OK && r.httpStatus < 400) {
                 r.ok = true;
                 r.bytes = std::move(t.body);
             } else if (code == CURLE_OK) {
                 r.error = "HTTP status " + std::to_string(r.httpStatus);
                 r.bytes = std::move(t.body);
             } else {
+                // A stalled transfer (below the low-speed limit) counts as a time-out too.
                 r.timedOut = code == CURLE_OPERATION_TIMEDOUT;
                 r.error = t.errorBuffer[0] ? t.errorBuffer : curl_easy_strerror(code);
             }

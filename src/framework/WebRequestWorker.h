@@ -3,7 +3,9 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -19,6 +21,17 @@ struct WebJob {
     std::optional<std::vector<uint8_t>> postData;
     std::vector<std::string> headers;
     long timeoutMs = 30000;
+    // Downloads: the body goes into this file (made anew, never through a link) instead of memory, and is
+    // flushed to the disk before the result is reported.
+    std::string filePath;
+    // More body bytes than this fail the transfer at once (a server that sends too much); negative: no
+    // limit.
+    int64_t maxBytes = -1;
+    // Set: the transfer also fails when less than one byte a second arrives for this long (so a long
+    // download that keeps moving is not cut off by timeoutMs alone, but a stalled one is).
+    long stallTimeoutMs = 0;
+    // Set: the count of body bytes received so far, for progress shown on the main thread.
+    std::shared_ptr<std::atomic<int64_t>> received;
 };
 
 struct WebResult {
@@ -28,6 +41,8 @@ struct WebResult {
     long httpStatus = 0;
     std::vector<uint8_t> bytes;
     std::string error;
+    int64_t length = 0;   // body bytes received
+    uint32_t crc32 = 0;   // CRC-32 of the body, computed as it arrived
 };
 
 class WebRequestWorker {

@@ -2,8 +2,11 @@
 
 #include <charconv>
 #include <cstring>
+#include <filesystem>
 
 namespace ww {
+
+namespace fs = std::filesystem;
 
 namespace {
 bool ParseSize(const std::string& text, int& w, int& h) {
@@ -31,7 +34,16 @@ bool ParseAppOptions(int argc, char** argv, AppOptions& out, std::string& error)
         if (a == "--data-dir") {
             if (!value(out.dataDir)) return false;
         } else if (a == "--assets") {
-            if (!value(out.assetRoot)) return false;
+            if (!value(v)) return false;
+            std::error_code ec;
+            if (!fs::is_directory(v, ec)) {
+                error = "--assets wants the game content folder; \"" + v + "\" " +
+                        (fs::exists(v, ec) ? "is not a folder" : "does not exist");
+                return false;
+            }
+            // Absolute, so that nothing that joins a path to the root can take it twice.
+            out.assetRoot = fs::absolute(v, ec).lexically_normal().string();
+            if (ec) out.assetRoot = v;
         } else if (a == "--seed") {
             if (!value(v)) return false;
             auto r = std::from_chars(v.data(), v.data() + v.size(), out.seed);
@@ -44,6 +56,12 @@ bool ParseAppOptions(int argc, char** argv, AppOptions& out, std::string& error)
             if (!value(v)) return false;
             if (!ParseSize(v, out.width, out.height)) {
                 error = "--size wants WIDTHxHEIGHT (16 to 8192 each), got \"" + v + "\"";
+                return false;
+            }
+        } else if (a == "--update-url") {
+            if (!value(out.updateUrl)) return false;
+            if (out.updateUrl.rfind("http://", 0) != 0 && out.updateUrl.rfind("https://", 0) != 0) {
+                error = "--update-url wants an http:// or https:// address, got \"" + out.updateUrl + "\"";
                 return false;
             }
         } else if (a == "--host") {

@@ -97,6 +97,12 @@ bool GameApp::Start() {
     InstallHost();
     FrameworkConfig fwConfig;
     fwConfig.dataDir = m_dataDir;  // settings and the log file
+    // Installed resource updates live in the data folder; an update URL turns the check on.
+    if (!m_dataDir.empty()) fwConfig.resources.readWritePath = (fs::path(m_dataDir) / "Resources").string();
+    if (!m_options.updateUrl.empty()) {
+        fwConfig.resources.mode = ResourceMode::Updatable;
+        fwConfig.resources.updateServerUrl = m_options.updateUrl;
+    }
     m_framework = std::make_unique<Framework>(*m_engine, fwConfig);
     m_engine->GetLog().Info("Wickwater starting; assets from " + m_assetRoot + ", data in " + m_dataDir);
     if (!fs::is_directory(m_assetRoot, ec)) {

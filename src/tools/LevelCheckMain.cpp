@@ -43,6 +43,7 @@ int main(int argc, char** argv) {
         only.push_back(static_cast<int>(id));
     }
     app.headless = true;
+    app.drawFrames = false;  // nothing here needs a picture
     if (!app.seedSet) {
         app.seed = 1;
         app.seedSet = true;

@@ -99,10 +99,10 @@ TEST_F(ResourceServiceTest, PrefabsBuildAFreshTreeEveryTimeAndBadOnesFail) {
     EXPECT_NE(got[0].find("NoSuchComponent"), std::string::npos) << got[0];
 }
 
-TEST_F(ResourceServiceTest, UpdatedFilesInTheReadWriteFolderWinOverPackedOnes) {
+TEST_F(ResourceServiceTest, UpdatedFilesInTheInstalledSetWinOverPackedOnes) {
+    // The installed update's folder is the engine's overlay (ResourceUpdateTest installs real ones).
     test::TempDir updates;
-    config.resources.readWritePath = updates.Str();
-    Remake();
+    engine->SetAssetOverlay(updates.Str());
     WriteAsset("Config/GameConfig.txt", "packed");
     updates.Write("Config/GameConfig.txt", "updated");
     EXPECT_EQ(res().ResolvePath("Assets/MainGame/Config/GameConfig.txt"),

@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <climits>
+#include <functional>
 #include <random>
 #include <thread>
 
@@ -92,6 +94,67 @@ TEST_F(SettingsStoreTest, UnreadableFilesAreSetAsideAndReported) {
         EXPECT_TRUE(again.Load());
         EXPECT_EQ(again.GetInt("k"), 1);
         fs::remove(s.SetAsidePath());
+    }
+}
+
+TEST_F(SettingsStoreTest, AFileOfANewerFormatIsLeftUntouchedAndNothingIsSaved) {
+    const std::string newer = R"({"format":2,"values":{"UserData.OwnCoin":12,"Later":{"a":1}}})";
+    dir.Write("settings.json", newer);
+    SettingsStore s(log, File());
+    EXPECT_FALSE(s.Load());
+    EXPECT_TRUE(s.ReadOnly());
+    EXPECT_EQ(s.Count(), 0u);
+    EXPECT_TRUE(s.SetAsidePath().empty()) << "not moved aside: it is not broken";
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("has format 2, newer than this game reads (1)"), std::string::npos) << errors[0];
+    s.SetInt("UserData.OwnCoin", 99);
+    EXPECT_FALSE(s.Save());
+    EXPECT_FALSE(s.Save());
+    EXPECT_EQ(dir.Read("settings.json"), newer);
+    EXPECT_FALSE(fs::exists(File() + ".saving"));
+}
+
+TEST_F(SettingsStoreTest, StoredNumbersKeepTheirSizeAndFormatNumbersAreChecked) {
+    struct Case {
+        const char* name;
+        std::string text;
+        bool loads;
+        std::function<void(const SettingsStore&)> check;
+    };
+    const Case cases[] = {
+        {"a whole number beyond int is kept as a float",
+         R"({"format":1,"values":{"c":99999999999,"n":-99999999999,"u":18446744073709551615}})", true,
+         [](const SettingsStore& s) {
+             EXPECT_EQ(s.Values().Get("c")->Type(), VariableType::Float);
+             EXPECT_FLOAT_EQ(s.GetFloat("c"), 99999999999.0f);
+             EXPECT_EQ(s.GetInt("c"), INT_MAX) << "not 1215752191";
+             EXPECT_EQ(s.GetInt("n"), INT_MIN);
+             EXPECT_EQ(s.GetInt("u"), INT_MAX);
+         }},
+        {"int's own limits stay ints", R"({"format":1,"values":{"a":2147483647,"b":-2147483648}})", true,
+         [](const SettingsStore& s) {
+             EXPECT_EQ(s.Values().Get("a")->Type(), VariableType::Int);
+             EXPECT_EQ(s.GetInt("a"), INT_MAX);
+             EXPECT_EQ(s.GetInt("b"), INT_MIN);
+         }},
+        {"a float beyond int reads as the nearest int", R"({"format":1,"values":{"f":1e20}})", true,
+         [](const SettingsStore& s) { EXPECT_EQ(s.GetInt("f"), INT_MAX) << "not INT_MIN"; }},
+        {"no format number reads as the first format", R"({"values":{"a":1}})", true,
+         [](const SettingsStore& s) { EXPECT_EQ(s.GetInt("a"), 1); }},
+        {"a format that is not a version number", R"({"format":"one","values":{"a":1}})", false,
+         [](const SettingsStore& s) { EXPECT_FALSE(s.SetAsidePath().empty()); }},
+        {"format 0", R"({"format":0,"values":{"a":1}})", false,
+         [](const SettingsStore& s) { EXPECT_FALSE(s.ReadOnly()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        errors.clear();
+        dir.Write("settings.json", c.text);
+        SettingsStore s(log, File());
+        EXPECT_EQ(s.Load(), c.loads);
+        c.check(s);
+        EXPECT_EQ(errors.size(), c.loads ? 0u : 1u);
+        if (!s.SetAsidePath().empty()) fs::remove(s.SetAsidePath());
     }
 }
 

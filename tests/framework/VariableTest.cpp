@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "framework/DataNodeStore.h"
 #include "framework/TextFormat.h"
 #include "framework/Variable.h"
@@ -21,6 +24,11 @@ TEST(VariableTest, ReadsConvertOnlyBetweenNumbers) {
         {Variable(2.75f), 2, 2.75f, "fallback", false},
         {Variable("text"), -1, -1.0f, "text", false},
         {Variable(true), -1, -1.0f, "fallback", true},
+        // Beyond int's range a float saturates; NaN is no int.
+        {Variable(1e20f), std::numeric_limits<int>::max(), 1e20f, "fallback", false},
+        {Variable(-1e20f), std::numeric_limits<int>::min(), -1e20f, "fallback", false},
+        {Variable(2147483648.0f), std::numeric_limits<int>::max(), 2147483648.0f, "fallback", false},
+        {Variable(-2147483648.0f), std::numeric_limits<int>::min(), -2147483648.0f, "fallback", false},
     };
     for (const Case& c : cases) {
         VariableStore store;
@@ -31,6 +39,12 @@ TEST(VariableTest, ReadsConvertOnlyBetweenNumbers) {
         EXPECT_EQ(store.GetString("k", "fallback"), c.s);
         EXPECT_EQ(store.GetBool("k", false), c.b);
     }
+}
+
+TEST(VariableTest, NaNReadsAsNoInt) {
+    VariableStore store;
+    store.SetFloat("k", std::nanf(""));
+    EXPECT_EQ(store.GetInt("k", -1), -1);
 }
 
 TEST(VariableTest, DataNodesHoldValuesUntilRemoved) {

@@ -1,71 +1,30 @@
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <httplib.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <thread>
 
 #include "TestSupport.h"
+#include "support/LoopbackServer.h"
 #include "framework/FrameworkEvents.h"
 #include "framework/WebRequestService.h"
 
 namespace ww {
 namespace {
 
-// A port on 127.0.0.1 that nobody listens on: bound, noted and closed again.
-int FreePort() {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof addr;
-    bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    close(fd);
-    return ntohs(addr.sin_port);
+// The server of these tests: a version file, an echo and an answer that comes too late.
+void Routes(httplib::Server& server, const test::LoopbackServer* self) {
+    server.Get("/version.txt", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(R"({"InternalResourceVersion":3})", "text/plain");
+    });
+    server.Post("/echo", [](const httplib::Request& req, httplib::Response& res) {
+        res.set_content("got " + req.body, "text/plain");
+    });
+    server.Get("/slow", [self](const httplib::Request&, httplib::Response& res) {
+        self->Hold(2);  // longer than the client waits
+        res.set_content("late", "text/plain");
+    });
 }
-
-// A local HTTP server on 127.0.0.1 and a free port, for the length of one test.
-class LocalServer {
-public:
-    LocalServer() {
-        m_server.Get("/version.txt", [](const httplib::Request&, httplib::Response& res) {
-            res.set_content(R"({"InternalResourceVersion":3})", "text/plain");
-        });
-        m_server.Post("/echo", [](const httplib::Request& req, httplib::Response& res) {
-            res.set_content("got " + req.body, "text/plain");
-        });
-        m_server.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
-            // Holds the answer until the test ends (bounded), longer than the client waits.
-            for (int i = 0; i < 100 && !m_stopping; ++i)
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            res.set_content("late", "text/plain");
-        });
-        m_server.set_keep_alive_timeout(1);
-        port = m_server.bind_to_any_port("127.0.0.1");
-        m_thread = std::thread([this] { m_server.listen_after_bind(); });
-        while (!m_server.is_running())
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ~LocalServer() {
-        m_stopping = true;
-        m_server.stop();
-        m_thread.join();
-    }
-    std::string Url(const std::string& path) const {
-        return "http://127.0.0.1:" + std::to_string(port) + path;
-    }
-    int port = 0;
-
-private:
-    httplib::Server m_server;
-    std::thread m_thread;
-    std::atomic<bool> m_stopping{false};
-};
 
 class WebRequestServiceTest : public test::FrameworkTest {
 protected:
@@ -94,7 +53,7 @@ protected:
             },
             2000);
     }
-    LocalServer server;
+    test::LoopbackServer server{[this](httplib::Server& s) { Routes(s, &server); }};
     std::thread::id mainThread = std::this_thread::get_id();
     std::vector<std::string> got;
 };
@@ -122,7 +81,7 @@ TEST_F(WebRequestServiceTest, ErrorsAndHangsEndInFailures) {
     auto start = std::chrono::steady_clock::now();
     int hang = web().AddWebRequest(server.Url("/slow"), std::string("hang"), quick);
     int missing = web().AddWebRequest(server.Url("/nothing-here"), std::string("404"));
-    int closedPort = FreePort();
+    int closedPort = test::LoopbackServer::FreePort();
     int refused =
         web().AddWebRequest("http://127.0.0.1:" + std::to_string(closedPort) + "/", std::string("refused"));
     ASSERT_TRUE(WaitForResults(3));

@@ -92,6 +92,7 @@ void GameTest::StartGame(int screenWidth, int screenHeight, const std::function<
     RegisterUIComponents(engine->GetRegistry());
     FrameworkConfig fwConfig;
     fwConfig.dataDir = dataDir.string();
+    if (configureFramework) configureFramework(fwConfig);
     fw = std::make_unique<Framework>(*engine, fwConfig);
     GameLaunch::Install(*fw);
     if (beforeLaunch) beforeLaunch(*engine);

@@ -48,6 +48,8 @@ protected:
     std::vector<std::string> LinesAtOrAbove(LogLevel level) const;
 
     fs::path dataDir, assetRoot;
+    // Applied to the framework's settings before StartGame makes the framework (e.g. resource updates).
+    std::function<void(FrameworkConfig&)> configureFramework;
     std::unique_ptr<Engine> engine;
     std::unique_ptr<Framework> fw;
     FixedClock* clock = nullptr;

@@ -1,4 +1,7 @@
+#include <filesystem>
+
 #include "UIFixture.h"
+#include "engine/Engine.h"
 #include "text/FontLibrary.h"
 #include "uikit/FitToContent.h"
 #include "uikit/RichText.h"
@@ -24,6 +27,24 @@ TEST_F(TextLayoutTest, TheDefaultFontCoversChineseAndLatin) {
     for (char32_t c : {U'关', U'卡', U'金', U'币', U'设', U'置', U'A', U'9', U'，'})
         EXPECT_TRUE(f.GetGlyph(id, 40, c).provided) << static_cast<unsigned>(c);
     EXPECT_EQ(f.FontId("Fonts/missing.ttf"), -1);
+}
+
+TEST(FontLibraryTest, TheDefaultFontLoadsBelowARelativeAssetRoot) {
+    // An asset root given relative to the working folder (`--assets build/package/...`): the font found
+    // below it must not get the root put in front a second time.
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path relative = fs::relative(WW_PACKAGE_DIR, fs::current_path(), ec);
+    ASSERT_FALSE(ec);
+    ASSERT_FALSE(relative.is_absolute());
+    Engine engine(EngineConfig{relative.string()});
+    engine.GetLog().SetStderr(false);
+    FontLibrary fonts(engine, nullptr);
+    int id = fonts.FontId("");
+    ASSERT_GE(id, 0) << fonts.DefaultFontPath();
+    EXPECT_NE(fonts.DefaultFontPath().find("GameRes/Fonts"), std::string::npos) << fonts.DefaultFontPath();
+    EXPECT_NE(fonts.Font(id, 40), nullptr);
+    EXPECT_TRUE(fonts.GetGlyph(id, 40, U'A').provided);
 }
 
 TEST_F(TextLayoutTest, WrapsIdeographsAnywhereAndLatinAtSpaces) {

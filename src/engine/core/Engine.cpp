@@ -1,6 +1,7 @@
 #include "engine/Engine.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "engine/AssetCache.h"
 #include "engine/PrefabLibrary.h"
@@ -41,6 +42,19 @@ Engine::~Engine() {
         m_scenes.pop_back();
     }
     m_extensions.clear();
+}
+
+std::string Engine::ResolveAsset(std::string_view path) const {
+    namespace fs = std::filesystem;
+    fs::path p{std::string(path)};
+    if (p.is_absolute()) return p.string();
+    if (!m_assetOverlay.empty()) {
+        fs::path updated = fs::path(m_assetOverlay) / p;
+        std::error_code ec;
+        if (fs::is_regular_file(updated, ec)) return updated.string();
+    }
+    if (m_config.assetRoot.empty()) return p.string();
+    return (fs::path(m_config.assetRoot) / p).string();
 }
 
 void Engine::SetScreenSize(int w, int h) {

@@ -52,7 +52,7 @@ std::string PrefabLibrary::NormalizePath(std::string_view path) {
 std::shared_ptr<const PrefabDocument> PrefabLibrary::Load(const std::string& path, std::string& error) {
     if (auto it = m_cache.find(path); it != m_cache.end()) return it->second;
     namespace fs = std::filesystem;
-    fs::path full = m_engine.AssetRoot().empty() ? fs::path(path) : fs::path(m_engine.AssetRoot()) / path;
+    fs::path full = m_engine.ResolveAsset(path);
     std::error_code ec;
     if (path.empty() || !fs::is_regular_file(full, ec)) {
         error = (path.empty() ? std::string("(empty path)") : path) + ": no such prefab file (looked for " +

@@ -90,9 +90,7 @@ AssetCache::AssetCache(Engine& engine, SDL_Renderer* renderer) : m_engine(engine
 AssetCache::~AssetCache() = default;
 
 std::string AssetCache::Resolve(std::string_view path) const {
-    fs::path p{std::string(path)};
-    if (p.is_absolute() || m_engine.AssetRoot().empty()) return p.string();
-    return (fs::path(m_engine.AssetRoot()) / p).string();
+    return m_engine.ResolveAsset(path);
 }
 
 std::shared_ptr<Texture> AssetCache::TextureFromSurface(const std::string& path, SDL_Surface* surface,

@@ -3,6 +3,7 @@
 #include "app/PathUtil.h"
 #include "app/ServiceHub.h"
 #include "app/SoundExtension.h"
+#include "app/StartupErrorView.h"
 #include "framework/BaseService.h"
 #include "framework/EntityService.h"
 #include "framework/EventService.h"
@@ -33,9 +34,11 @@ void ChangeSceneProcedure::OnEnter(ProcedureOwner& owner) {
                                      events->Subscribe<LoadSceneFailureEventArgs>(
                                          [this](const void*, const LoadSceneFailureEventArgs& e) {
                                              if (!IsMine(e.userData)) return;
+                                             // A restart would read the same file again, and again: the
+                                             // error screen names it, and its button restarts.
                                              if (FrameworkLog* log = ServiceHub::Log())
-                                                 log->Error("加载场景失败,自动重启框架！");
-                                             if (BaseService* base = ServiceHub::Base()) base->Restart();
+                                                 log->Error("加载场景失败:{0}", e.assetName);
+                                             StartupErrorView::Report(e.assetName, e.errorMessage);
                                          }));
         m_subscriptions.emplace_back(
             LoadSceneUpdateEventArgs::EventId,

@@ -15,7 +15,8 @@ struct Const {
     static constexpr std::string_view FirstLoginDateTime = "FirstLoginDateTime";
     static constexpr std::string_view IsNewPlayer = "IsNewPlayer";
 
-    // The update server's base URL: the setting "Setting.HotfixUrl" when present, else the default.
+    // The update server's base URL: the one given at start (--update-url), else the setting
+    // "Setting.HotfixUrl" when present, else the default.
     static constexpr std::string_view HotfixUrlSetting = "Setting.HotfixUrl";
     static constexpr std::string_view DefaultHotfixUrl = "https://update.wickwater.example/hotfix";
     static std::string HotfixUrl();

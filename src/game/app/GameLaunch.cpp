@@ -15,6 +15,7 @@
 #include "data/ConfigTextParser.h"
 #include "data/CustomLocalizationHelper.h"
 #include "data/DataRowTypes.h"
+#include "data/GameConfig.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Engine.h"
 #include "engine/PrefabLibrary.h"
@@ -116,7 +117,7 @@ void GameLaunch::InstallReaders(Framework& framework) {
         std::string error;
         bool ok = ConfigTextParser::Parse(
             text, [&config](std::string_view k, std::string_view v) { return config.AddConfig(k, v); }, log,
-            &error);
+            &error, &GameConfig::CheckValue);
         if (!ok) throw std::runtime_error(error);
         return true;
     });
@@ -151,14 +152,19 @@ void GameLaunch::MakeLaunchScene(Framework& framework) {
     Engine& engine = framework.GetEngine();
     Scene* scene = framework.FrameworkScene();
     if (!scene) return;
-    if (engine.GetPrefabs().Instantiate(LaunchScene, *scene)) return;
-    // Without its prefab the game still starts, only without the loading screen's art.
-    engine.GetLog().Error("the launch scene " + std::string(LaunchScene) +
-                          " did not load; starting without it");
+    PrefabInstance launchScene = engine.GetPrefabs().Instantiate(LaunchScene, *scene);
+    if (launchScene) return;
+    // The services still start, so that "Try again" can restart the framework; the screen that says
+    // what is wrong is made in code, since the file that failed is the one that holds it.
+    // Each error is in the log already; the screen has room for the first.
+    std::string reason = launchScene.errors.empty() ? "the file could not be read" : launchScene.errors.front();
+    if (launchScene.errors.size() > 1)
+        reason += "\n(and " + std::to_string(launchScene.errors.size() - 1) + " more in the log)";
     Node* launch = scene->CreateObject("Launch");
     launch->Add<ServiceHub>();
     launch->Add<ADComponent>();
     launch->Add<UserDataComponent>();
+    StartupErrorView::Report(std::string(LaunchScene), reason, StartupErrorView::Build(*launch));
 }
 
 }  // namespace ww

@@ -64,7 +64,13 @@ void PreloadProcedure::Subscribe() {
     add(LoadDataTableSuccessEventArgs::EventId,
         events->Subscribe<LoadDataTableSuccessEventArgs>(
             [this](const void*, const LoadDataTableSuccessEventArgs& e) {
-                if (IsMine(e.userData)) Step(1);
+                if (!IsMine(e.userData)) return;
+                Step(1);
+                // Every table of the game is read for its rows; one without any would fail later and
+                // quietly (no skins, no levels, an empty wheel).
+                DataTableService* tables = ServiceHub::DataTable();
+                const DataTableBase* table = tables ? tables->Find(e.rowType, e.tableName) : nullptr;
+                if (table && table->Count() == 0) Fail(e.assetName, "the table has no rows");
             }));
     add(LoadDataTableFailureEventArgs::EventId,
         events->Subscribe<LoadDataTableFailureEventArgs>(
@@ -155,27 +161,7 @@ void PreloadProcedure::OnPreloadComplete() {
 void PreloadProcedure::Fail(const std::string& assetName, const std::string& detail) {
     if (m_failed) return;
     m_failed = true;
-    std::string file = assetName;
-    if (ResourceService* resource = ServiceHub::Resource()) file = resource->RelativeName(assetName);
-    // The services prefix their messages with the asset's name; the screen names the file once.
-    std::string reason = detail;
-    for (const std::string& prefix : {assetName + ": ", file + ": "}) {
-        if (reason.rfind(prefix, 0) == 0) reason.erase(0, prefix.size());
-    }
-    // What is left for the player: "line 6: column 4: ...", without the services' own wording.
-    for (const std::string& noise :
-         {std::string("data table '"), std::string("row parser failed: "),
-          std::string("config parser failed: "), std::string("dictionary parser failed: ")}) {
-        size_t at = reason.find(noise);
-        if (at == std::string::npos) continue;
-        size_t end = at + noise.size();
-        if (noise == "data table '")
-            end = reason.find("' ", end) == std::string::npos ? at : reason.find("' ", end) + 2;
-        reason.erase(at, end - at);
-    }
-    if (FrameworkLog* log = ServiceHub::Log()) log->Error("start-up stopped: {0}: {1}", file, reason);
-    if (ProgressViewComponent* view = ServiceHub::ProgressView()) view->Hide();
-    if (StartupErrorView* screen = StartupErrorView::Find()) screen->Show(file, reason);
+    StartupErrorView::Report(assetName, detail);
 }
 
 void PreloadProcedure::OnUpdate(ProcedureOwner& owner, float, float) {

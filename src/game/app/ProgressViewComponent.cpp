@@ -1,11 +1,14 @@
 #include "app/ProgressViewComponent.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/Engine.h"
 #include "engine/Node.h"
 #include "engine/Reflect.h"
 #include "engine/TweenManager.h"
+#include "framework/TextFormat.h"
 #include "uikit/Slider.h"
 #include "uikit/Text.h"
 
@@ -16,6 +19,7 @@ void ProgressViewComponent::Reflect(Reflector& r) {
     r.Ref("slider", slider);
     r.Field("sliderSpeed", sliderSpeed);
     r.Ref("progressText", progressText);
+    r.Ref("statusText", statusText);
     r.Field("autoHideOnComplete", autoHideOnComplete);
 }
 
@@ -84,6 +88,48 @@ std::string ProgressViewComponent::FormatPercent(float value) {
         grouped += digits[i];
     }
     return (negative && whole != 0 ? "-" : "") + grouped + "%";
+}
+
+void ProgressViewComponent::ShowDownload(int filesDone, int filesTotal, int64_t bytesDone, int64_t bytesTotal,
+                                         const std::string& pattern) {
+    if (!IsShown()) Show(false, nullptr);
+    double fraction = bytesTotal > 0 ? static_cast<double>(bytesDone) / static_cast<double>(bytesTotal)
+                      : filesTotal > 0 ? static_cast<double>(filesDone) / filesTotal
+                                       : 0.0;
+    // Kept below the maximum: a full bar means loading is over, and this is only the download.
+    float value = static_cast<float>(std::clamp(fraction, 0.0, 0.999));
+    if (slider) slider->SetValueWithoutNotify(value);
+    if (progressText) progressText->SetText(FormatPercent(value));
+    SetStatus(Format(pattern, filesDone, filesTotal, FormatBytes(bytesDone), FormatBytes(bytesTotal)));
+}
+
+void ProgressViewComponent::SetStatus(const std::string& text) {
+    m_status = text;
+    if (statusText) statusText->SetText(text);
+}
+
+std::string ProgressViewComponent::FormatBytes(int64_t bytes) {
+    if (bytes < 1024) return std::to_string(std::max<int64_t>(bytes, 0)) + " B";
+    static const char* kUnits[] = {"KB", "MB", "GB", "TB"};
+    double v = static_cast<double>(bytes);
+    int unit = -1;
+    while (v >= 1024 && unit < 3) {
+        v /= 1024;
+        ++unit;
+    }
+    char buf[32];
+    std::snprintf(buf, sizeof buf, v >= 100 ? "%.0f %s" : v >= 10 ? "%.1f %s" : "%.2f %s", v, kUnits[unit]);
+    std::string text = buf;
+    // "1.50 MB" reads as "1.5 MB"; "2.00 GB" as "2 GB".
+    size_t space = text.find(' ');
+    size_t dot = text.find('.');
+    if (dot != std::string::npos && dot < space) {
+        size_t end = space;
+        while (end > dot + 1 && text[end - 1] == '0') --end;
+        if (end == dot + 1) --end;
+        text.erase(end, space - end);
+    }
+    return text;
 }
 
 void ProgressViewComponent::OnSliderValueChanged(float value) {

@@ -1,12 +1,21 @@
 #include "app/StartupErrorView.h"
 
+#include "app/ProgressViewComponent.h"
 #include "app/ServiceHub.h"
 #include "engine/Node.h"
 #include "engine/Reflect.h"
 #include "framework/BaseService.h"
+#include "framework/Framework.h"
+#include "framework/FrameworkLog.h"
 #include "framework/LocalizationService.h"
+#include "framework/ResourceService.h"
 #include "uikit/Button.h"
+#include "uikit/Canvas.h"
+#include "uikit/HitReceiver.h"
+#include "uikit/Image.h"
 #include "uikit/Text.h"
+#include "uikit/UIScaler.h"
+#include "uikit/UITransform.h"
 
 namespace ww {
 
@@ -27,6 +36,99 @@ const Words& CurrentWords() {
 }
 
 }  // namespace
+
+StartupErrorView* StartupErrorView::Build(Node& parent) {
+    // The launch scene's screen in plain shapes: a warm backdrop, a light card, a green button.
+    auto element = [](Node& under, const char* name, Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot, Vec2 position,
+                      Vec2 size) {
+        Node* n = under.AddChild(std::make_unique<Node>(name));
+        auto* t = n->Add<UITransform>();
+        t->anchorMin = anchorMin;
+        t->anchorMax = anchorMax;
+        t->pivot = pivot;
+        t->anchoredPosition = position;
+        t->sizeOffset = size;
+        return n;
+    };
+    auto text = [](Node& on, const char* words, float size, const char* hex, TextAnchor alignment) {
+        auto* t = on.Add<Text>();
+        t->SetText(words);
+        t->fontSize = size;
+        Color::FromHex(hex, t->color);
+        t->alignment = alignment;
+        t->richText = false;
+        t->hitTestable = false;
+        return t;
+    };
+    auto fill = [](Node& on, const char* hex, bool hit) {
+        auto* image = on.Add<Image>();
+        Color::FromHex(hex, image->color);
+        image->hitTestable = hit;
+        return image;
+    };
+    const Vec2 all0{0, 0}, all1{1, 1}, mid{0.5f, 0.5f};
+    // Built away from the scene, so the hooks see every field set, as with a prefab.
+    auto owned = std::make_unique<Node>("ErrorView");
+    Node* root = owned.get();
+    root->Add<UITransform>();
+    root->Add<Canvas>()->sortOrder = 950;
+    root->Add<UIScaler>()->designSize = {1080, 1920};
+    root->Add<HitReceiver>();
+    auto* view = root->Add<StartupErrorView>();
+
+    Node* panel = element(*root, "Panel", all0, all1, mid, {}, {});
+    panel->SetActive(false);
+    fill(*element(*panel, "Background", all0, all1, mid, {}, {}), "#FCE9C8", true);
+    Node* card = element(*panel, "Card", mid, mid, mid, {}, {940, 1040});
+    fill(*card, "#FFF8EC", false);
+    fill(*element(*card, "Band", {0, 1}, all1, {0.5f, 1}, {}, {0, 24}), "#E0A46A", false);
+    Node* title = element(*card, "Title", {0, 1}, all1, {0.5f, 1}, {0, -70}, {-120, 130});
+    view->titleText = text(*title, "The game could not start", 64, "#9C3B1E", TextAnchor::MiddleCenter);
+    Node* message = element(*card, "Message", all0, all1, mid, {0, 30}, {-140, -470});
+    Text* m = text(*message, "", 40, "#4A3424", TextAnchor::UpperLeft);
+    m->overflow = VerticalOverflow::Ellipsis;
+    view->messageText = m;
+    Node* retry = element(*card, "Retry", {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 80}, {480, 150});
+    fill(*retry, "#2E8A34", true);
+    auto* button = retry->Add<Button>();
+    button->tag = 1;
+    view->retryButton = button;
+    Node* label = element(*retry, "Label", all0, all1, mid, {}, {});
+    Text* l = text(*label, "Try again", 54, "#FFFFFF", TextAnchor::MiddleCenter);
+    l->wrap = false;
+    view->retryLabel = l;
+    view->rootNode = panel;
+    parent.AddChild(std::move(owned));
+    return view;
+}
+
+void StartupErrorView::Report(const std::string& assetName, const std::string& detail, StartupErrorView* screen) {
+    std::string file = assetName;
+    if (ResourceService* resource = ServiceHub::Resource()) file = resource->RelativeName(assetName);
+    // The services prefix their messages with the asset's name; the screen names the file once.
+    std::string reason = detail;
+    for (const std::string& prefix : {assetName + ": ", file + ": "}) {
+        if (reason.rfind(prefix, 0) == 0) reason.erase(0, prefix.size());
+    }
+    // What is left for the player: "line 6: column 4: ...", without the services' own wording.
+    for (const std::string& noise :
+         {std::string("data table '"), std::string("row parser failed: "),
+          std::string("config parser failed: "), std::string("dictionary parser failed: ")}) {
+        size_t at = reason.find(noise);
+        if (at == std::string::npos) continue;
+        size_t end = at + noise.size();
+        if (noise == "data table '")
+            end = reason.find("' ", end) == std::string::npos ? at : reason.find("' ", end) + 2;
+        reason.erase(at, end - at);
+    }
+    // Before the hub has filled the registry (a launch scene that did not load) the framework is known.
+    FrameworkLog* log = ServiceHub::Log();
+    if (!log && ServiceHub::GetFramework()) log = &ServiceHub::GetFramework()->GetLog();
+    if (log) log->Error("start-up stopped: {0}: {1}", file, reason);
+    if (ProgressViewComponent* view = ServiceHub::ProgressView()) view->Hide();
+    if (!screen) screen = Find();
+    if (screen) screen->Show(file, reason);
+}
 
 StartupErrorView* StartupErrorView::Find() {
     ServiceHub* hub = ServiceHub::Instance();

@@ -7,7 +7,8 @@
 
 namespace ww {
 
-bool ConfigTextParser::Parse(std::string_view text, const AddConfig& add, Log& log, std::string* error) {
+bool ConfigTextParser::Parse(std::string_view text, const AddConfig& add, Log& log, std::string* error,
+                             const CheckValue& check) {
     size_t pos = 0;
     int lineNo = 0;
     while (pos < text.size()) {
@@ -29,6 +30,11 @@ bool ConfigTextParser::Parse(std::string_view text, const AddConfig& add, Log& l
                 *error = "line " + std::to_string(lineNo) + ": " + std::to_string(columns.size()) +
                          " tab-separated columns, a value line needs 4";
             }
+            return false;
+        }
+        if (std::string wrong = check ? check(columns[1], columns[3]) : std::string(); !wrong.empty()) {
+            log.Warning("Can not parse config '" + std::string(columns[1]) + "': " + wrong + ".");
+            if (error) *error = "line " + std::to_string(lineNo) + ": " + wrong;
             return false;
         }
         if (!add(columns[1], columns[3])) {

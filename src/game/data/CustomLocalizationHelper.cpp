@@ -54,11 +54,14 @@ bool CustomLocalizationHelper::ParseDictionary(std::string_view dictionaryString
         pugi::xml_node root = doc.child("Dictionaries");
         if (!root) throw DictionaryError("no root element \"Dictionaries\"", "line 1");
 
+        bool english = false;
         for (pugi::xml_node dictionary : root.children()) {
             if (dictionary.type() != pugi::node_element ||
                 std::string_view(dictionary.name()) != "Dictionary")
                 continue;
-            if (language != Required(dictionaryString, dictionary, "Language")) continue;
+            std::string_view of = Required(dictionaryString, dictionary, "Language");
+            english |= of == "English";
+            if (language != of) continue;
             for (pugi::xml_node entry : dictionary.children()) {
                 if (entry.type() != pugi::node_element || std::string_view(entry.name()) != "String")
                     continue;
@@ -76,6 +79,9 @@ bool CustomLocalizationHelper::ParseDictionary(std::string_view dictionaryString
                 }
             }
         }
+        // English is every text's last resort (and the language of a new player): a dictionary
+        // without it is not the game's.
+        if (!english) throw DictionaryError("no Dictionary with Language=\"English\"", Where(dictionaryString, root));
         return true;
     } catch (const DictionaryError& e) {
         log.Warning("Can not parse dictionary '" + std::string(dictionaryString) + "' with exception '" +

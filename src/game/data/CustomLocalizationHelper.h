@@ -18,7 +18,8 @@ public:
     // <Dictionaries><Dictionary Language="English"><String Key=".." Value=".."/>...: adds, in document
     // order, the "String" entries of every "Dictionary" whose Language is language; other elements are
     // skipped. A refused entry stops the reading (the entries before it stay). False with the warning
-    // logged on a refused entry or malformed text; error, when given, receives a short reason.
+    // logged on a refused entry, malformed text or a text without an English dictionary; error, when
+    // given, receives a short reason.
     static bool ParseDictionary(std::string_view dictionaryString, std::string_view language,
                                 const AddRawString& add, Log& log, std::string* error = nullptr);
 };

@@ -2,6 +2,13 @@
 
 namespace ww {
 
+DataRowReader::DataRowReader(std::string_view line) {
+    if (size_t nul = line.find('\0'); nul != std::string_view::npos)
+        throw DataRowError("a NUL byte at character " + std::to_string(nul + 1) +
+                           " (the file is damaged or not text)");
+    m_columns = DataTableExtension::SplitDataRow(line);
+}
+
 std::string_view DataRowReader::Column(size_t column) const {
     if (column >= m_columns.size()) {
         throw DataRowError("column " + std::to_string(column) + " is missing (the row has " +

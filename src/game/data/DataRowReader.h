@@ -13,7 +13,8 @@ namespace ww {
 
 class DataRowReader {
 public:
-    explicit DataRowReader(std::string_view line) : m_columns(DataTableExtension::SplitDataRow(line)) {}
+    // A line holding a NUL byte (a damaged or binary file) throws: no column of it can be trusted.
+    explicit DataRowReader(std::string_view line);
 
     size_t ColumnCount() const { return m_columns.size(); }
     int Id() const { return Int(1); }

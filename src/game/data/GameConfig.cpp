@@ -1,6 +1,10 @@
 #include "data/GameConfig.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
+#include <iterator>
 
 #include "engine/Log.h"
 #include "framework/ConfigService.h"
@@ -11,6 +15,37 @@ std::string GameConfig::MissingRequiredKey(const ConfigService& config) {
     for (std::string_view key : RequiredKeys)
         if (!config.HasConfig(key)) return std::string(key);
     return {};
+}
+
+std::string GameConfig::CheckValue(std::string_view key, std::string_view value) {
+    static constexpr std::string_view wholeKeys[] = {
+        DefaultOwnCoinKey, DefaultHintCountKey, DefaultPrizeCountKey, DefaultSkinKey, SpinTimesGotSkinKey,
+        PassLvCountKey,    RetryCountKey,       HintCountKey,         ClosePrizeCountKey, EnterSkinCountKey,
+        WatchAdRewardCionsKey};
+    static constexpr std::string_view numberKeys[] = {DefaultOwnDollerKey, MaxOnlineRewardTimeKey,
+                                                      MaxOfflineRewardCoinKey};
+    bool whole = std::find(std::begin(wholeKeys), std::end(wholeKeys), key) != std::end(wholeKeys);
+    bool number = std::find(std::begin(numberKeys), std::end(numberKeys), key) != std::end(numberKeys);
+    if (!whole && !number) return {};
+    // As the configuration service reads it: spaces around, a '+' in front.
+    size_t first = value.find_first_not_of(' ');
+    size_t last = value.find_last_not_of(' ');
+    std::string_view t = first == std::string_view::npos ? std::string_view() : value.substr(first, last - first + 1);
+    if (!t.empty() && t.front() == '+') t.remove_prefix(1);
+    const char* end = t.data() + t.size();
+    bool ok = false;
+    if (whole) {
+        int i = 0;
+        auto r = std::from_chars(t.data(), end, i);
+        ok = !t.empty() && r.ec == std::errc() && r.ptr == end;
+    } else {
+        float f = 0;
+        auto r = std::from_chars(t.data(), end, f);
+        ok = !t.empty() && r.ec == std::errc() && r.ptr == end && std::isfinite(f);
+    }
+    if (ok) return {};
+    return "'" + std::string(key) + "' is \"" + std::string(value) + "\", not " +
+           (whole ? "a whole number" : "a number (the decimal point is '.')");
 }
 
 int GameConfig::Int(const ConfigService* c, std::string_view key, int fallback) {

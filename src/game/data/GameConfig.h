@@ -38,6 +38,9 @@ public:
         ClosePrizeCountKey,  EnterSkinCountKey, AppRatingUrlKey};
     // The first required key the configuration lacks; empty when all are there.
     static std::string MissingRequiredKey(const ConfigService& config);
+    // For a key the game reads as a number, what is wrong with its text ("'SpinTimesGotSkin' is "lots",
+    // not a whole number"); empty for a good value and for keys read as text or not read at all.
+    static std::string CheckValue(std::string_view key, std::string_view value);
 
     // With defaults; a null service reads as empty.
     static int DefaultOwnCoin(const ConfigService* c) { return Int(c, DefaultOwnCoinKey, 0); }

@@ -11,6 +11,10 @@ bool SubLevelTable::ParseDataRow(std::string_view dataRowString, const std::any&
     m_limitTime = columns.Float(4);
     m_icon = columns.String(5);
     m_fullStarRange = columns.Float(6);
+    // The star bar divides by both ranges: a row where either is empty or negative cannot be played.
+    if (!(m_fullStarRange > 0) || !(m_fullStarRange < m_limitTime))
+        throw DataRowError("column 6: FullStarRange " + std::to_string(m_fullStarRange) +
+                           " must be above 0 and below LimitTime (" + std::to_string(m_limitTime) + ")");
     return true;
 }
 

@@ -33,7 +33,6 @@
 #include "level/EntityData.h"
 #include "level/GameUIForm.h"
 #include "level/HintProcedure.h"
-#include "level/LevelPlatform.h"
 #include "level/LevelConfigs.h"
 #include "level/mechanisms/PhysicsTarget.h"
 #include "level/mechanisms/Ragdoll.h"
@@ -88,7 +87,7 @@ void GameProcedure::OnEnter(ProcedureOwner& owner) {
         m_entityFailSub = events->Subscribe<ShowEntityFailureEventArgs>(
             [this](const void*, const ShowEntityFailureEventArgs& e) { ShowEntityFailure(e); });
     }
-    if (Engine* engine = TheEngine()) levelplatform::SetStepGate(*engine, [this] { return AllowPhysicsStep(); });
+    if (Engine* engine = TheEngine()) engine->SetStepGate([this] { return AllowPhysicsStep(); });
     m_curLvId = owner.GetInt(Const::SelectSubLvId);
     LoadLevel(m_curLvId);
     ShowGameRuntimeUI();
@@ -172,7 +171,7 @@ void GameProcedure::ShowEntitySuccess(const ShowEntitySuccessEventArgs& e) {
     }
     lvConfig = level;
     // The level's physics draws from its own stream, seeded per level so every attempt plays alike.
-    if (Engine* engine = TheEngine()) levelplatform::SeedPhysicsRandom(*engine, 0x1e7e1000u + static_cast<uint64_t>(m_curLvId));
+    if (Engine* engine = TheEngine()) engine->GetPhysics().SeedRandom(0x1e7e1000u + static_cast<uint64_t>(m_curLvId));
     level->InitData([this, attempt = m_attempt] {
         if (attempt == m_attempt) OnWinGame();
     }, m_curLvId);
@@ -297,7 +296,7 @@ void GameProcedure::OnTouchScreen(Vec2 screenPos) {
     std::string path = GetNodePath(node);
     if (FrameworkLog* log = GameLog()) log->Info("Touch Node:{0}", path);
     LevelConfigs* level = lvConfig.Get();
-    hintSteps.emplace_back(path, level ? level->RealTime() : 0.0);
+    hintSteps.push_back(HintStep{path, level ? level->RealTime() : 0.0});
     StartCountdown();
 }
 
@@ -390,16 +389,18 @@ void GameProcedure::OnClickHintButton() {
             // An answer that comes after the level ended spends nothing and starts nothing.
             if (!u || !SameAttempt(attempt)) return;
             u->AddHint(-1);
-            EnterHintProcedure();
+            EnterHintProcedure(true);
         });
         return;
     }
     user->AddHint(-1);
-    EnterHintProcedure();
+    EnterHintProcedure(true);
 }
 
-void GameProcedure::EnterHintProcedure() {
-    if (procedureOwner) procedureOwner->ChangeProcedure<HintProcedure>();
+void GameProcedure::EnterHintProcedure(bool paidWithHint) {
+    if (!procedureOwner) return;
+    if (auto* hint = procedureOwner->Get<HintProcedure>()) hint->SetPaidWithHint(paidWithHint);
+    procedureOwner->ChangeProcedure<HintProcedure>();
 }
 
 void GameProcedure::ShowMenuDialog() {
@@ -433,7 +434,7 @@ void GameProcedure::OnLeave(ProcedureOwner&, bool) {
         events->Unsubscribe(ShowEntityFailureEventArgs::EventId, m_entityFailSub);
     }
     m_uiFormSub = m_entitySub = m_entityFailSub = 0;
-    if (Engine* engine = TheEngine()) levelplatform::SetStepGate(*engine, nullptr);
+    if (Engine* engine = TheEngine()) engine->SetStepGate(nullptr);
     if (GameUIForm* hud = gameUiLogic.Get())
         if (UIService* ui = ServiceHub::UI(); ui && hud->GetUIForm()) ui->CloseUIForm(hud->SerialId());
     DestroyLevel();

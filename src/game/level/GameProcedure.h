@@ -62,7 +62,8 @@ public:
     void OnWinGame();
     void OnGameButtonClick(BaseUIForm* sender, int index);
     void OnClickHintButton();
-    void EnterHintProcedure();
+    // paidWithHint: a hint token was spent for it (given back if the replay cannot run).
+    void EnterHintProcedure(bool paidWithHint = false);
     void ShowMenuDialog();
     void OnMenuDialogBtClick(BaseUIForm* sender, int index);
 

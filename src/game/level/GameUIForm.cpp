@@ -16,7 +16,7 @@
 #include "uikit/RowLayout.h"
 #include "uikit/Slider.h"
 #include "uikit/Text.h"
-#include "level/LevelPlatform.h"
+#include "uikit/UIStage.h"
 #include "uikit/UITransform.h"
 
 namespace ww {
@@ -98,6 +98,7 @@ void GameUIForm::InitUI(bool isHint) {
     SetHintCountText(user ? user->GetHintCount() : 0);
     if (Node* bt = hintBt.Get()) {
         if (Node* icon = bt->Find("Icon")) icon->SetActive(!isHint);
+        if (Node* skip = bt->Find("SkipIcon")) skip->SetActive(isHint);  // optional in the asset
         if (Node* label = bt->Find("Text"))
             if (auto* text = label->Get<Text>()) text->SetText(Localized(isHint ? "Game.Skip" : "Game.Hint"));
     }
@@ -165,7 +166,7 @@ void GameUIForm::ShowHintHand(Vec3 worldPos) {
     if (!parent || !camera) return;
     bool wasShown = node->IsActive();
     if (!wasShown) node->SetActive(true);
-    hand->anchoredPosition = levelplatform::WorldToUILocal(GetEngine(), *camera, {worldPos.x, worldPos.y, 0}, *parent);
+    hand->anchoredPosition = UIStage::Of(GetEngine()).WorldToUILocal(*camera, {worldPos.x, worldPos.y, 0}, *parent);
     if (wasShown) return;
     // A gentle tap motion in wall time, as the game stands still while the hand shows.
     Transform& t = node->GetTransform();

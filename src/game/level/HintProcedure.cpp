@@ -12,6 +12,7 @@
 #include "level/GameUIForm.h"
 #include "level/LevelConfigs.h"
 #include "level/mechanisms/PhysicsTarget.h"
+#include "player/UserDataComponent.h"
 
 namespace ww {
 
@@ -64,6 +65,7 @@ void HintProcedure::LoadHintStepSuccess(const std::string& text, uint64_t reques
         return;
     }
     m_steps = std::move(*steps);
+    m_paidWithHint = false;
     hintStepLoadOver = true;
     stepOver = static_cast<int>(m_steps.size()) - 1 < curStepIndex;
 }
@@ -72,6 +74,11 @@ void HintProcedure::LoadHintStepFailure(const std::string& error, uint64_t reque
     if (request != m_request || !m_active) return;
     // The level plays on without a replay rather than locking up.
     if (FrameworkLog* log = ServiceHub::Log()) log->Error("hint replay: {0}; playing on without it", error);
+    if (m_paidWithHint) {
+        // A replay that cannot run costs nothing.
+        m_paidWithHint = false;
+        if (UserDataComponent* user = ServiceHub::UserData()) user->AddHint(1);
+    }
     m_steps.clear();
     hintStepLoadOver = true;
     stepOver = true;
@@ -170,7 +177,11 @@ bool HintProcedure::ClickTarget(Vec2 screenPos) {
     if (!first || !first->touchDestroy) return false;
     StartCountdown();
     const HintStep* step = CurrentStep();
-    if (!step) return false;
+    if (!step) {
+        // The replay is over (or never had steps): play goes on as in a plain attempt.
+        if (stepOver) first->OnTouchDown();
+        return false;
+    }
     // The hand points at a pivot another target's collider may cover: the recorded one among those under
     // the finger is the one touched.
     PhysicsTarget* chosen = nullptr;
@@ -197,6 +208,7 @@ void HintProcedure::OnLeave(ProcedureOwner& owner, bool isShutdown) {
         if (BaseService* base = ServiceHub::Base(); base && base->IsGamePaused()) base->ResumeGame();
     }
     m_waiting = false;
+    m_paidWithHint = false;
     GameProcedure::OnLeave(owner, isShutdown);
 }
 

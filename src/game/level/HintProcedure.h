@@ -29,6 +29,9 @@ public:
     // True when it was.
     bool ClickTarget(Vec2 screenPos);
 
+    // The replay was paid with a hint token: given back when the hint file does not load.
+    void SetPaidWithHint(bool paid) { m_paidWithHint = paid; }
+
     const std::vector<HintStep>& Steps() const { return m_steps; }
     int CurStepIndex() const { return curStepIndex; }
     bool StepOver() const { return stepOver; }
@@ -53,6 +56,7 @@ private:
     bool m_waiting = false;
     bool m_pausedByReplay = false;
     uint64_t m_request = 0;
+    bool m_paidWithHint = false;
 };
 
 }  // namespace ww

@@ -39,17 +39,19 @@ void UserDataComponent::InitUserData() {
     DataNodeStore* nodes = ServiceHub::DataNode();
     ConfigService* config = ServiceHub::Config();
     if (!settings || !nodes) return;
+    CheckStoredValues();
     float dollars = settings->GetFloat(Const::UserData::OwnDoller, GameConfig::DefaultOwnDoller(config));
     DataNodeExtension::SetData(*nodes, Const::UserData::OwnDoller, dollars, true, settings);
-    int coins = settings->GetInt(Const::UserData::OwnCoin, GameConfig::DefaultOwnCoin(config));
+    int coins = ReadStoredInt(Const::UserData::OwnCoin, GameConfig::DefaultOwnCoin(config));
     DataNodeExtension::SetData(*nodes, Const::UserData::OwnCoin, coins, true, settings);
-    int hints = settings->GetInt(Const::UserData::OwnHint, GameConfig::DefaultHintCount(config));
+    int hints = ReadStoredInt(Const::UserData::OwnHint, GameConfig::DefaultHintCount(config));
     DataNodeExtension::SetData(*nodes, Const::UserData::OwnHint, hints, true, settings);
-    int prizes = settings->GetInt(Const::UserData::OwnPrize, GameConfig::DefaultPrizeCount(config));
+    int prizes = ReadStoredInt(Const::UserData::OwnPrize, GameConfig::DefaultPrizeCount(config));
     DataNodeExtension::SetData(*nodes, Const::UserData::OwnPrize, prizes, true, settings);
 
     if (GetLevelUnlockData().empty()) AddLevelUnlockData(1, 1, 0, true);
     AddSkin(GameConfig::DefaultSkin(config));
+    CheckWornSkin();
 
     if (StoredJson::IsBlank(settings->GetString(Const::FirstLoginDateTime))) {
         LocalDate today = GetGameClock().LocalNow();
@@ -146,21 +148,30 @@ bool UserDataComponent::ApplyInterstitialRule(std::string_view counterKey, bool 
     return true;
 }
 
-void UserDataComponent::KeepUnreadable(std::string_view key, const std::string& text,
-                                       std::string_view reason) const {
+std::string UserDataComponent::KeepAside(std::string_view key, const Variable& raw, bool* keptNow) const {
+    if (keptNow) *keptNow = false;
     SettingsStore* settings = Settings();
     std::string aside = std::string(key) + std::string(UnreadableSuffix);
-    // The first unreadable text is the one worth keeping; a different later one gets a number of its own.
+    if (!settings) return aside;
+    // The first value kept is the one worth keeping; a different later one gets a number of its own.
     std::string name = aside;
-    for (int n = 2; settings && settings->Has(name) && settings->GetString(name) != text; ++n)
+    for (int n = 2; settings->Has(name) && *settings->Values().Get(name) != raw; ++n)
         name = aside + "." + std::to_string(n);
-    if (settings && settings->Has(name)) return;  // kept and reported when first read
+    if (settings->Has(name) || raw.Empty()) return name;
+    settings->SetValue(name, raw);
+    settings->Save();
+    if (keptNow) *keptNow = true;
+    return name;
+}
+
+void UserDataComponent::KeepUnreadable(std::string_view key, const std::string& text,
+                                       std::string_view reason) const {
+    bool keptNow = false;
+    std::string name = KeepAside(key, Variable(text), &keptNow);
+    if (!keptNow) return;  // kept and reported when first read
     if (FrameworkLog* log = ServiceHub::Log())
         log->Error("player data '{0}' cannot be read ({1}); its text is kept under '{2}'", std::string(key),
                    std::string(reason), name);
-    if (!settings) return;
-    settings->SetString(name, text);
-    settings->Save();
 }
 
 std::vector<int> UserDataComponent::ReadIntList(std::string_view key) const {

@@ -19,6 +19,7 @@
 
 #include "engine/Clock.h"
 #include "engine/Component.h"
+#include "framework/Variable.h"
 #include "level/HintStep.h"
 #include "player/UserDataChangedEventArgs.h"
 #include "player/UserDataType.h"
@@ -162,9 +163,23 @@ public:
     // Dollars rounded to 2 decimals, halves to even.
     static float RoundDollars(float dol);
 
+    // Holds every stored player value against its shape and range (StoredValues): a value of another
+    // kind is kept under key + UnreadableSuffix (logged) and removed, so the default applies; a number
+    // out of range is clamped, ids below 1 are left out of lists and maps, stars clamped to 0..3, each
+    // with a warning. InitUserData runs it first.
+    void CheckStoredValues();
+    // A worn skin the player does not own gives way to the default skin, with a warning.
+    void CheckWornSkin();
+
 private:
     SettingsStore* Settings() const;
     Clock& GetGameClock() const;
+    // A stored whole number clamped to its range in StoredValues; fallback when absent or not a number.
+    int ReadStoredInt(std::string_view key, int fallback) const;
+    // Copies a stored value under key + UnreadableSuffix (or .2, .3 ... when another is already there)
+    // and saves at once; the name it is kept under. A value already kept is not copied again (keptNow
+    // tells which).
+    std::string KeepAside(std::string_view key, const Variable& raw, bool* keptNow = nullptr) const;
     // Logs the unreadable text of key and keeps it aside before anything can overwrite it.
     void KeepUnreadable(std::string_view key, const std::string& text, std::string_view reason) const;
     void Flush() const;

@@ -18,6 +18,7 @@
 #include "framework/SettingsStore.h"
 #include "framework/UIService.h"
 #include "player/StoredJson.h"
+#include "player/StoredValues.h"
 #include "ui/BaseUIFormParms.h"
 #include "player/UserDataComponent.h"
 
@@ -27,12 +28,18 @@ namespace {
 
 constexpr std::string_view SpinTimesKey = "Prize.SpinTimes";
 constexpr std::string_view ChangeSkinCountKey = "ADInt.ChangeSkinCount";
-constexpr int MaxKeys = 3;
+constexpr int MaxKeys = StoredValues::MaxKeys;
 constexpr int NewPlayerKeys = 2;
 constexpr int DailySkinWay = 2;
 
 bool Contains(const std::vector<int>& list, int v) {
     return std::find(list.begin(), list.end(), v) != list.end();
+}
+
+// A count after a change: never below 0 nor above the most the game keeps, whatever the amounts.
+int AddCount(int total, int num) {
+    return static_cast<int>(std::clamp(static_cast<long long>(total) + num, 0LL,
+                                       static_cast<long long>(StoredValues::MaxCount)));
 }
 
 long DayIndex(const LocalDate& d) {
@@ -50,13 +57,13 @@ int UserDataComponent::GetOwnCoin() const {
 void UserDataComponent::AddWallet(std::string_view key, int num) {
     DataNodeStore* nodes = ServiceHub::DataNode();
     if (!nodes) return;
-    DataNodeExtension::SetData(*nodes, key, nodes->GetInt(key) + num, true, Settings());
+    DataNodeExtension::SetData(*nodes, key, AddCount(nodes->GetInt(key), num), true, Settings());
 }
 
 void UserDataComponent::AddCoin(int num, bool save) {
     DataNodeStore* nodes = ServiceHub::DataNode();
     if (!nodes) return;
-    int total = nodes->GetInt(Const::UserData::OwnCoin) + num;
+    int total = AddCount(nodes->GetInt(Const::UserData::OwnCoin), num);
     DataNodeExtension::SetData(*nodes, Const::UserData::OwnCoin, total, save, Settings());
     FireUserDataChanged(UserDataType::OwnCoin, total);
     if (num >= 1) {
@@ -103,8 +110,7 @@ void UserDataComponent::AddPrize(int num) {
 }
 
 int UserDataComponent::GetSpinTimes() const {
-    SettingsStore* settings = Settings();
-    return settings ? settings->GetInt(SpinTimesKey, 0) : 0;
+    return ReadStoredInt(SpinTimesKey, 0);
 }
 
 void UserDataComponent::SetSpinTimes(int num) {
@@ -113,12 +119,11 @@ void UserDataComponent::SetSpinTimes(int num) {
 }
 
 int UserDataComponent::GetWatchADCount() const {
-    SettingsStore* settings = Settings();
-    return settings ? settings->GetInt(Const::UserData::OwnWatchADCount, 0) : 0;
+    return ReadStoredInt(Const::UserData::OwnWatchADCount, 0);
 }
 
 void UserDataComponent::AddWatchADCount(int count) {
-    int total = GetWatchADCount() + count;
+    int total = AddCount(GetWatchADCount(), count);
     if (SettingsStore* settings = Settings()) settings->SetInt(Const::UserData::OwnWatchADCount, total);
     FireUserDataChanged(UserDataType::OwnWatchAD, total);
 }
@@ -126,7 +131,7 @@ void UserDataComponent::AddWatchADCount(int count) {
 int UserDataComponent::GetKeyCount(bool resetOwnKey) {
     SettingsStore* settings = Settings();
     if (!settings) return NewPlayerKeys;
-    int keys = settings->GetInt(Const::UserData::OwnKey, NewPlayerKeys);
+    int keys = ReadStoredInt(Const::UserData::OwnKey, NewPlayerKeys);
     if (resetOwnKey) settings->SetInt(Const::UserData::OwnKey, 0);
     return keys;
 }
@@ -147,9 +152,7 @@ void UserDataComponent::AddOwnKey(int lvId) {
 }
 
 int UserDataComponent::GetWearSkin() const {
-    SettingsStore* settings = Settings();
-    int fallback = GameConfig::DefaultSkin(ServiceHub::Config());
-    return settings ? settings->GetInt(Const::UserData::WearSkin, fallback) : fallback;
+    return ReadStoredInt(Const::UserData::WearSkin, GameConfig::DefaultSkin(ServiceHub::Config()));
 }
 
 void UserDataComponent::SetSkin(int skinId) {

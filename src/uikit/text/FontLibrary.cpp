@@ -45,7 +45,9 @@ const std::string& FontLibrary::DefaultFontPath() {
     if (fs::is_directory(dir, ec)) {
         for (auto& e : fs::directory_iterator(dir, ec)) {
             std::string ext = e.path().extension().string();
-            if (ext == ".ttf" || ext == ".ttc" || ext == ".otf") found.push_back(e.path().string());
+            // Absolute: a relative path here already holds the asset root, which FontId would add again.
+            if (ext == ".ttf" || ext == ".ttc" || ext == ".otf")
+                found.push_back(fs::absolute(e.path(), ec).string());
         }
     }
     std::sort(found.begin(), found.end());

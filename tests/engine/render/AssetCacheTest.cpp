@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "RenderTestKit.h"
 #include "engine/AssetCache.h"
 #include "engine/Engine.h"
@@ -149,6 +151,18 @@ TEST(AssetCacheTest, MaterialInstancesAreIndependent) {
     EXPECT_EQ(b->SharedMaterial()->GetTextureScale("_EffectTex"), (Vec2{1, 1}));
     EXPECT_EQ(f.assets.GetMaterial("shower.mat.json")->GetTextureScale("_EffectTex"), (Vec2{1, 1}));
     EXPECT_EQ(a->SharedMaterial()->GetTextureScale("_EffectTex"), (Vec2{-0.28f, 0.24f}));
+}
+
+}  // namespace
+}  // namespace ww
+
+namespace ww {
+namespace {
+
+TEST(ColorTest, ChannelsToBytesClampAndReadNaNAsZero) {
+    const std::pair<float, int> cases[] = {{0.0f, 0},   {1.0f, 255},  {0.5f, 128}, {-3.0f, 0},
+                                           {7.0f, 255}, {1e30f, 255}, {std::nanf(""), 0}};
+    for (auto [in, out] : cases) EXPECT_EQ(Color::To8(in), out) << in;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "framework/SettingsStore.h"
 #include "game/GameTestKit.h"
 #include "uikit/Button.h"
+#include "uikit/Text.h"
 
 namespace ww {
 namespace {
@@ -37,14 +38,30 @@ protected:
             return v && v->IsShown();
         });
     }
+    // The next case of a table: a fresh run on a fresh copy of the package.
+    void NextCase() {
+        fw.reset();
+        engine.reset();
+        log.clear();
+        UseAssetCopy();
+    }
+    // Starts, waits for the screen and checks that its message holds every part.
+    StartupErrorView* StartAndExpectScreen(const std::vector<std::string>& parts) {
+        StartGame();
+        if (!RunUntilErrorShown()) return nullptr;
+        StartupErrorView* screen = StartupErrorView::Find();
+        for (const std::string& part : parts)
+            EXPECT_NE(screen->Message().find(part), std::string::npos) << part << " not in:\n" << screen->Message();
+        return screen;
+    }
 };
 
 TEST_F(StartupFailureTest, ABrokenFileStopsOnAScreenThatNamesIt) {
     const BrokenFile cases[] = {
         {"comma decimal in a float column",
          "DataTable/SubLevelTable.txt",
-         [](std::string t) { return ReplaceOnce(t, "\tLevel_3\t25\t", "\tLevel_3\t25,5\t"); },
-         {"DataTable/SubLevelTable.txt", "line 6", "column 4", "\"25,5\" is not a number"},
+         [](std::string t) { return ReplaceOnce(t, "\tLevel_4\t30\t", "\tLevel_4\t30,5\t"); },
+         {"DataTable/SubLevelTable.txt", "line 7", "column 4", "\"30,5\" is not a number"},
          "数据表加载失败:Assets/MainGame/DataTable/SubLevelTable.txt"},
         {"duplicate id",
          "DataTable/SkinTable.txt",
@@ -92,26 +109,124 @@ TEST_F(StartupFailureTest, ABrokenFileStopsOnAScreenThatNamesIt) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        fw.reset();
-        engine.reset();
-        log.clear();
-        UseAssetCopy();
+        NextCase();
         if (c.edit) {
             WriteAsset(c.file, c.edit(ReadAsset(c.file)));
         } else {
             std::filesystem::remove(assetRoot / c.file);
         }
-        StartGame();
-        ASSERT_TRUE(RunUntilErrorShown());
-        StartupErrorView* screen = StartupErrorView::Find();
-        for (const std::string& part : c.shown)
-            EXPECT_NE(screen->Message().find(part), std::string::npos) << part << " not in:\n"
-                                                                       << screen->Message();
+        StartupErrorView* screen = StartAndExpectScreen(c.shown);
+        ASSERT_TRUE(screen);
         EXPECT_TRUE(Logged(c.logged)) << c.logged;
         EXPECT_FALSE(ServiceHub::ProgressView()->IsShown());
         Frames(120);  // and it stays there
         EXPECT_EQ(CurrentProcedure(), "PreloadProcedure");
         EXPECT_TRUE(screen->IsShown());
+        std::filesystem::remove_all(assetRoot);
+    }
+}
+
+TEST_F(StartupFailureTest, ABrokenSceneStopsOnTheScreenAndNeverRestartsByItself) {
+    struct BrokenScene {
+        const char* name;
+        const char* file;                                // null: no asset folder at all
+        std::function<std::string(std::string)> edit;    // null: the file is missing
+        std::vector<std::string> shown;
+        const char* procedure;                           // where the run stands meanwhile
+    };
+    const BrokenScene cases[] = {
+        {"a truncated launch scene", "Scene/Launch.json", [](std::string t) { return t.substr(0, 300); },
+         {"Scene/Launch.json", "bad JSON at line 13"}, "PreloadProcedure"},
+        {"a launch scene naming an unknown component", "Scene/Launch.json",
+         [](std::string t) { return ReplaceOnce(t, "\"ProgressViewComponent\"", "\"ProgresViewComponent\""); },
+         {"Scene/Launch.json", "unknown component type \"ProgresViewComponent\""}, "PreloadProcedure"},
+        {"no launch scene", "Scene/Launch.json", nullptr, {"Scene/Launch.json"}, "PreloadProcedure"},
+        {"no asset folder", nullptr, nullptr, {"Scene/Launch.json"}, "PreloadProcedure"},
+        {"a truncated menu scene", "Scene/Menu.json", [](std::string t) { return t.substr(0, t.size() / 2); },
+         {"Scene/Menu.json", "bad JSON"}, "ChangeSceneProcedure"},
+        {"a menu scene with a misspelt key", "Scene/Menu.json",
+         [](std::string t) { return ReplaceOnce(t, "\"components\"", "\"compnents\""); },
+         {"Scene/Menu.json", "unknown key \"compnents\""}, "ChangeSceneProcedure"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        NextCase();
+        if (!c.file) {
+            assetRoot = assetRoot / "nowhere";
+        } else if (c.edit) {
+            WriteAsset(c.file, c.edit(ReadAsset(c.file)));
+        } else {
+            WriteAsset(c.file, "");  // the folder made real first, so the package's file stays
+            std::filesystem::remove(assetRoot / c.file);
+        }
+        StartupErrorView* screen = StartAndExpectScreen(c.shown);
+        ASSERT_TRUE(screen);
+        EXPECT_TRUE(Logged("start-up stopped: " + c.shown[0]));
+        Frames(180);  // it stays there: no restart on its own, no black screen
+        EXPECT_EQ(fw->RestartCount(), 0);
+        EXPECT_EQ(CurrentProcedure(), c.procedure);
+        ASSERT_TRUE(screen->IsShown());
+        ASSERT_TRUE(screen->retryButton);
+        EXPECT_EQ(screen->retryLabel->text, "Try again");
+        EXPECT_TRUE(ServiceHub::IsPointerOverUIObject({270, 480})) << "the screen takes the pointer";
+        // "Try again" starts the framework again, which stops on the same screen.
+        screen->retryButton->Click();
+        ASSERT_TRUE(RunUntil([&] { return fw->RestartCount() == 1; }));
+        ASSERT_TRUE(RunUntilErrorShown());
+        EXPECT_NE(StartupErrorView::Find()->Message().find(c.shown[0]), std::string::npos);
+        fw.reset();
+        engine.reset();
+        std::filesystem::remove_all(c.file ? assetRoot : assetRoot.parent_path());
+    }
+}
+
+TEST_F(StartupFailureTest, DataThatUsedToPassSilentlyIsReportedLikeAnyOtherFault) {
+    // Only the comment lines of a table: the header the designers keep, no row.
+    auto headerOnly = [](std::string t) {
+        std::string kept;
+        for (size_t pos = 0; pos < t.size();) {
+            size_t end = t.find('\n', pos);
+            std::string line = t.substr(pos, end == std::string::npos ? std::string::npos : end + 1 - pos);
+            if (!line.empty() && line[0] == '#') kept += line;
+            pos = end == std::string::npos ? t.size() : end + 1;
+        }
+        return kept;
+    };
+    const BrokenFile cases[] = {
+        {"a table with only its header", "DataTable/SkinTable.txt", headerOnly,
+         {"DataTable/SkinTable.txt", "the table has no rows"}, "start-up stopped: DataTable/SkinTable.txt"},
+        {"an empty table file", "DataTable/PrizeTable.txt", [](std::string) { return std::string(); },
+         {"DataTable/PrizeTable.txt", "the table has no rows"}, "start-up stopped: DataTable/PrizeTable.txt"},
+        {"a word for a required whole number", "Config/GameConfig.txt",
+         [](std::string t) { return ReplaceOnce(t, "wheel skin\t10", "wheel skin\tlots"); },
+         {"Config/GameConfig.txt", "line 14: 'SpinTimesGotSkin' is \"lots\", not a whole number"},
+         "Can not parse config 'SpinTimesGotSkin'"},
+        {"a fraction for a whole number", "Config/GameConfig.txt",
+         [](std::string t) { return ReplaceOnce(t, "\tcoins of a new player\t200", "\tcoins of a new player\t2.5"); },
+         {"Config/GameConfig.txt", "line 5: 'Default.OwnCoin' is \"2.5\", not a whole number"},
+         "Can not parse config 'Default.OwnCoin'"},
+        {"a comma decimal for a number", "Config/GameConfig.txt",
+         [](std::string t) { return ReplaceOnce(t, "is full\t7200", "is full\t7200,5"); },
+         {"Config/GameConfig.txt", "'MaxOnlineRewardTime' is \"7200,5\", not a number (the decimal point is '.')"},
+         "Can not parse config 'MaxOnlineRewardTime'"},
+        {"a dictionary without English", "Config/Localization.xml",
+         [](std::string t) { return ReplaceOnce(t, "Language=\"English\"", "Language=\"Englisch\""); },
+         {"Config/Localization.xml", "no Dictionary with Language=\"English\""}, "Can not parse dictionary '"},
+        {"a NUL byte in a table line", "DataTable/SkinTable.txt",
+         [](std::string t) { return ReplaceOnce(t, "\tSailor\t", std::string("\tSai\0lor\t", 9)); },
+         {"DataTable/SkinTable.txt", "line 5: a NUL byte at character 7"}, "数据表加载失败:"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        NextCase();
+        std::string shipped = ReadAsset(c.file);
+        ASSERT_NE(c.edit(shipped), shipped) << "the shipped file no longer has what this case breaks";
+        WriteAsset(c.file, c.edit(shipped));
+        StartupErrorView* screen = StartAndExpectScreen(c.shown);
+        ASSERT_TRUE(screen);
+        EXPECT_TRUE(Logged(c.logged)) << c.logged;
+        Frames(60);
+        EXPECT_EQ(CurrentProcedure(), "PreloadProcedure") << "never reaches the menu";
         std::filesystem::remove_all(assetRoot);
     }
 }

@@ -17,7 +17,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "framework/FrameworkLog.h"
-#include "level/LevelPlatform.h"
+#include "host/HostService.h"
 #include "level/EffectEntity.h"
 #include "level/EntityData.h"
 #include "level/mechanisms/BoomFuse.h"
@@ -90,7 +90,7 @@ void Ragdoll::Explosion(float power) {
     Engine& engine = GetEngine();
     Node* node = GetNode();
     if (SoundService* sound = ServiceHub::Sound()) SoundExtension::PlayEffect(*sound, "boom.wav");
-    levelplatform::Vibrate(engine, 400);
+    HostService::Of(engine).Get().Vibrate(VibrateMilliseconds);
     if (BoomFuse* fuse = boomFuse.Get()) engine.Destroy(fuse->GetNode());
 
     RigidBody* own = node->Get<RigidBody>();
@@ -109,7 +109,7 @@ void Ragdoll::Explosion(float power) {
     if (Node* head = node->Find("head")) engine.Destroy(head);
 
     // The scatter changes the physics, so it draws from the physics world's own stream.
-    Random& random = levelplatform::PhysicsRandom(engine);
+    Random& random = engine.GetPhysics().GetRandom();
     float rx = random.Range(-ExplosionSpread, ExplosionSpread);
     float ry = random.Range(-ExplosionSpread, ExplosionSpread);
     Vec2 centre = p + Vec2{rx, ry};

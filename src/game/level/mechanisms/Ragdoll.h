@@ -18,6 +18,7 @@ public:
     static constexpr float OutfireSeconds = 0.5f;
     static constexpr float ExplosionEffectSeconds = 2;
     static constexpr float ExplosionSpread = 1.5f;  // the blast centre lies up to this far from the body
+    static constexpr int VibrateMilliseconds = 400;
 
     // Designer fields.
     Handle<ParticleSystem> partical;  // the fire

@@ -6,7 +6,7 @@
 #include "app/ServiceHub.h"
 #include "data/SkinTable.h"
 #include "engine/Node.h"
-#include "level/LevelPlatform.h"
+#include "engine/PoseAnimator.h"
 #include "engine/Reflect.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteRenderer.h"
@@ -101,11 +101,16 @@ void RagdollSkin::SetTexture(int index, const std::shared_ptr<Texture>& texture)
     Vec2 pivot = index == Head ? Vec2{0.5f, 0} : Vec2{0.5f, 0.5f};
     sprite->SetSprite(Sprite::Create(texture, pivot, 100));
     node->SetActive(true);
+    // The dressed part covers the plain one it sits on; a larger plain head would peek out behind a
+    // smaller skin head (a dino's snout, a duck's bill), so the plain art goes.
+    if (Node* part = node->Parent())
+        if (auto* plain = part->Get<SpriteRenderer>()) plain->SetEnabled(false);
 }
 
 void RagdollSkin::SetAnim(int animId) {
-    if (animId < 0 || animId >= static_cast<int>(AnimNames.size())) return;
-    levelplatform::PlayPose(GetNode(), AnimNames[animId]);
+    auto* animator = GetNode()->Get<PoseAnimator>();
+    if (!animator || animId < 0 || animId >= static_cast<int>(AnimNames.size())) return;
+    animator->Play(AnimNames[animId]);
 }
 
 }  // namespace ww

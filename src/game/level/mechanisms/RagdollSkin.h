@@ -6,6 +6,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/Component.h"
 
@@ -24,6 +25,8 @@ public:
     enum PartCode : int { HeadPart = 1, BodyPart, ArmPart, ForearmPart, LegPart, ShankPart };
     // The poses of SetAnim 0 to 3.
     static constexpr std::array<const char*, 4> AnimNames = {"anim2", "anim4", "anim5", "anim6"};
+    // The dressed, posing figure the menu, result and shop screens share.
+    static constexpr std::string_view DisplayFigurePrefab = "Prefabs/Entity/SkinFigure.json";
 
     // Designer fields.
     std::array<Handle<Node>, NodeCount> bodyNodes;
