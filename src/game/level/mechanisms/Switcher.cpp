@@ -74,8 +74,12 @@ void Switcher::ShrinkStep(float dt) {
         if (auto* box = bar->GetNode()->Get<BoxCollider>()) {
             const auto sprite = bar->GetSprite();
             const float pivotX = sprite ? sprite->Pivot().x : 0.5f;
-            box->SetSize({std::max(size.x, 0.001f), box->Size().y});
-            box->SetOffset({(0.5f - pivotX) * size.x, box->Offset().y});
+            if (size.x < MinBoxWidth) {
+                box->SetEnabled(false);  // too thin to be a shape any more
+            } else {
+                box->SetSize({size.x, box->Size().y});
+                box->SetOffset({(0.5f - pivotX) * size.x, box->Offset().y});
+            }
         }
         if (size.x > 0) return;
     }

@@ -12,6 +12,8 @@ class SpriteRenderer;
 class Switcher : public TargetBase {
     WW_COMPONENT(Switcher)
 public:
+    static constexpr float MinBoxWidth = 0.02f;  // the bar's box goes below this width
+
     // Designer fields.
     Handle<SpriteRenderer> switchStick;  // the bar; its object carries a PhysicsTarget
     float speed = 1;                     // bar width lost per second
