@@ -81,7 +81,11 @@ int main(int argc, char** argv) {
             ww::LevelReplayResult r = ww::ReplayLevel(id, o);
             if (!r.error.empty()) problem = r.error;
             else if (r.tapped.empty()) problem = "the replay tapped nothing";
-            else if (!r.won) problem = r.timedOut ? "the replay timed out" : "the replay did not win";
+            else if (!r.won)
+                problem = std::string(r.timedOut ? "the replay timed out" : "the replay did not win") + " at 1/" +
+                          std::to_string(static_cast<int>(1 / frames[i] + 0.5f)) + " s after tapping " +
+                          Join(r.tapped) + " (" + std::to_string(r.tapped.size()) + " of " +
+                          std::to_string(r.hintSteps) + " steps)";
             else if (i > 0 && (r.stars != first.stars || r.tapped != first.tapped))
                 problem = "at 1/" + std::to_string(static_cast<int>(1 / frames[i] + 0.5f)) + " s it got " +
                           std::to_string(r.stars) + " stars tapping " + Join(r.tapped) + ", at 1/30 s " +

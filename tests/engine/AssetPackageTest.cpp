@@ -128,6 +128,7 @@ TEST_F(AssetPackage, WorldSpritesHaveTheirWorldSize) {
     };
     const Case cases[] = {
         {"World/background.png", 1080, 1920},  // the whole 10.8 x 19.2 view
+        {"World/background_garden.png", 1080, 1920},
         {"World/crate.png", 100, 100},         // a 1 x 1 crate
         {"World/water.png", 100, 100},         // a 1 x 1 tile
         {"World/conveyor.png", 100, 50},       // a belt is 0.5 units high

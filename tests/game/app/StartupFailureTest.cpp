@@ -61,8 +61,12 @@ TEST_F(StartupFailureTest, ABrokenFileStopsOnAScreenThatNamesIt) {
     const BrokenFile cases[] = {
         {"comma decimal in a float column",
          "DataTable/SubLevelTable.txt",
-         [](std::string t) { return ReplaceOnce(t, "\tLevel_13\t30\t", "\tLevel_13\t30,5\t"); },
-         {"DataTable/SubLevelTable.txt", "line 16", "column 4", "\"30,5\" is not a number"},
+         [](std::string t) {
+             // The first level's countdown, whatever it is, written with a comma.
+             size_t at = t.find("\tLevel_1\t") + 9;
+             return t.replace(at, t.find('\t', at) - at, "7,5");
+         },
+         {"DataTable/SubLevelTable.txt", "line 4", "column 4", "\"7,5\" is not a number"},
          "数据表加载失败:Assets/MainGame/DataTable/SubLevelTable.txt"},
         {"duplicate id",
          "DataTable/SkinTable.txt",
