@@ -6,10 +6,12 @@
 
 #include <SDL.h>
 
+#include <cstdio>
 #include <memory>
 
 #include "DemoScene.h"
 #include "PairedBench.h"
+#include "app/GameLaunch.h"
 #include "engine/DrawLog.h"
 #include "engine/Engine.h"
 #include "engine/PrefabLibrary.h"
@@ -35,6 +37,8 @@ struct Screen {
         engine = std::make_unique<ww::Engine>(config);
         engine->GetLog().SetStderr(false);
         ww::RegisterUIComponents(engine->GetRegistry());
+        // The sandbox's ragdoll is the game's (ragdoll, skin, fuse): without its components the scene does not load.
+        ww::GameLaunch::RegisterComponents(engine->GetRegistry());
     }
     ~Screen() {
         engine.reset();
@@ -70,7 +74,8 @@ struct Screen {
 Screen& Sandbox() {
     static Screen* s = [] {
         auto* screen = new Screen;  // lives for the program
-        ww::OpenScenePrefab(*screen->engine, "Scene/Sandbox.json", "Sandbox");
+        if (!ww::OpenScenePrefab(*screen->engine, "Scene/Sandbox.json", "Sandbox"))
+            std::fprintf(stderr, "frames-bench: Scene/Sandbox.json did not load; the sandbox pair measures nothing\n");
         return screen;
     }();
     return *s;
