@@ -25,11 +25,26 @@ int FirstCorner(const Vec2 s[4]) {
 // An upright rectangle on screen goes to whole pixels. The software renderer copies it as a rectangle,
 // cutting its edges to whole pixels on its own, and neighbouring tiles (a conveyor, water) would then
 // show a one-pixel gap where their shared edge falls between pixels.
-void SnapUpright(Vec2 s[4]) {
+//
+// The renderer takes any quad with upright sides for such a copy and reads its texture rectangle from two
+// opposite corners, which is only right while the texture runs along the same axes as the screen. A picture
+// turned by a quarter (a sprite at exactly 90 degrees) would come out unturned, so such a quad is kept a
+// hair off upright and drawn as the two triangles it is.
+void SnapUpright(Vec2 s[4], const Vec2 uv[4]) {
     constexpr float kEps = 1e-3f;
+    bool textureAlong = true;
     for (int i = 0; i < 4; ++i) {
-        Vec2 d = s[(i + 1) % 4] - s[i];
+        int j = (i + 1) % 4;
+        Vec2 d = s[j] - s[i];
         if (std::fabs(d.x) > kEps && std::fabs(d.y) > kEps) return;  // turned: drawn as triangles
+        // Along a level side only u may change, along an upright one only v.
+        bool level = std::fabs(d.y) <= kEps;
+        float across = level ? uv[j].y - uv[i].y : uv[j].x - uv[i].x;
+        if (std::fabs(across) > 1e-6f) textureAlong = false;
+    }
+    if (!textureAlong) {
+        s[0].x += 0.01f;
+        return;
     }
     for (int i = 0; i < 4; ++i)
         s[i] = {std::round(s[i].x), std::round(s[i].y)};
@@ -79,7 +94,7 @@ void DrawContext::QuadOnScreen(const Vec2 pos[4], const Vec2 uv[4], const SDL_Co
     Vec2 s[4];
     for (int i = 0; i < 4; ++i)
         s[i] = m_toScreen.Apply(pos[i]);
-    SnapUpright(s);
+    SnapUpright(s, uv);
     int first = FirstCorner(s);
     int base = -1;
     for (int k = 0; k < 4; ++k) {

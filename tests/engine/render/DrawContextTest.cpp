@@ -48,27 +48,36 @@ TEST_P(QuadOrderTest, StartsTopLeftOnScreenKeepsEachCornersUvAndSnapsUprightOnes
         Vec2 s = toScreen.Apply(pos[i]);
         return c.upright ? Vec2{std::round(s.x), std::round(s.y)} : s;
     };
+    // A quarter-turned picture is kept a hair (0.01 px) off upright, so the renderer draws its triangles.
+    const float tol = c.upright ? 1e-3f : 0.02f;
     int first = -1;
     for (int i = 0; i < 4; ++i) {
         Vec2 s = screen(i);
-        if (std::fabs(s.x - v[0].position.x) < 1e-3f && std::fabs(s.y - v[0].position.y) < 1e-3f) first = i;
+        if (std::fabs(s.x - v[0].position.x) < tol && std::fabs(s.y - v[0].position.y) < tol) first = i;
     }
     ASSERT_GE(first, 0);
     for (int k = 0; k < 4; ++k) {
         int i = (first + k) % 4;
         Vec2 s = screen(i);
-        EXPECT_NEAR(v[k].position.x, s.x, 1e-3f);
-        EXPECT_NEAR(v[k].position.y, s.y, 1e-3f);
+        EXPECT_NEAR(v[k].position.x, s.x, tol);
+        EXPECT_NEAR(v[k].position.y, s.y, tol);
         EXPECT_EQ(v[k].tex_coord.x, uv[i].x);
         EXPECT_EQ(v[k].tex_coord.y, uv[i].y);
     }
+    // The renderer copies a quad whose corners line up exactly as an unturned rectangle: only a picture
+    // that runs along the screen's axes may be given such corners.
+    auto lined = [&](int a, int b) {
+        return v[a].position.x == v[b].position.x || v[a].position.y == v[b].position.y;
+    };
+    bool rectangle = lined(0, 1) && lined(1, 2) && lined(2, 3) && lined(3, 0);
+    EXPECT_EQ(rectangle, c.upright) << "exactly upright corners only for pictures along the axes";
 }
 
 INSTANTIATE_TEST_SUITE_P(Quads, QuadOrderTest,
                          ::testing::Values(QuadCase{"Upright", 0, {1, 1}, true},
                                            QuadCase{"FlippedX", 0, {-1, 1}, true},
                                            QuadCase{"FlippedY", 0, {1, -1}, true},
-                                           QuadCase{"Quarter", 90, {1, 1}, true}, QuadCase{"Half", 180, {1, 1}, true},
+                                           QuadCase{"Quarter", 90, {1, 1}, false}, QuadCase{"Half", 180, {1, 1}, true},
                                            QuadCase{"Tilted", 30, {2, 1}, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
