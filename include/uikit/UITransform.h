@@ -26,6 +26,15 @@ public:
     // Size minus the size of the anchor box, canvas units (the plain size when both anchors meet).
     Vec2 sizeOffset{100, 100};
 
+    // All five placement values at once, for elements built in code.
+    void Place(Vec2 anchorsMin, Vec2 anchorsMax, Vec2 pivotAt, Vec2 position, Vec2 size) {
+        anchorMin = anchorsMin;
+        anchorMax = anchorsMax;
+        pivot = pivotAt;
+        anchoredPosition = position;
+        sizeOffset = size;
+    }
+
     void Reflect(Reflector& r) override;
     void OnEnable() override;
     void OnDisable() override;

@@ -26,11 +26,7 @@ const Color kGold{1.0f, 0.84f, 0.3f, 1};
 
 UITransform* Place(Node* g, Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot, Vec2 position, Vec2 size) {
     auto* rt = g->Get<UITransform>();
-    rt->anchorMin = anchorMin;
-    rt->anchorMax = anchorMax;
-    rt->pivot = pivot;
-    rt->anchoredPosition = position;
-    rt->sizeOffset = size;
+    rt->Place(anchorMin, anchorMax, pivot, position, size);
     return rt;
 }
 

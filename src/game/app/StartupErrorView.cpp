@@ -77,12 +77,7 @@ StartupErrorView* StartupErrorView::Build(Node& parent) {
     auto element = [](Node& under, const char* name, Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot, Vec2 position,
                       Vec2 size) {
         Node* n = under.AddChild(std::make_unique<Node>(name));
-        auto* t = n->Add<UITransform>();
-        t->anchorMin = anchorMin;
-        t->anchorMax = anchorMax;
-        t->pivot = pivot;
-        t->anchoredPosition = position;
-        t->sizeOffset = size;
+        n->Add<UITransform>()->Place(anchorMin, anchorMax, pivot, position, size);
         return n;
     };
     auto text = [](Node& on, const char* words, float size, const char* hex, TextAnchor alignment) {
