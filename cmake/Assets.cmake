@@ -133,16 +133,20 @@ foreach(rel IN LISTS ww_plain_assets)
   list(APPEND ww_asset_outputs ${out})
 endforeach()
 
-# A deleted or renamed source must not leave its old output behind in the folders built from assets/
-# (the package is read by listing it). Deleting a source reruns this configure step, so it runs then.
-foreach(owned GameRes/Textures GameRes/AudioClip GameRes/Fonts)
-  file(GLOB_RECURSE present ${WW_PACKAGE_DIR}/${owned}/*)
-  foreach(file IN LISTS present)
-    if(NOT file IN_LIST ww_asset_outputs)
-      file(REMOVE ${file})
-    endif()
+# A deleted or renamed source must not leave its old output behind in the package (the game finds
+# levels, tables and pictures by listing it). Deleting a source reruns the configure step, so this runs
+# then, once every rule that writes into the package is known: call it with all their outputs.
+function(ww_remove_stale_package_files)
+  foreach(owned GameRes Prefabs Scene DataTable Config)
+    file(GLOB_RECURSE present ${WW_PACKAGE_DIR}/${owned}/*)
+    foreach(file IN LISTS present)
+      if(NOT file IN_LIST ARGN)
+        message(STATUS "Removing ${file}: no source builds it any more")
+        file(REMOVE ${file})
+      endif()
+    endforeach()
   endforeach()
-endforeach()
+endfunction()
 
 add_custom_target(ww_assets ALL
   COMMAND ${CMAKE_COMMAND} -E make_directory ${WW_PACKAGE_DIR}
