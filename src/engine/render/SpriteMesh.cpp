@@ -1,5 +1,8 @@
 #include "SpriteMesh.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/Sprite.h"
 
 namespace ww {
@@ -30,9 +33,14 @@ void BuildAxis(SpriteDrawMode mode, float length, float natural, float lo, float
         } else {
             float step = tile;
             if ((c1 - c0) / step > kMaxTilesPerAxis) step = (c1 - c0) / kMaxTilesPerAxis;
-            for (float p = c0; p < c1 - 1e-6f; p += step) {
-                float e = std::min(p + step, c1);
-                out.push_back({p, e, tLo, tLo + (tHi - tLo) * ((e - p) / step)});
+            // Each tile from its index: summing step after step drifts, and a last piece a hair longer
+            // than a tile would read past the texture (the renderer refuses such coordinates).
+            const int count = std::max(1, static_cast<int>(std::ceil((c1 - c0) / step - 1e-4f)));
+            for (int i = 0; i < count; ++i) {
+                float p = c0 + step * static_cast<float>(i);
+                float e = i + 1 == count ? c1 : c0 + step * static_cast<float>(i + 1);
+                float part = std::min(1.0f, (e - p) / step);
+                out.push_back({p, e, tLo, i + 1 == count ? tLo + (tHi - tLo) * part : tHi});
             }
         }
     }

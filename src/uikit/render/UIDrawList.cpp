@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
@@ -76,7 +77,8 @@ UIVertex UIDrawList::Make(Vec2 local, Vec2 uv, Color c) const {
     v.g = c.G8();
     v.b = c.B8();
     v.a = Color::To8(c.a * m_alpha);
-    v.uv = uv;
+    // SDL refuses a whole call for one coordinate outside 0..1 (a rounding error in a tiled or filled image).
+    v.uv = {std::clamp(uv.x, 0.0f, 1.0f), std::clamp(uv.y, 0.0f, 1.0f)};
     return v;
 }
 

@@ -104,6 +104,19 @@ TEST_F(OffscreenRenderTest, RotationAndScaleComeFromTheTransform) {
     EXPECT_TRUE(Is(At(45, 80 + 20), 255, 0, 0));
 }
 
+// Tiles whose size does not divide the strip: summing tile after tile used to carry a texture coordinate a
+// hair past 1, and the renderer then refused the whole batch, so the strip (water, a belt) vanished.
+TEST_F(OffscreenRenderTest, TiledStripOfOddSizedTilesIsDrawnAllAlong) {
+    files.Png("tile.png", 70, 40, {255, 0, 0, 255});  // 0.7 x 0.4 units
+    auto* r = Sprite("tile.png", {0, 0});
+    r->drawMode = SpriteDrawMode::Tiled;
+    r->SetSize({10.8f, 1});  // wider than the screen: 15.4 tiles by 2.5
+    Draw();
+    for (int x = 2; x < 90; x += 8)
+        for (int y : {73, 80, 87}) EXPECT_TRUE(Is(At(x, y), 255, 0, 0)) << x << ", " << y;
+    EXPECT_TRUE(Is(At(45, 60), 0, 0, 255));
+}
+
 TEST_F(OffscreenRenderTest, HigherOrderDrawsOnTopAndColourTints) {
     Sprite("green.png", {0, 0}, 1);
     auto* red = Sprite("red.png", {0.5f, 0}, 0);

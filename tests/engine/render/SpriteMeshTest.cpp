@@ -101,6 +101,33 @@ TEST_P(AxisTest, Segments) {
 INSTANTIATE_TEST_SUITE_P(Modes, AxisTest, ::testing::ValuesIn(kAxisCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Lengths that are no whole number of tiles: every piece stays inside the texture (the renderer refuses a
+// coordinate past 1), the pieces meet end to end, and only the last one is cut.
+TEST(SpriteMeshTest, TiledPiecesStayInsideTheTextureAndMeetEndToEnd) {
+    struct Strip {
+        float length, natural, lo, hi;
+        size_t pieces;
+    };
+    for (const Strip& c : {Strip{10.8f, 0.7f, 0, 0, 16}, Strip{1, 0.4f, 0, 0, 3}, Strip{10.8f, 0.64f, 0, 0, 17},
+                           Strip{7.77f, 0.37f, 0, 0, 21}, Strip{2.1f, 0.7f, 0, 0, 3},
+                           Strip{9.3f, 0.9f, 0.1f, 0.1f, 15}}) {
+        SCOPED_TRACE(testing::Message() << c.length << " / " << c.natural);
+        std::vector<AxisSegment> out;
+        BuildAxis(SpriteDrawMode::Tiled, c.length, c.natural, c.lo, c.hi, out);
+        EXPECT_EQ(out.size(), c.pieces);
+        ASSERT_FALSE(out.empty());
+        EXPECT_EQ(out.front().p0, 0);
+        EXPECT_NEAR(out.back().p1, c.length, 1e-5f);
+        for (size_t i = 0; i < out.size(); ++i) {
+            EXPECT_GE(out[i].t0, 0);
+            EXPECT_LE(out[i].t1, 1);
+            if (i > 0) {
+                EXPECT_EQ(out[i].p0, out[i - 1].p1);
+            }
+        }
+    }
+}
+
 TEST(SpriteMeshTest, SlicedSpriteIsNineQuadsWithBordersAtNaturalSize) {
     std::vector<MeshQuad> quads;
     BuildSpriteMesh(*Framed(), SpriteDrawMode::Sliced, {4, 2}, false, false, quads);
