@@ -60,6 +60,7 @@
 #include "player/UserDataComponent.h"
 #include "ui/BaseDialog.h"
 #include "ui/BaseUIForm.h"
+#include "ui/BackdropCover.h"
 #include "ui/CameraScreenFitter.h"
 #include "ui/CustomUIGroupHelper.h"
 #include "ui/ScreenSizeFitter.h"
@@ -86,6 +87,7 @@ void GameLaunch::RegisterComponents(ComponentRegistry& registry) {
     registry.Register<CustomUIGroupHelper>();
     registry.Register<ScreenSizeFitter>();
     registry.Register<CameraScreenFitter>();
+    registry.Register<BackdropCover>();
     registry.Register<MenuDialog>();
     registry.Register<TipsDialog>();
     MetaForms::RegisterComponents(registry);

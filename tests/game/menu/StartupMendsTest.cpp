@@ -18,6 +18,7 @@
 #include "game/FormTestKit.h"
 #include "menu/MenuDialog.h"
 #include "menu/SettingDialog.h"
+#include "ui/BackdropCover.h"
 #include "ui/CameraScreenFitter.h"
 #include "uikit/Slider.h"
 #include "uikit/Text.h"
@@ -41,6 +42,29 @@ TEST(CameraScreenFitterTest, TheDesignWidthOrHeightStaysInView) {
     for (const Case& c : cases)
         EXPECT_NEAR(CameraScreenFitter::HalfHeightFor(5.4f, 9.6f, c.width, c.height), c.halfHeight, 1e-4f)
             << c.width << "x" << c.height;
+}
+
+// The level backdrops are drawn for the design's view (10.8 x 19.2 units); whatever the fitted camera shows
+// beyond it must still be picture, not bare background colour.
+TEST(BackdropCoverTest, ThePictureGrowsToCoverWhatTheFittedCameraShows) {
+    struct Case {
+        int width, height;
+        float scale;
+    };
+    const Case cases[] = {
+        {1080, 1920, 1}, {540, 960, 1},  // the design: as drawn
+        {1080, 2400, 1.25f},             // taller: 24 units high
+        {1536, 2048, 4.0f / 3},          // wider: 14.4 units wide
+        {0, 0, 1},                       // no screen yet
+    };
+    for (const Case& c : cases) {
+        float half = CameraScreenFitter::HalfHeightFor(5.4f, 9.6f, c.width, c.height);
+        float aspect = c.height > 0 ? static_cast<float>(c.width) / static_cast<float>(c.height) : 0;
+        EXPECT_NEAR(BackdropCover::CoverScale({10.8f, 19.2f}, {2 * half * aspect, 2 * half}), c.scale, 1e-4f)
+            << c.width << "x" << c.height;
+    }
+    EXPECT_EQ(BackdropCover::CoverScale({20, 30}, {10.8f, 19.2f}), 1) << "a larger picture is not shrunk";
+    EXPECT_EQ(BackdropCover::CoverScale({0, 19.2f}, {10.8f, 24}), 1) << "a picture of no size is left alone";
 }
 
 TEST(StartupErrorReasonTest, ChineseReasonsAreWrittenInChinese) {
