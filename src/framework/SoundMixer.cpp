@@ -1,6 +1,6 @@
 #include "SoundMixer.h"
 
-#include "SharedLibrary.h"
+#include "engine/SharedLibrary.h"
 
 #include <dlfcn.h>
 
