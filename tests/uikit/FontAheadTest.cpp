@@ -28,7 +28,9 @@ struct GlyphReader {
         SDL_RenderClear(renderer);
         if (!g.texture) return {};
         SDL_SetTextureBlendMode(g.texture, SDL_BLENDMODE_NONE);
-        SDL_Rect src{static_cast<int>(g.uv.x * 512 + 0.5f), static_cast<int>(g.uv.y * 512 + 0.5f),
+        int size = 0;
+        SDL_QueryTexture(g.texture, nullptr, nullptr, &size, nullptr);
+        SDL_Rect src{static_cast<int>(g.uv.x * size + 0.5f), static_cast<int>(g.uv.y * size + 0.5f),
                      static_cast<int>(g.width), static_cast<int>(g.height)};
         SDL_Rect dst{0, 0, src.w, src.h};
         SDL_RenderCopy(renderer, g.texture, &src, &dst);

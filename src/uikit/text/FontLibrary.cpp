@@ -17,8 +17,11 @@ namespace ww {
 namespace fs = std::filesystem;
 
 namespace {
-// 1 MB a page: the loading view's few glyphs do not pay for 4 MB, and a glyph up to 510 pixels still fits.
+// 1 MB a page: a glyph up to 510 pixels still fits. The first is a quarter of that: the loading view's
+// dozen glyphs fit in it, and making it is part of the first frame (a page's memory is cleared when made:
+// 0.35 ms for 1 MB).
 constexpr int kPageSize = 512;
+constexpr int kFirstPageSize = 256;
 constexpr int kPad = 1;
 uint64_t GlyphKey(int font, int px, char32_t cp) {
     return (static_cast<uint64_t>(font) << 48) | (static_cast<uint64_t>(px & 0xFFFF) << 32) | cp;
@@ -237,12 +240,12 @@ float FontLibrary::Kerning(int fontId, int px, char32_t prev, char32_t cp) {
 bool FontLibrary::Pack(int w, int h, Page*& page, int& x, int& y) {
     if (w + 2 * kPad > kPageSize || h + 2 * kPad > kPageSize) return false;
     auto fits = [&](Page& p) {
-        if (p.penX + w + 2 * kPad > kPageSize) {  // next shelf
+        if (p.penX + w + 2 * kPad > p.size) {  // next shelf
             p.shelfY += p.shelfH;
             p.shelfH = 0;
             p.penX = 0;
         }
-        if (p.shelfY + h + 2 * kPad > kPageSize) return false;
+        if (p.shelfY + h + 2 * kPad > p.size) return false;
         x = p.penX + kPad;
         y = p.shelfY + kPad;
         p.penX += w + 2 * kPad;
@@ -254,11 +257,12 @@ bool FontLibrary::Pack(int w, int h, Page*& page, int& x, int& y) {
         return true;
     }
     Page p;
-    p.texture =
-        SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, kPageSize, kPageSize);
+    p.size = m_pages.empty() && w + 2 * kPad <= kFirstPageSize && h + 2 * kPad <= kFirstPageSize ? kFirstPageSize
+                                                                                                 : kPageSize;
+    p.texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, p.size, p.size);
     if (!p.texture) return false;
     SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
-    p.owner = std::make_unique<Texture>("glyph atlas " + std::to_string(m_pages.size()), kPageSize, kPageSize,
+    p.owner = std::make_unique<Texture>("glyph atlas " + std::to_string(m_pages.size()), p.size, p.size,
                                         p.texture);
     // Not cleared as a whole (4 MB, a few milliseconds at start): each glyph is written with its padding,
     // which is all that sampling around it ever reads.
@@ -312,8 +316,8 @@ const FontLibrary::Glyph& FontLibrary::GetGlyph(int fontId, int px, char32_t cp)
         SDL_UpdateTexture(page->texture, &dst, r.pixels.data(), dst.w * 4);
         g.texture = page->texture;
         g.page = page->owner.get();
-        g.uv = {static_cast<float>(x) / kPageSize, static_cast<float>(y) / kPageSize,
-                static_cast<float>(r.width) / kPageSize, static_cast<float>(r.height) / kPageSize};
+        float size = static_cast<float>(page->size);
+        g.uv = {x / size, y / size, r.width / size, r.height / size};
         g.width = static_cast<float>(r.width);
         g.height = static_cast<float>(r.height);
     }

@@ -75,6 +75,7 @@ private:
     struct Page {
         std::unique_ptr<Texture> owner;
         SDL_Texture* texture = nullptr;
+        int size = 0;  // pixels square
         int shelfY = 0, shelfH = 0, penX = 0;
     };
     // A glyph's outline and bitmap, before it reaches a page.
