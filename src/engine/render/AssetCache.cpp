@@ -45,6 +45,7 @@ struct AssetCache::Decoded {
     bool half = false;          // the surface is the half-size rendering
     int width = 0, height = 0;  // the full size
     int pixelsWide = 0, pixelsHigh = 0;  // the surface's, from the file's header before its pixels
+    bool opaque = false;                 // the file has no alpha
     std::string error;
     std::mutex mutex;
     std::condition_variable cv;
@@ -202,6 +203,7 @@ void AssetCache::Decode(Decoded& d) {
     SDL_Surface* s = nullptr;
     std::string error;
     int w = 0, h = 0;
+    bool opaque = false;
     bool half = false;
     auto announce = [&d](int pw, int ph) {
         std::lock_guard lock(d.mutex);
@@ -214,14 +216,14 @@ void AssetCache::Decode(Decoded& d) {
         // A half rendering left over from an older, differently sized image is not used.
         if (PngSize(halfFile, hw, hh) && std::abs(hw * 2 - w) <= 1 && std::abs(hh * 2 - h) <= 1) {
             announce(hw, hh);
-            s = LoadPng(halfFile, error);
+            s = LoadPng(halfFile, error, &opaque);
             half = s != nullptr;
         }
     }
     if (!s) {
         error.clear();
         if (w > 0) announce(w, h);
-        s = LoadPng(d.file, error);
+        s = LoadPng(d.file, error, &opaque);
         if (s) w = s->w, h = s->h;
     }
     // In the layout the screen uses, with alpha: the software renderer blends an RGB image converted on
@@ -236,6 +238,7 @@ void AssetCache::Decode(Decoded& d) {
     }
     std::lock_guard lock(d.mutex);
     d.surface = s;
+    d.opaque = s && opaque;
     d.half = half;
     d.width = w;
     d.height = h;
@@ -400,6 +403,7 @@ std::shared_ptr<Texture> AssetCache::Finish(const std::string& path, Decoded& d,
         return m_fallback;
     }
     auto t = TextureFromSurface(path, d.surface, false, d.width, d.height, made);
+    if (d.opaque) Texture::MarkOpaque(t->Handle());
     SDL_FreeSurface(d.surface);
     d.surface = nullptr;
     return t;

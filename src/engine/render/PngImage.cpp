@@ -12,12 +12,13 @@ namespace ww {
 namespace {
 
 // Finishes a read begun on image: the pixels straight into a new RGBA32 surface.
-SDL_Surface* FinishRead(png_image& image, const std::string& name, std::string& error) {
+SDL_Surface* FinishRead(png_image& image, const std::string& name, std::string& error, bool* opaque = nullptr) {
     if (PNG_IMAGE_FAILED(image)) {
         error = name + " is not a readable PNG: " + image.message;
         png_image_free(&image);
         return nullptr;
     }
+    if (opaque) *opaque = !(image.format & PNG_FORMAT_FLAG_ALPHA);
     image.format = PNG_FORMAT_RGBA;  // bytes R, G, B, A: SDL's RGBA32 on either byte order
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(image.width),
                                                     static_cast<int>(image.height), 32, SDL_PIXELFORMAT_RGBA32);
@@ -48,6 +49,7 @@ struct PlainRead {
     std::string* error = nullptr;
     const uint8_t* bytes = nullptr;  // reading from memory
     size_t size = 0, at = 0;
+    bool opaque = false;  // read: the file has no alpha
 };
 
 void PlainError(png_structp png, png_const_charp message) {
@@ -99,6 +101,7 @@ Plain ReadPlainPng(std::FILE* file, PlainRead& r, SDL_Surface*& out) {
                        " pixels: " + SDL_GetError();
         } else {
             if (type == PNG_COLOR_TYPE_RGB) png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+            r.opaque = type == PNG_COLOR_TYPE_RGB;
             png_read_update_info(png, info);
             rows = static_cast<png_bytep*>(SDL_malloc(sizeof(png_bytep) * static_cast<size_t>(h)));
             if (!rows) png_error(png, "no memory for the rows");
@@ -124,12 +127,13 @@ Plain ReadPlainPng(std::FILE* file, PlainRead& r, SDL_Surface*& out) {
 
 }  // namespace
 
-SDL_Surface* LoadPng(const std::string& file, std::string& error) {
+SDL_Surface* LoadPng(const std::string& file, std::string& error, bool* opaque) {
     if (std::FILE* in = std::fopen(file.c_str(), "rb")) {
         PlainRead r{&file, &error};
         SDL_Surface* s = nullptr;
         Plain p = ReadPlainPng(in, r, s);
         std::fclose(in);
+        if (opaque) *opaque = r.opaque;
         if (p == Plain::Read) return s;
         if (p == Plain::Failed) return nullptr;
         error.clear();
@@ -138,7 +142,7 @@ SDL_Surface* LoadPng(const std::string& file, std::string& error) {
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
     png_image_begin_read_from_file(&image, file.c_str());
-    return FinishRead(image, file, error);
+    return FinishRead(image, file, error, opaque);
 }
 
 SDL_Surface* DecodePng(const void* bytes, size_t size, const std::string& name, std::string& error) {
