@@ -2,7 +2,6 @@
 
 #include <SDL_ttf.h>
 
-#include <mutex>
 
 #include "engine/SharedLibrary.h"
 
@@ -24,20 +23,8 @@ const TtfApi* LoadTtf(const std::vector<std::string>&, std::string& why) {
 }
 #else
 const TtfApi* LoadTtf(const std::vector<std::string>& names, std::string& why) {
-    why.clear();
-    static std::mutex mutex;
-    static TtfApi api;
-    static const TtfApi* loaded = nullptr;
-    static std::string loadedName;  // the name it was found under
-    std::lock_guard lock(mutex);
-    for (const std::string& name : names) {
-        if (loaded && name == loadedName) return loaded;
-        SharedLibrary lib(name, why);
-        if (!lib) continue;
-        if (loaded) {  // the same library under another name; one table serves the process
-            why.clear();
-            return loaded;
-        }
+    static LibraryTable<TtfApi> table;
+    return table.Load(names, why, [](SharedLibrary& lib, TtfApi& api) {
         lib.Find(api.Init, "TTF_Init");
         lib.Find(api.Quit, "TTF_Quit");
         lib.Find(api.OpenFont, "TTF_OpenFont");
@@ -50,13 +37,7 @@ const TtfApi* LoadTtf(const std::vector<std::string>& names, std::string& why) {
         lib.Find(api.GlyphIsProvided, "TTF_GlyphIsProvided32");
         lib.Find(api.GlyphMetrics, "TTF_GlyphMetrics32");
         lib.Find(api.RenderGlyphBlended, "TTF_RenderGlyph32_Blended");
-        if (!lib.Keep()) continue;
-        why.clear();
-        loaded = &api;
-        loadedName = name;
-        return loaded;
-    }
-    return nullptr;
+    });
 }
 #endif
 
