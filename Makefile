@@ -17,6 +17,7 @@ deps:
 
 configure: deps
 	@mkdir -p $(BUILD_DIR)
+	@./scripts/fetch-box2d-source.sh $(BUILD_DIR)/deps
 	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DCMAKE_EXPORT_COMPILE_COMMANDS=ON > $(BUILD_DIR)/configure.log 2>&1 \
 	  || (cat $(BUILD_DIR)/configure.log; exit 1)
 

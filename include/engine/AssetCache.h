@@ -84,9 +84,10 @@ private:
     class Decoder;
     static void Decode(Decoded& d);
     std::shared_ptr<Texture> LoadTexture(const std::string& path);
-    std::shared_ptr<Texture> Finish(const std::string& path, Decoded& decoded);
+    std::shared_ptr<Texture> Finish(const std::string& path, Decoded& decoded, SDL_Texture* made = nullptr);
     std::shared_ptr<Texture> TextureFromSurface(const std::string& path, SDL_Surface* surface, bool fallback,
-                                                int width = 0, int height = 0);
+                                                int width = 0, int height = 0, SDL_Texture* made = nullptr);
+    SDL_Texture* TextureWhileDecoding(Decoded& d);
     void DropPending();
     bool TakeAhead(const std::string& path);
     struct Ahead;
@@ -106,6 +107,7 @@ private:
     std::unordered_map<std::string, std::shared_ptr<Decoded>> m_pending;
     std::vector<std::shared_ptr<Decoded>> m_ahead;  // taken over from DecodeAhead, not asked for yet
     int m_uploadHook = -1;
+    bool m_rgbaTextures = false;  // the renderer takes decoded pictures' RGBA32 as it is
 };
 
 }  // namespace ww

@@ -25,6 +25,11 @@ public:
     // True for the checkerboard that stands in for a file that could not be loaded.
     bool IsFallback() const { return m_fallback; }
 
+    // A texture whose every pixel is opaque (a picture without alpha): drawn unfaded, blending it would
+    // give its own pixels, so a copy does (a full-screen background: 0.45 ms blended, 0.1 copied).
+    static void MarkOpaque(SDL_Texture* handle);
+    static bool IsOpaque(SDL_Texture* handle);
+
 private:
     std::string m_path;
     int m_width, m_height;

@@ -35,6 +35,17 @@ public:
     UIStage& operator=(const UIStage&) = delete;
 
     static UIStage& Of(Engine& engine) { return engine.Extension<UIStage>(); }
+
+    // The first view's texts, prepared before any engine exists (SDL_ttf loaded, the default font opened at
+    // their sizes and their characters rasterised, on a worker): each at its design font size and with the
+    // characters it shows, on canvases scaled by uiScale. The first stage to lay out a text takes it over;
+    // CancelTextAhead drops it when none did. Main thread only.
+    struct AheadText {
+        float fontSize = 0;
+        std::u32string chars;
+    };
+    static void PrepareTextAhead(const std::string& assetRoot, float uiScale, const std::vector<AheadText>& texts);
+    static void CancelTextAhead();
     Engine& GetEngine() { return m_engine; }
 
     void AddCanvas(Canvas* canvas);

@@ -8,13 +8,9 @@
 
 namespace ww {
 
-AsyncFileReader::AsyncFileReader() {
-    try {
-        m_thread = std::thread([this] { Run(); });
-    } catch (const std::system_error&) {
-        m_inline = true;
-    }
-}
+// The thread starts with the first read: made at start, it would wait for any library another thread is
+// loading then (the font worker's SDL_ttf, up to 2 ms).
+AsyncFileReader::AsyncFileReader() = default;
 
 AsyncFileReader::~AsyncFileReader() {
     {
@@ -28,6 +24,13 @@ AsyncFileReader::~AsyncFileReader() {
 std::shared_ptr<FileRead> AsyncFileReader::Read(std::string path) {
     auto r = std::make_shared<FileRead>();
     r->path = std::move(path);
+    if (!m_inline && !m_thread.joinable()) {
+        try {
+            m_thread = std::thread([this] { Run(); });
+        } catch (const std::system_error&) {
+            m_inline = true;
+        }
+    }
     if (m_inline) {
         ReadNow(*r);
         r->done = true;

@@ -27,6 +27,9 @@ bool FrameworkLog::OpenFile(const std::string& path) {
     if (p.has_parent_path()) fs::create_directories(p.parent_path(), ec);
     if (fs::exists(p, ec)) {
         fs::path prev = p.parent_path() / (p.stem().string() + ".prev" + p.extension().string());
+        // The older log goes first: a rename that replaces a file makes the file system write the renamed
+        // one's data out at once (0.6 to 3 ms at start), one onto a free name does not.
+        fs::remove(prev, ec);
         fs::rename(p, prev, ec);
     }
     m_file = std::fopen(path.c_str(), "wb");

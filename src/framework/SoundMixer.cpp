@@ -1,6 +1,6 @@
 #include "SoundMixer.h"
 
-#include "SharedLibrary.h"
+#include "engine/SharedLibrary.h"
 
 #include <dlfcn.h>
 
@@ -8,7 +8,6 @@ namespace ww {
 
 namespace {
 const MixerApi* g_mixer = nullptr;
-std::string g_mixerName;  // the name it was found under
 }  // namespace
 
 const std::vector<std::string>& DefaultMixerLibraries() {
@@ -29,14 +28,15 @@ const MixerApi* LoadMixer(const std::vector<std::string>&, std::string& why) {
 
 void PreloadMixerLibrary(const std::vector<std::string>&) {}
 #else
+namespace {
+LibraryTable<MixerApi>& Table() {
+    static LibraryTable<MixerApi> table;
+    return table;
+}
+}  // namespace
+
 const MixerApi* LoadMixer(const std::vector<std::string>& names, std::string& why) {
-    why.clear();
-    static MixerApi api;
-    for (const std::string& name : names) {
-        if (g_mixer && name == g_mixerName) return g_mixer;
-        SharedLibrary lib(name, why);
-        if (!lib) continue;
-        if (g_mixer) return g_mixer;  // the same mixer under another name; one table serves the process
+    const MixerApi* found = Table().Load(names, why, [](SharedLibrary& lib, MixerApi& api) {
         lib.Find(api.OpenAudio, "Mix_OpenAudio");
         lib.Find(api.CloseAudio, "Mix_CloseAudio");
         lib.Find(api.QuerySpec, "Mix_QuerySpec");
@@ -49,12 +49,9 @@ const MixerApi* LoadMixer(const std::vector<std::string>& names, std::string& wh
         lib.Find(api.FadeOutChannel, "Mix_FadeOutChannel");
         lib.Find(api.LoadWAV_RW, "Mix_LoadWAV_RW");
         lib.Find(api.FreeChunk, "Mix_FreeChunk");
-        if (!lib.Keep()) continue;
-        g_mixer = &api;
-        g_mixerName = name;
-        return g_mixer;
-    }
-    return nullptr;
+    });
+    if (found) g_mixer = found;
+    return found;
 }
 
 void PreloadMixerLibrary(const std::vector<std::string>& names) {

@@ -1,7 +1,7 @@
 #include "WebRequestWorker.h"
 
 #include "DurableFile.h"
-#include "SharedLibrary.h"
+#include "engine/SharedLibrary.h"
 
 #include <curl/curl.h>
 #include <fcntl.h>

@@ -14,6 +14,7 @@
 #include "host/HostService.h"
 #include "framework/SceneService.h"
 #include "uikit/UIComponents.h"
+#include "uikit/UIStage.h"
 #include "DemoScene.h"
 
 namespace ww {
@@ -28,6 +29,7 @@ GameApp::~GameApp() {
     m_framework.reset();
     m_engine.reset();
     AssetCache::CancelDecodeAhead();  // when no engine took it over
+    UIStage::CancelTextAhead();
     if (m_renderer) SDL_DestroyRenderer(m_renderer);
     if (m_surface) SDL_FreeSurface(m_surface);
     if (m_window) SDL_DestroyWindow(m_window);
@@ -51,6 +53,16 @@ static std::string DefaultAssetRoot() {
 constexpr const char* kLoadingViewArt[] = {"GameRes/Textures/UI/Loading/background.png",
                                            "GameRes/Textures/UI/Loading/logo.png"};
 
+// The loading view's texts (Scene/Launch.json): the title, the percentage's characters and the status line
+// (empty at first). Their fonts open and their glyphs rasterise on a worker while SDL and the engine start,
+// which also maps SDL_ttf; a text not in this list, or one that changed, loads when it is laid out.
+static const std::vector<UIStage::AheadText>& LoadingViewText() {
+    static const std::vector<UIStage::AheadText> texts{{136, U"Wickwater"}, {60, U"0123456789%"}, {40, U""}};
+    return texts;
+}
+// Its canvases match the width of a 1080 x 1920 design.
+constexpr float kLoadingViewDesignWidth = 1080;
+
 bool GameApp::Start() {
     m_assetRoot = m_options.assetRoot.empty() ? DefaultAssetRoot() : m_options.assetRoot;
     {
@@ -68,6 +80,8 @@ bool GameApp::Start() {
         return false;
     }
     m_sdlStarted = true;
+    // After SDL's start, which loads a library of its own: the worker's loading of SDL_ttf would hold it up.
+    UIStage::PrepareTextAhead(m_assetRoot, m_options.width / kLoadingViewDesignWidth, LoadingViewText());
 
     m_dataDir = m_options.dataDir;
     if (m_dataDir.empty()) {

@@ -4,7 +4,10 @@
 
 #include "UIFixture.h"
 #include "UIRenderFixture.h"
+#include "engine/Affine2.h"
 #include "engine/Camera.h"
+#include "engine/Texture.h"
+#include "uikit/UIDrawList.h"
 #include "uikit/Text.h"
 #include "uikit/WorldText.h"
 
@@ -127,6 +130,42 @@ TEST_F(UIRenderTest, WorldTextIsDrawnWhereTheCameraSeesIt) {
     tip->GetTransform().SetPosition({0, -3, 0});
     engine.Render();
     EXPECT_EQ(target.CountDiffering(around, 0x000000), 0) << "it follows its object";
+}
+
+}  // namespace
+}  // namespace ww::test
+
+namespace ww::test {
+namespace {
+
+// A picture without alpha is copied rather than blended when drawn unfaded; faded or tinted see-through
+// it must still blend, and the copy must give what blending gave.
+TEST(OpaquePictureTest, IsCopiedUnfadedAndBlendedWhenFaded) {
+    SoftwareTarget target(4, 4);
+    ASSERT_TRUE(target.renderer);
+    SDL_Texture* picture = SDL_CreateTexture(target.renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 4, 4);
+    ASSERT_TRUE(picture);
+    std::vector<uint32_t> grey(16, 0xFF646464u);  // opaque (100, 100, 100)
+    SDL_UpdateTexture(picture, nullptr, grey.data(), 16);
+    struct Case {
+        bool marked;
+        float alpha;
+        int red;  // the red channel drawn over a red screen
+    } cases[] = {{false, 1, 100}, {false, 0.5f, 177}, {true, 1, 100}, {true, 0.5f, 177}};  // marked stays
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.marked ? "marked opaque" : "unmarked") << ", alpha " << c.alpha);
+        if (c.marked) Texture::MarkOpaque(picture);
+        EXPECT_EQ(Texture::IsOpaque(picture), c.marked);
+        target.Clear(255, 0, 0);
+        UIDrawList list;
+        list.Begin(target.renderer);
+        list.SetElement(Affine2::Translation({0, 0}), 1);
+        list.Quad(picture, Rect{0, 0, 4, 4}, Rect{0, 0, 1, 1}, Color{1, 1, 1, c.alpha});
+        list.Flush();
+        EXPECT_NEAR(static_cast<int>(target.At(1, 1) & 255), c.red, 2);
+        EXPECT_NEAR(static_cast<int>(target.At(1, 1) >> 8 & 255), c.alpha == 1 ? 100 : 50, 2);
+    }
+    SDL_DestroyTexture(picture);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <png.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
@@ -11,12 +12,13 @@ namespace ww {
 namespace {
 
 // Finishes a read begun on image: the pixels straight into a new RGBA32 surface.
-SDL_Surface* FinishRead(png_image& image, const std::string& name, std::string& error) {
+SDL_Surface* FinishRead(png_image& image, const std::string& name, std::string& error, bool* opaque = nullptr) {
     if (PNG_IMAGE_FAILED(image)) {
         error = name + " is not a readable PNG: " + image.message;
         png_image_free(&image);
         return nullptr;
     }
+    if (opaque) *opaque = !(image.format & PNG_FORMAT_FLAG_ALPHA);
     image.format = PNG_FORMAT_RGBA;  // bytes R, G, B, A: SDL's RGBA32 on either byte order
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(image.width),
                                                     static_cast<int>(image.height), 32, SDL_PIXELFORMAT_RGBA32);
@@ -36,17 +38,120 @@ SDL_Surface* FinishRead(png_image& image, const std::string& name, std::string& 
     return s;
 }
 
+// The pictures the asset build writes (8-bit RGB or RGBA, not interlaced, no colour space of their own)
+// read without the zlib stream's Adler-32 check: a fifth of the decoding, and redundant, since every
+// chunk's CRC (over the same compressed bytes) is still checked. Anything else is left to the general
+// reader, whose colour handling this path would otherwise have to repeat.
+enum class Plain { Read, Failed, NotPlain };
+
+struct PlainRead {
+    const std::string* name = nullptr;
+    std::string* error = nullptr;
+    const uint8_t* bytes = nullptr;  // reading from memory
+    size_t size = 0, at = 0;
+    bool opaque = false;  // read: the file has no alpha
+};
+
+void PlainError(png_structp png, png_const_charp message) {
+    auto* r = static_cast<PlainRead*>(png_get_error_ptr(png));
+    *r->error = *r->name + " could not be decoded: " + message;
+    png_longjmp(png, 1);
+}
+
+void PlainWarning(png_structp, png_const_charp) {}  // as the general reader: the picture still comes
+
+void PlainFromMemory(png_structp png, png_bytep out, png_size_t n) {
+    auto* r = static_cast<PlainRead*>(png_get_io_ptr(png));
+    if (n > r->size - r->at) png_error(png, "the picture ends early");
+    std::memcpy(out, r->bytes + r->at, n);
+    r->at += n;
+}
+
+// Everything the jump may skip is plain data (no destructors): the surface and rows are freed below it.
+Plain ReadPlainPng(std::FILE* file, PlainRead& r, SDL_Surface*& out) {
+    out = nullptr;
+#if defined(PNG_SET_OPTION_SUPPORTED) && defined(PNG_IGNORE_ADLER32)
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &r, PlainError, PlainWarning);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        return Plain::NotPlain;
+    }
+    SDL_Surface* volatile surface = nullptr;
+    png_bytep* volatile rows = nullptr;
+    volatile Plain result = Plain::Failed;
+    if (setjmp(png_jmpbuf(png)) == 0) {
+        png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+        if (file)
+            png_init_io(png, file);
+        else
+            png_set_read_fn(png, &r, PlainFromMemory);
+        png_read_info(png, info);
+        int type = png_get_color_type(png, info);
+        bool plain = png_get_bit_depth(png, info) == 8 &&
+                     (type == PNG_COLOR_TYPE_RGB || type == PNG_COLOR_TYPE_RGB_ALPHA) &&
+                     png_get_interlace_type(png, info) == PNG_INTERLACE_NONE &&
+                     !png_get_valid(png, info, PNG_INFO_tRNS | PNG_INFO_gAMA | PNG_INFO_iCCP | PNG_INFO_cHRM);
+        int w = static_cast<int>(png_get_image_width(png, info)), h = static_cast<int>(png_get_image_height(png, info));
+        if (plain) surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+        if (!plain) {
+            result = Plain::NotPlain;
+        } else if (!surface) {
+            *r.error = *r.name + ": no memory for " + std::to_string(w) + " x " + std::to_string(h) +
+                       " pixels: " + SDL_GetError();
+        } else {
+            if (type == PNG_COLOR_TYPE_RGB) png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+            r.opaque = type == PNG_COLOR_TYPE_RGB;
+            png_read_update_info(png, info);
+            rows = static_cast<png_bytep*>(SDL_malloc(sizeof(png_bytep) * static_cast<size_t>(h)));
+            if (!rows) png_error(png, "no memory for the rows");
+            for (int y = 0; y < h; ++y)
+                rows[y] = static_cast<png_bytep>(surface->pixels) + static_cast<size_t>(y) * surface->pitch;
+            png_read_image(png, rows);
+            png_read_end(png, nullptr);
+            result = Plain::Read;
+        }
+    }
+    png_destroy_read_struct(&png, &info, nullptr);
+    SDL_free(rows);
+    if (result == Plain::Read)
+        out = surface;
+    else if (surface)
+        SDL_FreeSurface(surface);
+    return result;
+#else
+    (void)file, (void)r;
+    return Plain::NotPlain;
+#endif
+}
+
 }  // namespace
 
-SDL_Surface* LoadPng(const std::string& file, std::string& error) {
+SDL_Surface* LoadPng(const std::string& file, std::string& error, bool* opaque) {
+    if (std::FILE* in = std::fopen(file.c_str(), "rb")) {
+        PlainRead r{&file, &error};
+        SDL_Surface* s = nullptr;
+        Plain p = ReadPlainPng(in, r, s);
+        std::fclose(in);
+        if (opaque) *opaque = r.opaque;
+        if (p == Plain::Read) return s;
+        if (p == Plain::Failed) return nullptr;
+        error.clear();
+    }
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
     png_image_begin_read_from_file(&image, file.c_str());
-    return FinishRead(image, file, error);
+    return FinishRead(image, file, error, opaque);
 }
 
 SDL_Surface* DecodePng(const void* bytes, size_t size, const std::string& name, std::string& error) {
+    PlainRead r{&name, &error, static_cast<const uint8_t*>(bytes), size};
+    SDL_Surface* s = nullptr;
+    Plain p = ReadPlainPng(nullptr, r, s);
+    if (p == Plain::Read) return s;
+    if (p == Plain::Failed) return nullptr;
+    error.clear();
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;

@@ -11,6 +11,7 @@
 #include "render/UIAssets.h"
 #include "text/FontLibrary.h"
 #include "text/RichTextParser.h"
+#include "text/TextLayout.h"
 #include "uikit/Canvas.h"
 #include "uikit/VisibilityGroup.h"
 #include "uikit/FitToContent.h"
@@ -25,6 +26,16 @@
 #include "uikit/TextBase.h"
 
 namespace ww {
+
+void UIStage::PrepareTextAhead(const std::string& assetRoot, float uiScale, const std::vector<AheadText>& texts) {
+    std::vector<FontLibrary::AheadSize> sizes;
+    for (const AheadText& t : texts) sizes.push_back({TextPixelSize(t.fontSize, uiScale), t.chars});
+    FontLibrary::PrepareAhead(assetRoot, std::move(sizes));
+}
+
+void UIStage::CancelTextAhead() {
+    FontLibrary::CancelAhead();
+}
 
 UIStage::UIStage(Engine& engine) : m_engine(engine) {
     m_events = std::make_unique<PointerRouter>(*this);

@@ -2,6 +2,7 @@
 
 #include "engine/DrawLog.h"
 #include "engine/SdlBlend.h"
+#include "engine/Texture.h"
 
 #include <SDL.h>
 
@@ -164,8 +165,13 @@ void UIDrawList::Flush() {
     if (m_vertices.empty()) return;
     m_vertexTotal += m_vertices.size();
     if (m_renderer) {
+        SDL_BlendMode mode = ToSdl(m_blend);
+        // An opaque picture drawn unfaded covers what is below with its own pixels: a copy, not a blend.
+        if (mode == SDL_BLENDMODE_BLEND && Texture::IsOpaque(m_texture) &&
+            std::all_of(m_vertices.begin(), m_vertices.end(), [](const UIVertex& v) { return v.a == 255; }))
+            mode = SDL_BLENDMODE_NONE;
         if (m_texture) {
-            SDL_SetTextureBlendMode(m_texture, ToSdl(m_blend));
+            SDL_SetTextureBlendMode(m_texture, mode);
             SDL_SetTextureColorMod(m_texture, 255, 255, 255);
             SDL_SetTextureAlphaMod(m_texture, 255);
         } else {
@@ -175,7 +181,7 @@ void UIDrawList::Flush() {
                            static_cast<int>(m_vertices.size()), m_indices.data(),
                            static_cast<int>(m_indices.size()));
         if (DrawLog* log = DrawLog::Active())
-            log->Geometry(m_texture, ToSdl(m_blend), reinterpret_cast<const SDL_Vertex*>(m_vertices.data()),
+            log->Geometry(m_texture, mode, reinterpret_cast<const SDL_Vertex*>(m_vertices.data()),
                           m_vertices.size(), m_indices.data(), m_indices.size());
     }
     ++m_drawCalls;

@@ -1,5 +1,6 @@
 // Fonts opened through SDL_ttf at each pixel size asked for, and a cache of rasterised glyphs packed into
-// atlas textures, so a text that changes costs a layout, not a rasterisation.
+// atlas textures, so a text that changes costs a layout, not a rasterisation. The loading view's text can be
+// prepared on a worker before any engine exists (PrepareAhead).
 #pragma once
 
 #include <cstdint>
@@ -20,6 +21,7 @@ namespace ww {
 
 class Engine;
 class Texture;
+struct TtfApi;
 
 class FontLibrary {
 public:
@@ -49,6 +51,18 @@ public:
     const Glyph& GetGlyph(int fontId, int px, char32_t cp);
     float Kerning(int fontId, int px, char32_t prev, char32_t cp);
 
+    // The text of the first view, prepared while SDL and the engine start: SDL_ttf loaded and started, the
+    // first font of <assetRoot>/GameRes/Fonts (the default font) opened at each size and the characters
+    // rasterised, on a worker thread (on the caller's where there are none). The first library that asks
+    // for a font takes it all over and waits for it then; a size or character it was not asked for still
+    // loads on demand. CancelAhead drops it when no library took it over. Main thread only.
+    struct AheadSize {
+        int px = 0;
+        std::u32string chars;
+    };
+    static void PrepareAhead(const std::string& assetRoot, std::vector<AheadSize> sizes);
+    static void CancelAhead();
+
     size_t GlyphCount() const { return m_glyphs.size(); }
     size_t PageCount() const { return m_pages.size(); }
 
@@ -61,8 +75,23 @@ private:
     struct Page {
         std::unique_ptr<Texture> owner;
         SDL_Texture* texture = nullptr;
+        int size = 0;  // pixels square
         int shelfY = 0, shelfH = 0, penX = 0;
     };
+    // A glyph's outline and bitmap, before it reaches a page.
+    struct Raster {
+        bool provided = false;
+        float advance = 0;
+        int width = 0, height = 0;     // the bitmap; pixels hold it inside its padding
+        std::vector<uint32_t> pixels;  // RGBA, empty for blank glyphs
+    };
+    struct Ahead;
+    static std::unique_ptr<Ahead>& PendingAhead();
+    static std::string FirstFontIn(const std::string& assetRoot);
+    static Metrics ReadMetrics(const TtfApi& ttf, TTF_Font* font, int px);
+    static void Rasterise(const TtfApi& ttf, TTF_Font* font, char32_t cp, bool bitmap, Raster& out);
+    void Start();
+    void TakeAhead();
     bool Pack(int w, int h, Page*& page, int& x, int& y);
 
     Engine& m_engine;
@@ -73,7 +102,9 @@ private:
     std::vector<Page> m_pages;
     std::unordered_map<uint64_t, Glyph> m_glyphs;
     std::unordered_map<uint64_t, Metrics> m_metrics;
-    std::vector<uint32_t> m_scratch;  // one glyph with its padding, on its way to a page
+    std::unordered_map<uint64_t, Raster> m_ready;  // rasterised ahead, not on a page yet
+    const TtfApi* m_ttf = nullptr;
+    bool m_startTried = false;
     bool m_ttfStarted = false;
 };
 

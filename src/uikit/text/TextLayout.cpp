@@ -25,11 +25,11 @@ struct Line {
     float width = 0, ascent = 0, height = 0, top = 0;
 };
 
-int PixelSize(float size, float scale) {
+}  // namespace
+
+int TextPixelSize(float size, float scale) {
     return std::max(1, static_cast<int>(std::lround(size * scale)));
 }
-
-}  // namespace
 
 TextLayoutResult LayoutText(FontLibrary& fonts, const std::vector<TextRun>& runs, size_t sourceLength,
                             const TextLayoutInput& in) {
@@ -44,7 +44,7 @@ TextLayoutResult LayoutText(FontLibrary& fonts, const std::vector<TextRun>& runs
     }
     int basePx = 0;
     for (const TextRun& r : runs) {
-        int px = PixelSize(r.size, in.scale);
+        int px = TextPixelSize(r.size, in.scale);
         if (!basePx) basePx = px;
         if (r.kind == TextRun::Kind::LineBreak) {
             Item it;
@@ -78,7 +78,7 @@ TextLayoutResult LayoutText(FontLibrary& fonts, const std::vector<TextRun>& runs
             }
         }
     }
-    if (!basePx) basePx = PixelSize(36, in.scale);
+    if (!basePx) basePx = TextPixelSize(36, in.scale);
 
     // Greedy line breaking; a break opportunity is after a space and on either side of an ideograph.
     std::vector<Line> lines;

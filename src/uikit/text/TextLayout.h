@@ -51,6 +51,9 @@ struct TextLayoutResult {
     bool truncated = false;
 };
 
+// The pixel size a text of a design font size is rasterised at on a canvas of this scale.
+int TextPixelSize(float size, float scale);
+
 TextLayoutResult LayoutText(FontLibrary& fonts, const std::vector<TextRun>& runs, size_t sourceLength,
                             const TextLayoutInput& in);
 
