@@ -19,6 +19,14 @@ void MeshBatch::Flush() {
         m_indices.clear();
         return;
     }
+    const SDL_FRect area = DrawArea(m_renderer);
+    if (!InsideArea(m_vertices.data(), m_vertices.size(), area)) {
+        ClipToArea(m_vertices, m_indices, area);
+        if (m_indices.empty()) {
+            m_vertices.clear();
+            return;
+        }
+    }
     SDL_Texture* tex = m_texture ? m_texture->Handle() : nullptr;
     if (tex)
         SDL_SetTextureBlendMode(tex, ToSdlBlend(m_blend));

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/Material.h"
+#include "engine/ScreenClip.h"
 
 namespace ww {
 
@@ -18,13 +19,10 @@ public:
 
     // Flushes first when the texture or blend mode changes.
     void SetState(const Texture* texture, BlendMode blend);
-    // Texture coordinates are kept inside 0..1: SDL refuses a whole call for one coordinate a rounding
-    // error outside, and every picture in the batch would be missing from the frame.
     int AddVertex(const SDL_Vertex& v) {
         m_vertices.push_back(v);
         SDL_FPoint& uv = m_vertices.back().tex_coord;
-        uv.x = uv.x < 0 ? 0 : (uv.x > 1 ? 1 : uv.x);
-        uv.y = uv.y < 0 ? 0 : (uv.y > 1 ? 1 : uv.y);
+        uv = {UnitCoord(uv.x), UnitCoord(uv.y)};
         return static_cast<int>(m_vertices.size()) - 1;
     }
     void AddIndex(int i) { m_indices.push_back(i); }

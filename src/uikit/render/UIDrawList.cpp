@@ -1,6 +1,7 @@
 #include "uikit/UIDrawList.h"
 
 #include "engine/DrawLog.h"
+#include "engine/ScreenClip.h"
 #include "engine/SdlBlend.h"
 #include "engine/Texture.h"
 
@@ -78,8 +79,7 @@ UIVertex UIDrawList::Make(Vec2 local, Vec2 uv, Color c) const {
     v.g = c.G8();
     v.b = c.B8();
     v.a = Color::To8(c.a * m_alpha);
-    // SDL refuses a whole call for one coordinate outside 0..1 (a rounding error in a tiled or filled image).
-    v.uv = {std::clamp(uv.x, 0.0f, 1.0f), std::clamp(uv.y, 0.0f, 1.0f)};
+    v.uv = {UnitCoord(uv.x), UnitCoord(uv.y)};
     return v;
 }
 
@@ -177,12 +177,28 @@ void UIDrawList::Flush() {
         } else {
             SDL_SetRenderDrawBlendMode(m_renderer, ToSdl(m_blend));
         }
-        SDL_RenderGeometry(m_renderer, m_texture, reinterpret_cast<const SDL_Vertex*>(m_vertices.data()),
-                           static_cast<int>(m_vertices.size()), m_indices.data(),
-                           static_cast<int>(m_indices.size()));
-        if (DrawLog* log = DrawLog::Active())
-            log->Geometry(m_texture, mode, reinterpret_cast<const SDL_Vertex*>(m_vertices.data()),
-                          m_vertices.size(), m_indices.data(), m_indices.size());
+        const SDL_Vertex* vertices = reinterpret_cast<const SDL_Vertex*>(m_vertices.data());
+        size_t vertexCount = m_vertices.size();
+        const int* indices = m_indices.data();
+        size_t indexCount = m_indices.size();
+        const SDL_FRect area = DrawArea(m_renderer);
+        if (!InsideArea(vertices, vertexCount, area)) {
+            static thread_local std::vector<SDL_Vertex> cutVertices;
+            static thread_local std::vector<int> cutIndices;
+            cutVertices.assign(vertices, vertices + vertexCount);
+            cutIndices.assign(m_indices.begin(), m_indices.end());
+            ClipToArea(cutVertices, cutIndices, area);
+            vertices = cutVertices.data();
+            vertexCount = cutVertices.size();
+            indices = cutIndices.data();
+            indexCount = cutIndices.size();
+        }
+        if (indexCount > 0) {
+            SDL_RenderGeometry(m_renderer, m_texture, vertices, static_cast<int>(vertexCount), indices,
+                               static_cast<int>(indexCount));
+            if (DrawLog* log = DrawLog::Active())
+                log->Geometry(m_texture, mode, vertices, vertexCount, indices, indexCount);
+        }
     }
     ++m_drawCalls;
     m_vertices.clear();

@@ -117,6 +117,22 @@ TEST_F(OffscreenRenderTest, TiledStripOfOddSizedTilesIsDrawnAllAlong) {
     EXPECT_TRUE(Is(At(45, 60), 0, 0, 255));
 }
 
+// SDL's software renderer crashes on a triangle with a corner some hundred thousand pixels away and scales a
+// picture that crosses the screen's edge into a scratch surface as large as the picture: pictures of absurd
+// size (a broken prefab, a body flung far away) are cut to the screen first and still show what they cover.
+TEST_F(OffscreenRenderTest, HugePicturesAreCutToTheScreenAndStillCoverIt) {
+    for (float turn : {0.0f, 30.0f}) {
+        SCOPED_TRACE(turn);
+        auto* r = Sprite("red.png", {0, 0});
+        r->GetTransform().SetLocalScale({1e6f, 1e6f, 1});  // 16 million pixels square
+        r->GetTransform().SetEulerAngles({0, 0, turn});
+        Draw();
+        for (auto [x, y] : {std::pair{0, 0}, {89, 0}, {45, 80}, {0, 159}, {89, 159}})
+            EXPECT_TRUE(Is(At(x, y), 255, 0, 0)) << x << ", " << y;
+        engine->DestroyNow(r->GetNode());
+    }
+}
+
 TEST_F(OffscreenRenderTest, HigherOrderDrawsOnTopAndColourTints) {
     Sprite("green.png", {0, 0}, 1);
     auto* red = Sprite("red.png", {0.5f, 0}, 0);
