@@ -113,8 +113,9 @@ std::optional<TapPlan> TapPlan::FromHintText(std::string_view text, const std::s
             return std::nullopt;
         }
         if (!plan.taps.empty() && time < plan.taps.back().time) {
-            error = at + " goes back in time (" + std::to_string(time) + " s after " +
-                    std::to_string(plan.taps.back().time) + " s)";
+            char buf[96];
+            std::snprintf(buf, sizeof buf, " goes back in time (%.2f s after %.2f s)", time, plan.taps.back().time);
+            error = at + buf;
             return std::nullopt;
         }
         plan.taps.push_back({step["name"].get<std::string>(), time});

@@ -372,6 +372,7 @@ int main(int argc, char** argv) {
         }
         std::filesystem::remove_all(base);
     }
+    std::string overview;
     for (int id : ids) {
         const LevelDeclaration declared = declarations.Of(id);
         QualityMeasure m = MeasureLevel(lab, id, declared, quality);
@@ -388,8 +389,10 @@ int main(int argc, char** argv) {
             ++failed;
             if (mode == Mode::Quality) std::printf("level %d: FAILED %s\n", id, failures.front().rule.c_str());
         }
+        if (mode == Mode::Quality) overview += QualityRow(m, declared, failures) + "\n";
         std::fflush(stdout);
     }
+    if (mode == Mode::Quality && ids.size() > 1) std::printf("\n%s\n%s", QualityRowHeader().c_str(), overview.c_str());
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::printf("%zu levels checked, %d failed (%ld trials in %.1f s)\n", ids.size(), failed, lab.Trials(), seconds);
     if (lab.ReusedWorlds())

@@ -102,7 +102,10 @@ LevelReplayResult ReplayLevel(int subLevelId, const LevelReplayOptions& options)
     out.ran = true;
     const double limit = game->CountdownLength() + options.extraSeconds;
     Camera* camera = app.GetEngine().GetRender().MainCamera();
-    bool ended = RunUntil(app, dt, 1e9, [&] {
+    // Frames are bounded too: a step whose target cannot be tapped would leave the game paused, the level
+    // clock standing still.
+    std::string stuck;
+    bool ended = RunUntil(app, dt, limit + 30, [&] {
         if (Procedures()->Current() != game) return true;
         LevelConfigs* level = game->Level();
         if (game->IsGameOver()) {
@@ -120,11 +123,16 @@ LevelReplayResult ReplayLevel(int subLevelId, const LevelReplayOptions& options)
             if (hint->CurrentTargetPosition(world)) {
                 Vec3 s = camera->WorldToScreen(world);
                 if (hint->ClickTarget({s.x, s.y})) out.tapped.push_back(name);
+                else {
+                    stuck = "step " + std::to_string(out.tapped.size() + 1) + " (" + name + ") cannot be tapped where the hand points";
+                    return true;
+                }
             }
         }
         return false;
     });
-    if (!ended) out.error = "the replay did not end";
+    if (!stuck.empty()) out.error = stuck;
+    else if (!ended) out.error = "the replay did not end";
     LevelConfigs* level = game->Level();
     if (!game->IsGameOver() && level) out.levelClock = level->RealTime();
     return out;
