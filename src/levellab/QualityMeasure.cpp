@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "levellab/LevelDeclarations.h"
+#include "levellab/QualityRules.h"
 
 namespace ww {
 
@@ -98,6 +99,7 @@ QualityMeasure MeasureLevel(LevelLab& lab, int id, const LevelDeclaration& decla
     m.solution = *hint;
 
     Rect figure;
+    const double coveredShare = FindQualityRule("not-under-figure") ? FindQualityRule("not-under-figure")->threshold : 0.5;
     const Rect small = lab.PlayableView(540, 960), tall = lab.PlayableView(1080, 2400);
     for (const PieceInfo& info : lab.Pieces(&figure)) {
         PieceMeasure p;
@@ -107,27 +109,30 @@ QualityMeasure MeasureLevel(LevelLab& lab, int id, const LevelDeclaration& decla
         if (info.shown) {
             p.inViewSmall = Inside(info.bounds, small);
             p.inViewTall = Inside(info.bounds, tall);
-            p.underFigure = Overlaps(info.bounds, figure, 0.5);
+            p.underFigure = Overlaps(info.bounds, figure, coveredShare);
         }
         m.pieces.push_back(p);
     }
 
     m.solutionRun = lab.Play(m.solution);
     m.noTap = lab.Play({});
+    const double allAt = QualityTrialNumber("all-at-once-loses"), singleAt = QualityTrialNumber("no-single-wins"),
+                 pairAt = QualityTrialNumber("pairs-lose"), decoyAt = QualityTrialNumber("decoy"),
+                 jitter = QualityTrialNumber("jitter"), late = QualityTrialNumber("late-start");
     // Pieces that appear later cannot be tapped at the start: they take no part in these.
     std::vector<PieceMeasure*> shown;
     for (PieceMeasure& p : m.pieces)
         if (p.info.shown) shown.push_back(&p);
     TapPlan all;
-    for (const PieceMeasure* p : shown) all.taps.push_back({p->info.name, o.tapTime});
+    for (const PieceMeasure* p : shown) all.taps.push_back({p->info.name, allAt});
     m.allAtOnce = lab.Play(all);
-    for (PieceMeasure* p : shown) p->singleWins = lab.Play(TapPlan{{{p->info.name, o.tapTime}}}).won;
+    for (PieceMeasure* p : shown) p->singleWins = lab.Play(TapPlan{{{p->info.name, singleAt}}}).won;
     if (o.set != TrialSet::Reduced) {
         m.pairsMeasured = true;
         for (size_t a = 0; a < shown.size(); ++a)
             for (size_t b = a + 1; b < shown.size(); ++b)
                 m.pairs.emplace_back(shown[a]->info.name + "+" + shown[b]->info.name,
-                                     lab.Play(TapPlan{{{shown[a]->info.name, o.tapTime}, {shown[b]->info.name, o.tapTime}}}));
+                                     lab.Play(TapPlan{{{shown[a]->info.name, pairAt}, {shown[b]->info.name, pairAt}}}));
     }
     // What follows asks how the recorded solution fares; it means nothing when the solution loses.
     if (!m.solutionRun.won) return m;
@@ -136,7 +141,7 @@ QualityMeasure MeasureLevel(LevelLab& lab, int id, const LevelDeclaration& decla
         for (PieceMeasure& p : m.pieces) {
             if (p.usedBySolution || !p.info.shown) continue;
             TapPlan plan = m.solution;
-            plan.taps.insert(plan.taps.begin(), {p.info.name, o.tapTime});
+            plan.taps.insert(plan.taps.begin(), {p.info.name, decoyAt});
             p.decoy = !lab.Play(plan).won;
         }
     }
@@ -144,7 +149,7 @@ QualityMeasure MeasureLevel(LevelLab& lab, int id, const LevelDeclaration& decla
     Offsets offsets(o.seed * 0x9e3779b97f4a7c15ull + static_cast<uint64_t>(id));
     for (int i = 0; i < jitterRuns; ++i) {
         TapPlan plan = m.solution;
-        for (PlannedTap& t : plan.taps) t.time = std::max(0.0, t.time + offsets.Next() * o.jitter);
+        for (PlannedTap& t : plan.taps) t.time = std::max(0.0, t.time + offsets.Next() * jitter);
         ++m.jitterRuns;
         m.jitterWins += lab.Play(plan).won ? 1 : 0;
     }
@@ -157,7 +162,7 @@ QualityMeasure MeasureLevel(LevelLab& lab, int id, const LevelDeclaration& decla
             m.windows.push_back(w);
         }
     }
-    m.lateBy = declared.cycle > 0 ? declared.cycle : o.lateStart;
+    m.lateBy = declared.cycle > 0 ? declared.cycle : late;
     m.lateStart = lab.Play(m.solution.Shifted(m.lateBy));
     return m;
 }

@@ -21,9 +21,8 @@ enum class TrialSet {
 struct QualityOptions {
     TrialSet set = TrialSet::Fast;
     int jitterTrials = -1;         // -1: by the set
-    double tapTime = 0.5;          // the moment of the single, pair, all-at-once and decoy taps
-    double jitter = 0.25;          // the largest offset of a jittered tap
-    double lateStart = 3;          // seconds late, unless the level declares a cycle
+    // The moments of the single, pair, all-at-once and decoy taps, the largest jitter and the late start
+    // are the trial numbers of their rules (QualityRules.cpp), next to the thresholds.
     double windowStep = 0.05;      // precision of a tap's window
     double windowReach = 2;        // how far a window is searched on each side of the recorded time
     uint64_t seed = 1;             // of the jittered offsets (mixed with the level id)

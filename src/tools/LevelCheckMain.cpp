@@ -36,6 +36,7 @@ const char* kUsage =
     "       level-check [OPTIONS] --try ID \"Name@1.20,Other@3.5\"\n"
     "       level-check [OPTIONS] --scan ID NAME FROM TO STEP [\"Other@3.5,...\"]\n"
     "       level-check [OPTIONS] --pieces ID\n"
+    "       level-check --rules\n"
     "\n"
     "  (no command)   replays each level's hint at frame lengths 1/30, 1/60 and 1/120 s and checks the\n"
     "                 quality rules on a fast set of trials; exit code 1 when a level that is not declared\n"
@@ -47,6 +48,7 @@ const char* kUsage =
     "  --scan         plays NAME at every time from FROM to TO in steps of STEP seconds with the other\n"
     "                 taps of the plan where they are, and prints W (won) or . (lost) per time\n"
     "  --pieces       lists the removable pieces (path, world position, size) and the recorded hint\n"
+    "  --rules        lists the quality rules with their thresholds and trial numbers\n"
     "\n"
     "options:\n"
     "  --frame F      frame length in seconds, or 1/N (default 1/60); the level clock is exact at any\n"
@@ -183,6 +185,11 @@ int main(int argc, char** argv) {
         };
         if (a == "--help" || a == "-h") {
             std::printf("%s", kUsage);
+            return 0;
+        } else if (a == "--rules") {
+            std::printf("%-18s %9s %6s  %s\n", "rule", "threshold", "trial", "a level passes when");
+            for (const QualityRule& r : QualityRules())
+                std::printf("%-18s %9g %6g  %s\n", r.name, r.threshold, r.trial, r.says);
             return 0;
         } else if (a == "--quality") {
             mode = Mode::Quality;
