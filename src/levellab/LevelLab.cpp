@@ -33,6 +33,8 @@
 #include "level/mechanisms/Ragdoll.h"
 #include "shell/GameApp.h"
 #include "ui/CameraScreenFitter.h"
+#include "uikit/UITransform.h"
+#include "level/GameUIForm.h"
 
 namespace ww {
 
@@ -193,6 +195,15 @@ bool LevelLab::Open(int id, std::string& error) {
     if (Camera* camera = m_app->GetEngine().GetRender().MainCamera()) {
         Vec3 p = camera->GetNode()->GetTransform().Position();
         m_cameraCenter = {p.x, p.y};
+        // The HUD's top bar as drawn: its lower edge in world units below the view's top. UI and world
+        // art keep 100 design pixels to the unit on every screen, so it is the same at every size.
+        Node* bar = game->HUD() ? game->HUD()->GetNode()->Find("TopBar") : nullptr;
+        UITransform* rect = bar ? bar->Get<UITransform>() : nullptr;
+        if (rect && camera->PixelsPerUnit() > 0) {
+            Rect r = rect->ScreenRect();
+            double units = (r.y + r.height) / camera->PixelsPerUnit();
+            if (units > 0 && units < 19.2) m_hudTop = units;
+        }
     }
     // The game's own gate stops the physics at the end of the countdown; ours also stops it in the step
     // that reaches the next planned tap, so the tap is made in exactly that situation.
@@ -386,7 +397,7 @@ std::optional<TapPlan> LevelLab::Hint(std::string& error) {
 Rect LevelLab::PlayableView(int screenWidth, int screenHeight) const {
     const float halfHeight = CameraScreenFitter::HalfHeightFor(5.4f, 9.6f, screenWidth, screenHeight);
     const float halfWidth = halfHeight * static_cast<float>(screenWidth) / static_cast<float>(screenHeight);
-    const float top = m_cameraCenter.y + halfHeight - static_cast<float>(HudTopUnits);
+    const float top = m_cameraCenter.y + halfHeight - static_cast<float>(m_hudTop);
     return {m_cameraCenter.x - halfWidth, m_cameraCenter.y - halfHeight, 2 * halfWidth, top - (m_cameraCenter.y - halfHeight)};
 }
 

@@ -92,7 +92,9 @@ public:
     // copy of the level); such a trial may differ from the same plan played in a new game.
     long ReusedWorlds() const { return m_reusedWorlds; }
 
-    static constexpr double HudTopUnits = 2.3;  // the HUD's top bar, in world units from the view's top
+    // The HUD's top bar: world units from the view's top that it covers (measured from the open HUD;
+    // 2.3 until then).
+    double HudTop() const { return m_hudTop; }
 
 private:
     bool Start(std::string& error);
@@ -108,6 +110,7 @@ private:
     long m_trials = 0;
     long m_reusedWorlds = 0;
     Vec2 m_cameraCenter{0, 0};
+    double m_hudTop = 2.3;
     // The plan being played, read by the physics-step gate.
     std::vector<PlannedTap> m_taps;
     size_t m_nextTap = 0;

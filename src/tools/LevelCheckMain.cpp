@@ -257,6 +257,11 @@ int main(int argc, char** argv) {
                 std::printf("  %-28s at (%6.2f, %6.2f), %.2f x %.2f%s\n", p.name.c_str(), p.position.x, p.position.y,
                             p.bounds.width, p.bounds.height, p.shown ? "" : " (inactive at the start: appears later)");
             std::printf("  figure bounds (%.2f, %.2f) to (%.2f, %.2f)\n", figure.x, figure.y, figure.XMax(), figure.YMax());
+            for (auto [w, h] : {std::pair{540, 960}, std::pair{1080, 2400}}) {
+                Rect v = lab.PlayableView(w, h);
+                std::printf("  in view at %d x %d: (%.2f, %.2f) to (%.2f, %.2f), the HUD's bar above\n", w, h, v.x, v.y,
+                            v.XMax(), v.YMax());
+            }
             auto hint = lab.Hint(error);
             std::printf("hint: %s\n", hint ? hint->ToText().c_str() : error.c_str());
             return 0;

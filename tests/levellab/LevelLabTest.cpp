@@ -117,12 +117,14 @@ TEST(LevelLabTest, TheViewLeavesOutTheHudBar) {
     LevelLab lab(Options());
     std::string error;
     ASSERT_TRUE(lab.Open(1, error)) << error;
+    // The HUD's top bar as the game draws it: about 2.3 units.
+    EXPECT_NEAR(lab.HudTop(), 2.3, 0.3);
     Rect small = lab.PlayableView(540, 960);
     EXPECT_NEAR(small.width, 10.8f, 1e-4);
-    EXPECT_NEAR(small.height, 19.2f - LevelLab::HudTopUnits, 1e-4);
+    EXPECT_NEAR(small.height, 19.2f - lab.HudTop(), 1e-4);
     Rect tall = lab.PlayableView(1080, 2400);  // taller: the whole width, more above and below
     EXPECT_NEAR(tall.width, 10.8f, 1e-4);
-    EXPECT_NEAR(tall.height, 24.0f - LevelLab::HudTopUnits, 1e-4);
+    EXPECT_NEAR(tall.height, 24.0f - lab.HudTop(), 1e-4);
 }
 
 }  // namespace
