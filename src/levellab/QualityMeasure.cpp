@@ -126,7 +126,11 @@ QualityMeasure MeasureLevel(LevelLab& lab, int id, const LevelDeclaration& decla
     TapPlan all;
     for (const PieceMeasure* p : shown) all.taps.push_back({p->info.name, allAt});
     m.allAtOnce = lab.Play(all);
-    for (PieceMeasure* p : shown) p->singleWins = lab.Play(TapPlan{{{p->info.name, singleAt}}}).won;
+    for (PieceMeasure* p : shown) {
+        TrialResult r = lab.Play(TapPlan{{{p->info.name, singleAt}}});
+        p->singleWins = r.won;
+        p->tapProblem = r.taps.empty() ? "not made" : r.taps.front().problem;
+    }
     if (o.set != TrialSet::Reduced) {
         m.pairsMeasured = true;
         for (size_t a = 0; a < shown.size(); ++a)
@@ -142,7 +146,12 @@ QualityMeasure MeasureLevel(LevelLab& lab, int id, const LevelDeclaration& decla
             if (p.usedBySolution || !p.info.shown) continue;
             TapPlan plan = m.solution;
             plan.taps.insert(plan.taps.begin(), {p.info.name, decoyAt});
-            p.decoy = !lab.Play(plan).won;
+            TrialResult r = lab.Play(plan);
+            // Only a tap that removed the piece itself tells whether the piece is a decoy.
+            bool removed = std::any_of(r.taps.begin(), r.taps.end(), [&](const TapOutcome& t) {
+                return t.name == p.info.name && t.time == decoyAt && t.Hit();
+            });
+            p.decoy = removed && !r.won;
         }
     }
     int jitterRuns = o.jitterTrials >= 0 ? o.jitterTrials : o.set == TrialSet::Full ? 40 : o.set == TrialSet::Fast ? 12 : 3;

@@ -117,6 +117,14 @@ const std::vector<QualityRule>& QualityRules() {
              if (out.empty()) return std::nullopt;
              return List(out) + " out of view";
          }},
+        {"tappable", "every piece shown at the start is removed by a tap on its pivot (where the hint hand points) at this moment", 0, 0.5,
+         [](const QualityMeasure& m, const LevelDeclaration&, const QualityRule&) -> Result {
+             std::vector<std::string> out;
+             for (const PieceMeasure& p : m.pieces)
+                 if (p.singleWins && !p.tapProblem.empty()) out.push_back(p.info.name + " (" + p.tapProblem + ")");
+             if (out.empty()) return std::nullopt;
+             return "a tap does not remove " + List(out);
+         }},
         {"not-under-figure", "no removable piece lies under the figure at the start by this share of its bounds or more", 0.5, 0,
          [](const QualityMeasure& m, const LevelDeclaration&, const QualityRule&) -> Result {
              std::vector<std::string> out;

@@ -278,6 +278,8 @@ int main(int argc, char** argv) {
             auto p = PlanArg(args[5]);
             if (!p) return 2;
             others = *p;
+            // The swept piece's own tap in the plan is the one that moves.
+            std::erase_if(others.taps, [&](const PlannedTap& t) { return t.name == args[1]; });
         }
         std::printf("level %d, %s from %.2f to %.2f s by %.2f%s%s:\n", id, args[1].c_str(), from, to, step,
                     others.Empty() ? "" : " with ", others.ToText().c_str());
