@@ -42,24 +42,6 @@ bool ToMenu(GameApp& app, float dt) {
 
 }  // namespace
 
-std::vector<int> LevelsWithAssets(const AppOptions& options, std::string& error) {
-    std::vector<int> ids;
-    GameApp app(options);
-    if (!app.Start() || !ToMenu(app, 1.0f / 60)) {
-        error = "the game did not start";
-        return ids;
-    }
-    const auto* table = ServiceHub::DataTable()->GetDataTable<SubLevelTable>();
-    ResourceService* resources = ServiceHub::Resource();
-    if (!table || !resources) {
-        error = "SubLevelTable is not loaded";
-        return ids;
-    }
-    for (const SubLevelTable* row : table->GetAllDataRows())
-        if (resources->HasAsset(PathUtil::GetEntityPath("Levels/" + row->SceneName()))) ids.push_back(row->Id());
-    return ids;
-}
-
 LevelReplayResult ReplayLevel(int subLevelId, const LevelReplayOptions& options) {
     LevelReplayResult out;
     const float dt = options.frameTime;

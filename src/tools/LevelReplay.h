@@ -28,8 +28,6 @@ struct LevelReplayOptions {
     double extraSeconds = 5;   // level time played past the time limit before giving up
 };
 
-// Sub-level ids whose level asset exists, in table order (needs a started game).
-std::vector<int> LevelsWithAssets(const AppOptions& app, std::string& error);
 LevelReplayResult ReplayLevel(int subLevelId, const LevelReplayOptions& options);
 
 }  // namespace ww
