@@ -17,6 +17,7 @@
 #include "data/SubLevelTable.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
+#include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/RenderSystem.h"
@@ -27,7 +28,9 @@
 #include "framework/EntityService.h"
 #include "framework/ProcedureMachine.h"
 #include "framework/ResourceService.h"
+#include "framework/SettingsStore.h"
 #include "level/GameProcedure.h"
+#include "level/HintProcedure.h"
 #include "level/LevelConfigs.h"
 #include "level/mechanisms/PhysicsTarget.h"
 #include "level/mechanisms/Ragdoll.h"
@@ -124,9 +127,14 @@ bool LevelLab::Start(std::string& error) {
     }
     // Thousands of trials would print every tap; problems still show.
     m_app->GetEngine().GetLog().SetStderr(true, LogLevel::Warning);
+    auto settingsAtStart = std::make_shared<std::map<std::string, Variable, std::less<>>>();
     for (int i = 0; i < kMaxWaitFrames; ++i) {
         ProcedureMachine* p = ServiceHub::Procedure();
-        if (p && std::string_view(p->CurrentName()) == "MainMenuProcedure") return true;
+        if (p && std::string_view(p->CurrentName()) == "MainMenuProcedure") {
+            if (SettingsStore* settings = ServiceHub::Setting()) *settingsAtStart = settings->Values().All();
+            m_settings = settingsAtStart;
+            return true;
+        }
         Frame(1.0f / 60);
     }
     error = "the game did not reach the menu";
@@ -169,6 +177,11 @@ void LevelLab::PlaceOf(int id, int& mainLevel, int& index) {
 bool LevelLab::Open(int id, std::string& error) {
     if (!Start(error)) return false;
     GameProcedure* game = Game();
+    if (game && game->IsHint() && game->CurLvId() == id) {
+        m_id = id;
+        if (!LeaveReplay(error)) return false;
+        game = Game();
+    }
     if (!game || game->CurLvId() != id) {
         ProcedureMachine* p = ServiceHub::Procedure();
         DataTableService* tables = ServiceHub::DataTable();
@@ -205,6 +218,11 @@ bool LevelLab::Open(int id, std::string& error) {
             if (units > 0 && units < 19.2) m_hudTop = units;
         }
     }
+    SetGate();
+    return true;
+}
+
+void LevelLab::SetGate() {
     // The game's own gate stops the physics at the end of the countdown; ours also stops it in the step
     // that reaches the next planned tap, so the tap is made in exactly that situation.
     m_app->GetEngine().SetStepGate([this] {
@@ -217,7 +235,6 @@ bool LevelLab::Open(int id, std::string& error) {
         return !(g->CountdownStarted() && !g->IsGameOver() && m_clockStarted &&
                  now - m_clockStart >= g->CountdownLength());
     });
-    return true;
 }
 
 float LevelLab::LimitTime() const {
@@ -230,7 +247,47 @@ float LevelLab::FullStarRange() const {
     return g ? g->FullStarRange() : 0;
 }
 
+void LevelLab::ClearLevel() {
+    // The old copy (and any effect it left) goes first, in a frame of no time, so that the new copy is
+    // built into an empty physics world started afresh: it then plays exactly as in a new game.
+    if (EntityService* entity = ServiceHub::Entity()) entity->HideAllLoadedEntities();
+    Frame(0);
+    if (!m_app->GetEngine().GetPhysics().StartAfresh()) ++m_reusedWorlds;
+    // And as a player's first attempt: what an attempt keeps (a key picked up is not shown again) is
+    // forgotten.
+    if (SettingsStore* settings = ServiceHub::Setting(); settings && settings->Values().All() != *m_settings) {
+        settings->RemoveAll();
+        for (const auto& [name, value] : *m_settings) settings->SetValue(name, value);
+    }
+}
+
+void LevelLab::Touch(Vec2 screen, float dt) {
+    Input& input = m_app->GetEngine().GetInput();
+    input.InjectPointer(screen, true);
+    Frame(dt);
+    input.InjectPointer(screen, false);
+    Frame(dt);
+}
+
+bool LevelLab::LeaveReplay(std::string& error) {
+    GameProcedure* game = Game();
+    if (!game || !game->IsHint()) return true;
+    if (BaseService* base = ServiceHub::Base(); base && base->IsGamePaused()) base->ResumeGame();
+    ServiceHub::Procedure()->ChangeProcedure<GameProcedure>();
+    for (int i = 0; i < kMaxWaitFrames; ++i) {
+        game = Game();
+        if (game && !game->IsHint() && game->CurLvId() == m_id && game->IsLoadedLevel() && game->HUD()) {
+            SetGate();
+            return true;
+        }
+        Frame(m_options.frameTime);
+    }
+    error = "level " + std::to_string(m_id) + " did not come back from its hint replay (see the log)";
+    return false;
+}
+
 bool LevelLab::Reload(std::string& error) {
+    if (!LeaveReplay(error)) return false;
     GameProcedure* game = Game();
     if (!game || m_id == 0 || game->CurLvId() != m_id) {
         error = "no level is open";
@@ -238,11 +295,7 @@ bool LevelLab::Reload(std::string& error) {
     }
     if (BaseService* base = ServiceHub::Base(); base && base->IsGamePaused()) base->ResumeGame();
     m_playing = false;
-    // The old copy (and any effect it left) goes first, in a frame of no time, so that the new copy is
-    // built into an empty physics world started afresh: it then plays exactly as in a new game.
-    if (EntityService* entity = ServiceHub::Entity()) entity->HideAllLoadedEntities();
-    Frame(0);
-    if (!m_app->GetEngine().GetPhysics().StartAfresh()) ++m_reusedWorlds;
+    ClearLevel();
     game->LoadLevel(m_id);
     for (int i = 0; i < kMaxWaitFrames; ++i) {
         if (Game() != game) break;
@@ -278,10 +331,7 @@ void LevelLab::Tap(const PlannedTap& tap, TrialResult& out) {
             size_t before = game->RecordedSteps().size();
             // The player's tap: pressed and released in two frames of no time, so the physics stands
             // where the step gate stopped it.
-            engine.GetInput().InjectPointer(screen, true);
-            Frame(0);
-            engine.GetInput().InjectPointer(screen, false);
-            Frame(0);
+            Touch(screen, 0);
             if (game->RecordedSteps().size() > before) t.removed = game->RecordedSteps().back().name;
             if (!first) t.problem = "nothing to tap there";
             else if (first != own) t.problem = t.removed.empty() ? "covered" : "hit " + t.removed;
@@ -347,6 +397,87 @@ TrialResult LevelLab::Play(const TapPlan& plan) {
     for (; m_nextTap < m_taps.size(); ++m_nextTap)
         out.taps.push_back({m_taps[m_nextTap].name, m_taps[m_nextTap].time, {}, "not made (the level had ended)"});
     m_playing = false;
+    return out;
+}
+
+TrialResult LevelLab::ReplayHint(float frameTime) {
+    TrialResult out;
+    const float dt = frameTime > 0 ? frameTime : 1.0f / 60;
+    if (!LeaveReplay(out.error)) return out;
+    GameProcedure* game = Game();
+    if (!game || m_id == 0 || game->CurLvId() != m_id) {
+        out.error = "no level is open";
+        return out;
+    }
+    ++m_trials;
+    m_playing = false;
+    ClearLevel();
+    game->EnterHintProcedure();
+    HintProcedure* hint = nullptr;
+    int i = 0;
+    for (; i < kMaxWaitFrames; ++i) {
+        hint = dynamic_cast<HintProcedure*>(Game());
+        if (hint && hint->CurLvId() == m_id && hint->IsLoadedLevel() && hint->HUD() && hint->HintStepLoadOver()) break;
+        Frame(dt);
+    }
+    if (i == kMaxWaitFrames) {
+        out.error = "the hint replay of level " + std::to_string(m_id) + " did not start (see the log)";
+        return out;
+    }
+    if (hint->Steps().empty()) {
+        out.error = "the hint file of level " + std::to_string(m_id) + " is missing, broken or has no steps (see the log)";
+        return out;
+    }
+    Engine& engine = m_app->GetEngine();
+    const double limit = hint->Steps().back().time + hint->CountdownLength() + m_options.extraSeconds;
+    // Paused frames (the game waiting for the finger) do not move the clock: two per step, bounded.
+    const long maxFrames = static_cast<long>((limit + 1) / std::min<double>(dt, 0.02) * 2) + 4 * hint->Steps().size() + 1000;
+    for (long frame = 0; frame < maxFrames; ++frame) {
+        if (Game() != hint) {
+            out.error = "the replay left the level (see the log)";
+            return out;
+        }
+        LevelConfigs* level = hint->Level();
+        if (!level) {
+            out.error = "the level is gone during the replay";
+            return out;
+        }
+        if (hint->IsGameOver()) {
+            out.won = hint->IsWon();
+            out.timedOut = hint->IsTimedOut();
+            out.stars = hint->StarCount();
+            out.seconds = hint->CountdownLength() - hint->CountdownLeft();
+            out.endTime = level->RealTime();
+            return out;
+        }
+        if (level->RealTime() > limit) {
+            out.limited = true;
+            out.endTime = level->RealTime();
+            return out;
+        }
+        Vec3 world;
+        Camera* camera = engine.GetRender().MainCamera();
+        if (hint->Waiting() && camera && hint->CurrentTargetPosition(world)) {
+            const HintStep step = *hint->CurrentStep();
+            const int index = hint->CurStepIndex();
+            Vec3 s = camera->WorldToScreen(world);
+            TapOutcome t{step.name, level->RealTime(), {}, {}};
+            if (ServiceHub::IsPointerOverUIObject({s.x, s.y})) t.problem = "under the HUD";
+            else {
+                Touch({s.x, s.y}, dt);
+                if (hint->CurStepIndex() > index) t.removed = step.name;
+                else t.problem = "not taken where the hand points";
+            }
+            out.taps.push_back(t);
+            if (!t.Hit()) {
+                out.error = "step " + std::to_string(index + 1) + " (" + step.name + ") cannot be tapped: " + t.problem;
+                return out;
+            }
+            continue;
+        }
+        Frame(dt);
+    }
+    out.error = "the hint replay did not end";
     return out;
 }
 

@@ -6,12 +6,14 @@
 // length. Nothing is drawn; a trial stops as soon as the level is won or lost, or its time is over.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/Math.h"
+#include "framework/Variable.h"
 #include "levellab/TapPlan.h"
 #include "shell/AppOptions.h"
 
@@ -67,6 +69,7 @@ public:
     // Starts the game (once) and enters sub level `id`. False with error set when it cannot.
     bool Open(int id, std::string& error);
     int Current() const { return m_id; }
+    float FrameTime() const { return m_options.frameTime; }
 
     // Sub-level ids whose level asset exists, in table order (starts the game).
     std::vector<int> Levels(std::string& error);
@@ -78,6 +81,11 @@ public:
 
     // Plays the open level once from a fresh copy.
     TrialResult Play(const TapPlan& plan);
+    // The game's own hint replay of the open level (the hint procedure reading the hint file, the hand
+    // pointing, the game waiting), a fresh copy at this frame length, with a finger tapping where the
+    // hand points. Each tap's name is the step's; a step whose target cannot be tapped ends the replay
+    // with that tap's problem.
+    TrialResult ReplayHint(float frameTime);
     // The removable pieces of a fresh copy of the open level, in tree order (inactive ones too), and the
     // figure's bounds.
     std::vector<PieceInfo> Pieces(Rect* figureBounds = nullptr);
@@ -99,7 +107,14 @@ public:
 private:
     bool Start(std::string& error);
     bool Reload(std::string& error);
+    // The old copy and its effects gone in a frame of no time, the physics world started afresh.
+    void ClearLevel();
+    // A press and a release where the finger is, in two frames of the given length.
+    void Touch(Vec2 screen, float dt);
+    // Back to a plain attempt at the open level after a hint replay.
+    bool LeaveReplay(std::string& error);
     void Frame(float dt);
+    void SetGate();
     void Tap(const PlannedTap& tap, TrialResult& out);
     GameProcedure* Game() const;
 
@@ -111,6 +126,9 @@ private:
     long m_reusedWorlds = 0;
     Vec2 m_cameraCenter{0, 0};
     double m_hudTop = 2.3;
+    // The player's settings as the game started: every trial starts from them.
+    std::shared_ptr<const std::map<std::string, Variable, std::less<>>> m_settings =
+        std::make_shared<std::map<std::string, Variable, std::less<>>>();
     // The plan being played, read by the physics-step gate.
     std::vector<PlannedTap> m_taps;
     size_t m_nextTap = 0;

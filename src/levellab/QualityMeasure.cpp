@@ -115,6 +115,7 @@ QualityMeasure MeasureLevel(LevelLab& lab, int id, const LevelDeclaration& decla
     }
 
     m.solutionRun = lab.Play(m.solution);
+    m.replay = lab.ReplayHint(lab.FrameTime());
     m.noTap = lab.Play({});
     const double allAt = QualityTrialNumber("all-at-once-loses"), singleAt = QualityTrialNumber("no-single-wins"),
                  pairAt = QualityTrialNumber("pairs-lose"), decoyAt = QualityTrialNumber("decoy"),

@@ -55,6 +55,7 @@ struct QualityMeasure {
     TapPlan solution;
     std::vector<PieceMeasure> pieces;
     TrialResult solutionRun, noTap;
+    std::optional<TrialResult> replay;  // the game's own hint replay at the lab's frame length
     std::optional<TrialResult> allAtOnce;
     std::vector<std::pair<std::string, TrialResult>> pairs;  // "A+B"
     bool pairsMeasured = false;

@@ -75,6 +75,7 @@ std::string QualityTable(const QualityMeasure& m, const LevelDeclaration& d, con
                     p.info.position.y, p.info.bounds.width, p.info.bounds.height, view,
                     !p.info.shown ? "-" : p.underFigure ? "UNDER" : "clear", single.c_str(), decoy.c_str());
     }
+    if (m.replay) s += "  hint replay   " + m.replay->Summary() + "\n";
     s += "  no tap        " + m.noTap.Summary() + "\n";
     if (m.allAtOnce) s += "  all at once   " + m.allAtOnce->Summary() + "\n";
     if (m.pairsMeasured) {

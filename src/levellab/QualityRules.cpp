@@ -1,5 +1,6 @@
 #include "levellab/QualityRules.h"
 
+#include <cmath>
 #include <cstdio>
 
 namespace ww {
@@ -44,6 +45,17 @@ const std::vector<QualityRule>& QualityRules() {
                  return m.solutionRun.Summary() + (missed.empty() ? "" : "; " + List(missed));
              if (!missed.empty()) return "won, but " + List(missed);
              return std::nullopt;
+         }},
+        {"plays-as-replay", "the hint played as taps ends as the game's own hint replay does (won, stars, moment)", 0, 0,
+         [](const QualityMeasure& m, const LevelDeclaration&, const QualityRule&) -> Result {
+             if (!m.replay || !m.error.empty()) return std::nullopt;
+             const TrialResult& r = *m.replay;
+             if (!r.error.empty()) return "the hint replay: " + r.error;
+             if (r.won == m.solutionRun.won && r.stars == m.solutionRun.stars &&
+                 std::abs(r.endTime - m.solutionRun.endTime) < 1e-6)
+                 return std::nullopt;
+             return "the hint replay " + r.Summary() + Fmt(" at %.2f s, ", r.endTime) + "the taps " +
+                    m.solutionRun.Summary() + Fmt(" at %.2f s", m.solutionRun.endTime);
          }},
         {"no-tap-loses", "(after level 3) left alone the level loses", 0, 0,
          [](const QualityMeasure& m, const LevelDeclaration&, const QualityRule&) -> Result {

@@ -15,7 +15,6 @@
 #include <string>
 #include <unistd.h>
 
-#include "LevelReplay.h"
 #include "levellab/LevelDeclarations.h"
 #include "levellab/LevelLab.h"
 #include "levellab/QualityMeasure.h"
@@ -96,45 +95,42 @@ std::string Join(const std::vector<std::string>& v) {
     return s;
 }
 
-// The hint replays of the game itself, each in a fresh copy of the game: empty when they pass.
-std::string ReplayChecks(const AppOptions& app, const std::string& base, int id, int& run, std::string& line) {
-    auto fresh = [&] {
-        AppOptions o = app;
-        o.dataDir = base + "/run" + std::to_string(run++);
-        std::filesystem::create_directories(o.dataDir);
-        return o;
-    };
+// The game's own hint replay at three frame lengths (won, with the same stars and taps at each) and a run
+// without a tap (lost): empty when they pass, else what went wrong. `line` tells the 1/60 s replay.
+std::string ReplayChecks(LevelLab& lab, int id, std::string& line) {
+    std::string error;
+    if (!lab.Open(id, error)) return error;
     const float frames[] = {1.0f / 30, 1.0f / 60, 1.0f / 120};
+    auto names = [](const TrialResult& r) {
+        std::vector<std::string> v;
+        for (const TapOutcome& t : r.taps)
+            if (t.Hit()) v.push_back(t.name);
+        return v;
+    };
     std::string problem;
-    LevelReplayResult first;
+    TrialResult first, sixty;
     for (size_t i = 0; i < 3 && problem.empty(); ++i) {
-        LevelReplayOptions o;
-        o.app = fresh();
-        o.frameTime = frames[i];
-        LevelReplayResult r = ReplayLevel(id, o);
+        TrialResult r = lab.ReplayHint(frames[i]);
         std::string at = " at 1/" + std::to_string(static_cast<int>(1 / frames[i] + 0.5f)) + " s";
-        if (!r.error.empty()) problem = r.error;
-        else if (r.tapped.empty()) problem = "the replay tapped nothing";
+        if (!r.error.empty()) problem = r.error + at;
+        else if (r.taps.empty()) problem = "the replay tapped nothing";
         else if (!r.won)
             problem = std::string(r.timedOut ? "the replay timed out" : "the replay did not win") + at +
-                      " after tapping " + Join(r.tapped) + " (" + std::to_string(r.tapped.size()) + " of " +
-                      std::to_string(r.hintSteps) + " steps)";
-        else if (i > 0 && (r.stars != first.stars || r.tapped != first.tapped))
-            problem = at.substr(1) + " it got " + std::to_string(r.stars) + " stars tapping " + Join(r.tapped) +
-                      ", at 1/30 s " + std::to_string(first.stars) + " stars tapping " + Join(first.tapped);
+                      " after tapping " + Join(names(r));
+        else if (i > 0 && (r.stars != first.stars || names(r) != names(first)))
+            problem = at.substr(1) + " it got " + std::to_string(r.stars) + " stars tapping " + Join(names(r)) +
+                      ", at 1/30 s " + std::to_string(first.stars) + " stars tapping " + Join(names(first));
         if (i == 0) first = r;
+        if (i == 1) sixty = r;
     }
     if (problem.empty()) {
-        LevelReplayOptions o;
-        o.app = fresh();
-        o.useHint = false;
-        LevelReplayResult idle = ReplayLevel(id, o);
+        TrialResult idle = lab.Play({});
         if (!idle.error.empty()) problem = "no-tap run: " + idle.error;
         else if (idle.won) problem = "the level is won without any tap";
     }
     char buf[256];
-    std::snprintf(buf, sizeof buf, "win, %d stars, %.2f s, %zu taps (%s)", first.stars, first.seconds,
-                  first.tapped.size(), Join(first.tapped).c_str());
+    std::snprintf(buf, sizeof buf, "win, %d stars, %.2f s, %zu taps (%s)", sixty.stars, sixty.seconds,
+                  sixty.taps.size(), Join(names(sixty)).c_str());
     line = buf;
     return problem;
 }
@@ -334,17 +330,8 @@ int main(int argc, char** argv) {
         }
         ids.push_back(id);
     }
-    // The game's services are one per process: the replays, each in a new copy of the game, all run
-    // before the lab starts its own.
     const bool replays = mode == Mode::Check && replay;
-    if (ids.empty()) {
-        if (replays) {
-            LevelLab probe(labOptions);
-            ids = probe.Levels(error);
-        } else {
-            ids = lab.Levels(error);
-        }
-    }
+    if (ids.empty()) ids = lab.Levels(error);
     if (ids.empty()) {
         std::fprintf(stderr, "level-check: no level to check%s%s\n", error.empty() ? "" : ": ", error.c_str());
         return 1;
@@ -358,37 +345,18 @@ int main(int argc, char** argv) {
         }
 
     const auto started = std::chrono::steady_clock::now();
-    if (replays) {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "level-check-XXXXXX").string();
-        char* dir = mkdtemp(tmpl.data());
-        if (!dir) {
-            std::fprintf(stderr, "level-check: no temporary folder\n");
-            return 2;
-        }
-        std::string base = dir;
-        int run = 0;
-        AppOptions o = app;
-        o.headless = true;
-        o.drawFrames = false;
-        if (!o.seedSet) {
-            o.seed = 1;
-            o.seedSet = true;
-        }
-        for (int id : ids) {
+    std::string overview;
+    for (int id : ids) {
+        const LevelDeclaration declared = declarations.Of(id);
+        if (replays) {
             std::string line;
-            std::string problem = ReplayChecks(o, base, id, run, line);
+            std::string problem = ReplayChecks(lab, id, line);
             if (problem.empty()) std::printf("level %d: replay: %s\n", id, line.c_str());
             else {
                 ++failed;
                 std::printf("level %d: FAILED replay: %s\n", id, problem.c_str());
             }
-            std::fflush(stdout);
         }
-        std::filesystem::remove_all(base);
-    }
-    std::string overview;
-    for (int id : ids) {
-        const LevelDeclaration declared = declarations.Of(id);
         QualityMeasure m = MeasureLevel(lab, id, declared, quality);
         std::vector<RuleFailure> failures = CheckQualityRules(m, declared);
         if (mode == Mode::Quality) {

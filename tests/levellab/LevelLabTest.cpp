@@ -56,6 +56,27 @@ TEST(LevelLabTest, PlaysPlansInOneGameTheSameEveryTime) {
     EXPECT_EQ(lab.ReusedWorlds(), 0);
 }
 
+TEST(LevelLabTest, AHintPlayedAsAPlanEndsAsTheGamesOwnReplay) {
+    // 2-4 holds a key: picked up in one trial it must still be there in the next.
+    LevelLab lab(Options());
+    std::string error;
+    for (int id : {3, 16}) {
+        ASSERT_TRUE(lab.Open(id, error)) << error;
+        auto hint = lab.Hint(error);
+        ASSERT_TRUE(hint) << error;
+        for (int round = 0; round < 2; ++round) {
+            TrialResult plan = lab.Play(*hint);
+            TrialResult replay = lab.ReplayHint(1.0f / 60);
+            ASSERT_TRUE(replay.error.empty()) << replay.error;
+            EXPECT_TRUE(plan.won && replay.won) << id;
+            EXPECT_EQ(plan.stars, replay.stars) << id;
+            EXPECT_DOUBLE_EQ(plan.endTime, replay.endTime) << "level " << id << " round " << round;
+            ASSERT_EQ(replay.taps.size(), hint->taps.size());
+            EXPECT_TRUE(replay.AllHit());
+        }
+    }
+}
+
 TEST(LevelLabTest, RecordsTapsThatCannotBeMade) {
     LevelLab lab(Options());
     std::string error;
