@@ -347,6 +347,12 @@ void LevelLab::Tap(const PlannedTap& tap, TrialResult& out) {
 
 TrialResult LevelLab::Play(const TapPlan& plan) {
     TrialResult out;
+    for (const PlannedTap& t : plan.taps)
+        if (!(t.time >= 0 && t.time <= TapPlan::MaxSeconds)) {
+            out.error = "the tap on " + t.name + " is not between 0 and " +
+                        std::to_string(static_cast<int>(TapPlan::MaxSeconds)) + " s";
+            return out;
+        }
     if (!Reload(out.error)) return out;
     ++m_trials;
     GameProcedure* game = Game();
@@ -429,7 +435,9 @@ TrialResult LevelLab::ReplayHint(float frameTime) {
         return out;
     }
     Engine& engine = m_app->GetEngine();
-    const double limit = hint->Steps().back().time + hint->CountdownLength() + m_options.extraSeconds;
+    double last = 0;
+    for (const HintStep& step : hint->Steps()) last = std::max(last, std::isfinite(step.time) ? step.time : 0.0);
+    const double limit = std::min(last, TapPlan::MaxSeconds) + hint->CountdownLength() + m_options.extraSeconds;
     // Paused frames (the game waiting for the finger) do not move the clock: two per step, bounded.
     const long maxFrames = static_cast<long>((limit + 1) / std::min<double>(dt, 0.02) * 2) + 4 * hint->Steps().size() + 1000;
     for (long frame = 0; frame < maxFrames; ++frame) {
