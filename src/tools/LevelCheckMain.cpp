@@ -51,7 +51,8 @@ const char* kUsage =
     "\n"
     "options:\n"
     "  --frame F      frame length in seconds, or 1/N (default 1/60); the level clock is exact at any\n"
-    "  --set S        trials of the quality rules: fast (default), full or reduced (for slow builds)\n"
+    "  --set S        trials of the quality rules: fast (the default), full (the default of --quality)\n"
+    "                 or reduced (for slow builds)\n"
     "  --no-replay    skip the hint replays at three frame lengths (quality rules only)\n"
     "  --declarations-only   only read the declarations and check them (at most ten intro levels)\n"
     "  --declarations FILE   the levels' declarations (default: tests/levels/level-quality.txt)\n"
@@ -167,6 +168,7 @@ int main(int argc, char** argv) {
     LevelLabOptions labOptions;
     bool replay = true;
     bool declarationsOnly = false;
+    bool setGiven = false;
     std::string declarationsFile = WW_LEVEL_DECLARATIONS;
     std::vector<std::string> args;
     const auto& rest = app.rest;
@@ -189,7 +191,7 @@ int main(int argc, char** argv) {
             return 0;
         } else if (a == "--quality") {
             mode = Mode::Quality;
-            quality.set = TrialSet::Full;
+            if (!setGiven) quality.set = TrialSet::Full;
         } else if (a == "--try") mode = Mode::Try;
         else if (a == "--scan") mode = Mode::Scan;
         else if (a == "--pieces") mode = Mode::Pieces;
@@ -204,6 +206,7 @@ int main(int argc, char** argv) {
         } else if (a == "--set") {
             const std::string* v = value("fast, full or reduced");
             if (!v) return 2;
+            setGiven = true;
             if (*v == "fast") quality.set = TrialSet::Fast;
             else if (*v == "full") quality.set = TrialSet::Full;
             else if (*v == "reduced") quality.set = TrialSet::Reduced;
