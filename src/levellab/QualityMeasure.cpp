@@ -48,29 +48,21 @@ TapPlan With(const TapPlan& plan, size_t index, double time) {
 }
 
 // How far the tap `index` can move towards `direction` (-1 earlier, +1 later) from its recorded time and
-// still win, in steps: walked step by step (full), or bisected (fast), up to the reach.
-double Reach(LevelLab& lab, const TapPlan& plan, size_t index, int direction, const QualityOptions& o, bool walk) {
+// still win, walked step by step up to the reach: the first losing step ends the window, so a window is
+// one contiguous range around the recorded time.
+double Reach(LevelLab& lab, const TapPlan& plan, size_t index, int direction, double step, double reach) {
     const double t = plan.taps[index].time;
-    double reach = o.windowReach;
     if (direction < 0) reach = std::min(reach, t);  // no tap before the level starts
-    auto wins = [&](double offset) { return lab.Play(With(plan, index, t + direction * offset)).won; };
     if (reach <= 0) return 0;
-    if (walk) {
-        double good = 0;
-        for (int i = 1; i * o.windowStep <= reach + 1e-9; ++i) {
-            if (!wins(i * o.windowStep)) break;
-            good = i * o.windowStep;
-        }
-        if (good + o.windowStep > reach && good < reach && wins(reach)) good = reach;
-        return good;
+    auto wins = [&](double offset) { return lab.Play(With(plan, index, t + direction * offset)).won; };
+    double good = 0;
+    for (int i = 1; i * step <= reach + 1e-9; ++i) {
+        if (!wins(i * step)) return good;
+        good = i * step;
     }
-    if (wins(reach)) return reach;
-    double lo = 0, hi = reach;
-    while (hi - lo > o.windowStep + 1e-9) {
-        double mid = (lo + hi) / 2;
-        (wins(mid) ? lo : hi) = mid;
-    }
-    return lo;
+    // The level's start may lie between two steps.
+    if (good < reach - 1e-9 && wins(reach)) good = reach;
+    return good;
 }
 
 }  // namespace
@@ -166,9 +158,11 @@ QualityMeasure MeasureLevel(LevelLab& lab, int id, const LevelDeclaration& decla
     if (o.set != TrialSet::Reduced) {
         for (size_t i = 0; i < m.solution.taps.size(); ++i) {
             TapWindow w{m.solution.taps[i].name, m.solution.taps[i].time, 0, 0, true};
-            const bool walk = o.set == TrialSet::Full;
-            w.from = w.time - Reach(lab, m.solution, i, -1, o, walk);
-            w.to = w.time + Reach(lab, m.solution, i, +1, o, walk);
+            // The fast set walks twice the step up to half the reach: enough to judge the rules.
+            const bool full = o.set == TrialSet::Full;
+            const double step = full ? o.windowStep : 2 * o.windowStep, reach = full ? o.windowReach : o.windowReach / 2;
+            w.from = w.time - Reach(lab, m.solution, i, -1, step, reach);
+            w.to = w.time + Reach(lab, m.solution, i, +1, step, reach);
             m.windows.push_back(w);
         }
     }

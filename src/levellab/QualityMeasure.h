@@ -14,7 +14,7 @@ namespace ww {
 // How many trials a measurement takes.
 enum class TrialSet {
     Full,    // the designers' report: 40 jittered runs, windows scanned step by step
-    Fast,    // the test suite: 12 jittered runs, windows by bisection
+    Fast,    // the test suite: 12 jittered runs, windows walked in double steps up to half the reach
     Reduced  // slow builds (sanitizers): the solution, no tap, all at once, singles, 3 jittered runs
 };
 
@@ -23,8 +23,8 @@ struct QualityOptions {
     int jitterTrials = -1;         // -1: by the set
     // The moments of the single, pair, all-at-once and decoy taps, the largest jitter and the late start
     // are the trial numbers of their rules (QualityRules.cpp), next to the thresholds.
-    double windowStep = 0.05;      // precision of a tap's window
-    double windowReach = 2;        // how far a window is searched on each side of the recorded time
+    double windowStep = 0.05;      // precision of a tap's window (the fast set: twice this)
+    double windowReach = 2;        // how far a window is searched on each side (the fast set: half this)
     uint64_t seed = 1;             // of the jittered offsets (mixed with the level id)
 };
 
