@@ -91,6 +91,10 @@ LevelLab::~LevelLab() {
     }
 }
 
+bool LevelLab::Stopped() const {
+    return m_app && m_app->QuitRequested();
+}
+
 GameProcedure* LevelLab::Game() const {
     ProcedureMachine* p = ServiceHub::Procedure();
     return p ? dynamic_cast<GameProcedure*>(p->Current()) : nullptr;
@@ -128,7 +132,7 @@ bool LevelLab::Start(std::string& error) {
     // Thousands of trials would print every tap; problems still show.
     m_app->GetEngine().GetLog().SetStderr(true, LogLevel::Warning);
     auto settingsAtStart = std::make_shared<std::map<std::string, Variable, std::less<>>>();
-    for (int i = 0; i < kMaxWaitFrames; ++i) {
+    for (int i = 0; i < kMaxWaitFrames && !Stopped(); ++i) {
         ProcedureMachine* p = ServiceHub::Procedure();
         if (p && std::string_view(p->CurrentName()) == "MainMenuProcedure") {
             if (SettingsStore* settings = ServiceHub::Setting()) *settingsAtStart = settings->Values().All();
@@ -196,10 +200,10 @@ bool LevelLab::Open(int id, std::string& error) {
         p->SetString("NextScene", "Game");
         p->ChangeProcedure<ChangeSceneProcedure>();
         int i = 0;
-        for (; i < kMaxWaitFrames && !((game = Game()) && game->CurLvId() == id && game->IsLoadedLevel() && game->HUD());
+        for (; i < kMaxWaitFrames && !Stopped() && !((game = Game()) && game->CurLvId() == id && game->IsLoadedLevel() && game->HUD());
              ++i)
             Frame(m_options.frameTime);
-        if (i == kMaxWaitFrames) {
+        if (i == kMaxWaitFrames || Stopped()) {
             error = "level " + std::to_string(id) + " did not load (see the log)";
             return false;
         }
@@ -274,7 +278,7 @@ bool LevelLab::LeaveReplay(std::string& error) {
     if (!game || !game->IsHint()) return true;
     if (BaseService* base = ServiceHub::Base(); base && base->IsGamePaused()) base->ResumeGame();
     ServiceHub::Procedure()->ChangeProcedure<GameProcedure>();
-    for (int i = 0; i < kMaxWaitFrames; ++i) {
+    for (int i = 0; i < kMaxWaitFrames && !Stopped(); ++i) {
         game = Game();
         if (game && !game->IsHint() && game->CurLvId() == m_id && game->IsLoadedLevel() && game->HUD()) {
             SetGate();
@@ -297,7 +301,7 @@ bool LevelLab::Reload(std::string& error) {
     m_playing = false;
     ClearLevel();
     game->LoadLevel(m_id);
-    for (int i = 0; i < kMaxWaitFrames; ++i) {
+    for (int i = 0; i < kMaxWaitFrames && !Stopped(); ++i) {
         if (Game() != game) break;
         if (game->IsLoadedLevel() && game->Level()) return true;
         Frame(m_options.frameTime);
@@ -368,7 +372,7 @@ TrialResult LevelLab::Play(const TapPlan& plan) {
     // the loop; the margin covers frames shorter than a physics step.
     const long maxFrames = static_cast<long>((limit + 1) / std::min<double>(dt, 0.02) * 2) + 1000;
     bool decided = false;
-    for (long frame = 0; frame < maxFrames; ++frame) {
+    for (long frame = 0; frame < maxFrames && !Stopped(); ++frame) {
         if (Game() != game) {
             out.error = "the level was left during the trial (see the log)";
             break;
@@ -398,7 +402,7 @@ TrialResult LevelLab::Play(const TapPlan& plan) {
         }
         Frame(dt);
     }
-    if (!decided && out.error.empty()) out.error = "the trial did not end";
+    if (!decided && out.error.empty()) out.error = Stopped() ? "stopped" : "the trial did not end";
     // Taps the trial never reached (the level ended first) are listed as not made.
     for (; m_nextTap < m_taps.size(); ++m_nextTap)
         out.taps.push_back({m_taps[m_nextTap].name, m_taps[m_nextTap].time, {}, "not made (the level had ended)"});
@@ -421,12 +425,12 @@ TrialResult LevelLab::ReplayHint(float frameTime) {
     game->EnterHintProcedure();
     HintProcedure* hint = nullptr;
     int i = 0;
-    for (; i < kMaxWaitFrames; ++i) {
+    for (; i < kMaxWaitFrames && !Stopped(); ++i) {
         hint = dynamic_cast<HintProcedure*>(Game());
         if (hint && hint->CurLvId() == m_id && hint->IsLoadedLevel() && hint->HUD() && hint->HintStepLoadOver()) break;
         Frame(dt);
     }
-    if (i == kMaxWaitFrames) {
+    if (i == kMaxWaitFrames || Stopped()) {
         out.error = "the hint replay of level " + std::to_string(m_id) + " did not start (see the log)";
         return out;
     }
@@ -440,7 +444,7 @@ TrialResult LevelLab::ReplayHint(float frameTime) {
     const double limit = std::min(last, TapPlan::MaxSeconds) + hint->CountdownLength() + m_options.extraSeconds;
     // Paused frames (the game waiting for the finger) do not move the clock: two per step, bounded.
     const long maxFrames = static_cast<long>((limit + 1) / std::min<double>(dt, 0.02) * 2) + 4 * hint->Steps().size() + 1000;
-    for (long frame = 0; frame < maxFrames; ++frame) {
+    for (long frame = 0; frame < maxFrames && !Stopped(); ++frame) {
         if (Game() != hint) {
             out.error = "the replay left the level (see the log)";
             return out;
@@ -485,7 +489,7 @@ TrialResult LevelLab::ReplayHint(float frameTime) {
         }
         Frame(dt);
     }
-    out.error = "the hint replay did not end";
+    out.error = Stopped() ? "stopped" : "the hint replay did not end";
     return out;
 }
 

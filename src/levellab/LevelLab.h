@@ -94,6 +94,10 @@ public:
     // The world rectangle a player sees at a screen size, less the HUD's top bar.
     Rect PlayableView(int screenWidth, int screenHeight) const;
 
+    // The game was asked to quit (a window closed, a stop signal): every loop of the lab ends at once and
+    // what it was doing reports "stopped".
+    bool Stopped() const;
+
     // Trials played since the lab was made.
     long Trials() const { return m_trials; }
     // Trials whose physics world could not be started afresh (something with physics outlived the old

@@ -350,6 +350,7 @@ int main(int argc, char** argv) {
     const auto started = std::chrono::steady_clock::now();
     std::string overview;
     for (int id : ids) {
+        if (lab.Stopped()) break;  // asked to quit: no more levels
         const LevelDeclaration declared = declarations.Of(id);
         if (replays) {
             std::string line;
@@ -378,6 +379,10 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
     }
     if (mode == Mode::Quality && ids.size() > 1) std::printf("\n%s\n%s", QualityRowHeader().c_str(), overview.c_str());
+    if (lab.Stopped()) {
+        std::printf("level-check: stopped\n");
+        return 1;
+    }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::printf("%zu levels checked, %d failed (%ld trials in %.1f s)\n", ids.size(), failed, lab.Trials(), seconds);
     if (lab.ReusedWorlds())
