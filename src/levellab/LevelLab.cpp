@@ -34,6 +34,7 @@
 #include "level/LevelConfigs.h"
 #include "level/mechanisms/PhysicsTarget.h"
 #include "level/mechanisms/Ragdoll.h"
+#include "level/mechanisms/TBoxKey.h"
 #include "shell/GameApp.h"
 #include "ui/CameraScreenFitter.h"
 #include "uikit/UITransform.h"
@@ -515,6 +516,14 @@ std::vector<PieceInfo> LevelLab::Pieces(Rect* figureBounds) {
         if (Ragdoll* figure = level->ragdoll.Get()) *figureBounds = CollidersOf(figure->GetNode(), true);
     }
     return out;
+}
+
+bool LevelLab::ShowsKey() {
+    std::string error;
+    if (!Reload(error)) return false;
+    LevelConfigs* level = Game()->Level();
+    TBoxKey* key = level ? level->tboxKey.Get() : nullptr;
+    return key && key->GetNode()->IsActiveInTree();
 }
 
 std::optional<TapPlan> LevelLab::Hint(std::string& error) {

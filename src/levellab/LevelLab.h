@@ -89,6 +89,8 @@ public:
     // The removable pieces of a fresh copy of the open level, in tree order (inactive ones too), and the
     // figure's bounds.
     std::vector<PieceInfo> Pieces(Rect* figureBounds = nullptr);
+    // A fresh copy of the open level shows a treasure-chest key (one a player has not picked up yet).
+    bool ShowsKey();
     // The hint file of the open level read as a plan; null with error naming the file and step.
     std::optional<TapPlan> Hint(std::string& error);
     // The world rectangle a player sees at a screen size, less the HUD's top bar.
