@@ -67,6 +67,26 @@ Rect CollidersOf(const Node* node, bool subtree) {
     return r;
 }
 
+// The share of a piece's own shapes that the figure's shapes cover, sampled on a grid over its bounds:
+// only points inside the piece count, and each is covered when a solid part of the figure holds it.
+double ShareUnder(const Node* piece, const Rect& bounds, const std::vector<Collider*>& figure) {
+    constexpr int kColumns = 12, kRows = 6;
+    std::vector<Collider*> own;
+    piece->GetAll(own);
+    int inside = 0, covered = 0;
+    for (int i = 0; i < kColumns; ++i)
+        for (int j = 0; j < kRows; ++j) {
+            Vec2 q{bounds.x + bounds.width * (i + 0.5f) / kColumns, bounds.y + bounds.height * (j + 0.5f) / kRows};
+            if (std::none_of(own.begin(), own.end(), [&](Collider* c) { return c->Enabled() && c->OverlapPoint(q); }))
+                continue;
+            ++inside;
+            if (std::any_of(figure.begin(), figure.end(),
+                            [&](Collider* c) { return c->Enabled() && !c->IsTrigger() && c->OverlapPoint(q); }))
+                ++covered;
+        }
+    return inside ? static_cast<double>(covered) / inside : 0;
+}
+
 }  // namespace
 
 bool TrialResult::AllHit() const {
@@ -500,7 +520,12 @@ std::vector<PieceInfo> LevelLab::Pieces(Rect* figureBounds) {
     if (!Reload(error)) return out;
     GameProcedure* game = Game();
     LevelConfigs* level = game->Level();
+    // As the player first sees it: a figure placed a little into its ledge has been pushed out by then.
+    for (int i = 0; i < kMaxWaitFrames && level->RealTime() < SettleSeconds - 1e-6 && !game->IsGameOver(); ++i)
+        Frame(m_options.frameTime);
     m_app->GetEngine().GetPhysics().SyncTransforms();
+    std::vector<Collider*> figureShapes;
+    if (Ragdoll* figure = level->ragdoll.Get()) figure->GetNode()->FindAllInSubtree(figureShapes);
     std::vector<PhysicsTarget*> targets;
     level->GetNode()->FindAllInSubtree(targets, true);
     for (PhysicsTarget* t : targets) {
@@ -509,7 +534,9 @@ std::vector<PieceInfo> LevelLab::Pieces(Rect* figureBounds) {
         Vec3 p = node->GetTransform().Position();
         Rect own = CollidersOf(node, false);
         if (own.width <= 0 && own.height <= 0) own = CollidersOf(node, true);
-        out.push_back({game->GetNodePath(node), {p.x, p.y}, own, node->IsActiveInTree()});
+        PieceInfo info{game->GetNodePath(node), {p.x, p.y}, own, node->IsActiveInTree()};
+        if (info.shown) info.underFigure = ShareUnder(node, own, figureShapes);
+        out.push_back(info);
     }
     if (figureBounds) {
         *figureBounds = {};

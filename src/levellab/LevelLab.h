@@ -51,6 +51,7 @@ struct PieceInfo {
     Vec2 position;         // world pivot (where a finger taps)
     Rect bounds;           // world bounds of its own colliders (the tappable area)
     bool shown = true;     // active at the start (false: it appears later, a balloon a bubble ties on)
+    double underFigure = 0;  // the share of its shapes that the figure's solid shapes cover at the start
 };
 
 struct LevelLabOptions {
@@ -87,7 +88,7 @@ public:
     // with that tap's problem.
     TrialResult ReplayHint(float frameTime);
     // The removable pieces of a fresh copy of the open level, in tree order (inactive ones too), and the
-    // figure's bounds.
+    // figure's bounds, as they stand after SettleSeconds of level time without a tap.
     std::vector<PieceInfo> Pieces(Rect* figureBounds = nullptr);
     // A fresh copy of the open level shows a treasure-chest key (one a player has not picked up yet).
     bool ShowsKey();
@@ -105,6 +106,8 @@ public:
     // Trials whose physics world could not be started afresh (something with physics outlived the old
     // copy of the level); such a trial may differ from the same plan played in a new game.
     long ReusedWorlds() const { return m_reusedWorlds; }
+
+    static constexpr double SettleSeconds = 0.3;
 
     // The HUD's top bar: world units from the view's top that it covers (measured from the open HUD;
     // 2.3 until then).

@@ -27,14 +27,6 @@ private:
     uint64_t m_state;
 };
 
-bool Overlaps(const Rect& piece, const Rect& figure, double share) {
-    float x0 = std::max(piece.x, figure.x), y0 = std::max(piece.y, figure.y);
-    float x1 = std::min(piece.XMax(), figure.XMax()), y1 = std::min(piece.YMax(), figure.YMax());
-    if (x1 <= x0 || y1 <= y0) return false;
-    double area = static_cast<double>(piece.width) * piece.height;
-    return area > 0 && (static_cast<double>(x1 - x0) * (y1 - y0)) >= share * area;
-}
-
 bool Inside(const Rect& piece, const Rect& view) {
     const float slack = 0.05f;  // a hair over the edge is drawn and tappable
     return piece.x >= view.x - slack && piece.y >= view.y - slack && piece.XMax() <= view.XMax() + slack &&
@@ -101,7 +93,7 @@ QualityMeasure MeasureLevel(LevelLab& lab, int id, const LevelDeclaration& decla
         if (info.shown) {
             p.inViewSmall = Inside(info.bounds, small);
             p.inViewTall = Inside(info.bounds, tall);
-            p.underFigure = Overlaps(info.bounds, figure, coveredShare);
+            p.underFigure = info.underFigure >= coveredShare;
         }
         m.pieces.push_back(p);
     }

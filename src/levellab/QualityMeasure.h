@@ -33,7 +33,7 @@ struct PieceMeasure {
     bool usedBySolution = false;
     bool inViewSmall = true;   // inside the playable view at 540 x 960
     bool inViewTall = true;    // inside the playable view at 1080 x 2400
-    bool underFigure = false;  // half of it or more lies under the figure's bounds at the start
+    bool underFigure = false;  // half of its shapes or more lie under the figure's at the start
     std::optional<bool> singleWins;  // tapped alone at the tap time
     std::string tapProblem;          // why that tap did not remove it ("covered", "under the HUD"); empty: it did
     std::optional<bool> decoy;       // removed at the tap time, the solution then loses (unused pieces only)

@@ -137,7 +137,7 @@ const std::vector<QualityRule>& QualityRules() {
              if (out.empty()) return std::nullopt;
              return "a tap does not remove " + List(out);
          }},
-        {"not-under-figure", "no removable piece lies under the figure at the start by this share of its bounds or more", 0.5, 0,
+        {"not-under-figure", "no removable piece lies under the figure at the start by this share of its shapes or more", 0.5, 0,
          [](const QualityMeasure& m, const LevelDeclaration&, const QualityRule&) -> Result {
              std::vector<std::string> out;
              for (const PieceMeasure& p : m.pieces)

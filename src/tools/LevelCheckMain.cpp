@@ -256,7 +256,10 @@ int main(int argc, char** argv) {
                         lab.FullStarRange(), pieces.size());
             for (const PieceInfo& p : pieces)
                 std::printf("  %-28s at (%6.2f, %6.2f), %.2f x %.2f%s\n", p.name.c_str(), p.position.x, p.position.y,
-                            p.bounds.width, p.bounds.height, p.shown ? "" : " (inactive at the start: appears later)");
+                            p.bounds.width, p.bounds.height,
+                            !p.shown ? " (inactive at the start: appears later)"
+                            : p.underFigure > 0 ? (", " + std::to_string(static_cast<int>(p.underFigure * 100 + 0.5)) + " % under the figure").c_str()
+                                                : "");
             std::printf("  figure bounds (%.2f, %.2f) to (%.2f, %.2f)\n", figure.x, figure.y, figure.XMax(), figure.YMax());
             for (auto [w, h] : {std::pair{540, 960}, std::pair{1080, 2400}}) {
                 Rect v = lab.PlayableView(w, h);
