@@ -13,30 +13,28 @@ ww::LevelLabOptions Options() {
     return o;
 }
 
-void LabTrial(benchmark::State& state) {
-    const int id = static_cast<int>(state.range(0));
-    ww::LevelLab lab(Options());
+// Opens level `id` in the lab and reads its hint; null (the benchmark skipped) when it cannot.
+std::optional<ww::TapPlan> OpenWithHint(ww::LevelLab& lab, int id, benchmark::State& state) {
     std::string error;
     auto hint = lab.Open(id, error) ? lab.Hint(error) : std::nullopt;
-    if (!hint) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    if (!hint) state.SkipWithError(error.c_str());
+    return hint;
+}
+
+void LabTrial(benchmark::State& state) {
+    ww::LevelLab lab(Options());
+    auto hint = OpenWithHint(lab, static_cast<int>(state.range(0)), state);
+    if (!hint) return;
     for (auto _ : state) benchmark::DoNotOptimize(lab.Play(*hint).won);
     state.counters["trials/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(LabTrial)->ArgName("level")->Arg(1)->Arg(12)->Arg(24)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void FreshGameTrial(benchmark::State& state) {
-    const int id = static_cast<int>(state.range(0));
     for (auto _ : state) {
         ww::LevelLab lab(Options());
-        std::string error;
-        auto hint = lab.Open(id, error) ? lab.Hint(error) : std::nullopt;
-        if (!hint) {
-            state.SkipWithError(error.c_str());
-            return;
-        }
+        auto hint = OpenWithHint(lab, static_cast<int>(state.range(0)), state);
+        if (!hint) return;
         benchmark::DoNotOptimize(lab.Play(*hint).won);
     }
     state.counters["trials/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
