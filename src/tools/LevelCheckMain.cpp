@@ -8,6 +8,7 @@
 //   level-check --scan ID NAME FROM TO STEP [PLAN]   sweeps one piece's tap time, the other taps fixed.
 //   level-check --pieces ID         the removable pieces and the recorded hint.
 // See --help and docs/levels.md, "Checking a level".
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -346,11 +347,15 @@ int main(int argc, char** argv) {
     }
     int failed = 0;
     // Over the whole game only: one level's test does not fail for the others' declarations.
-    if (args.empty())
+    if (args.empty()) {
         for (const RuleFailure& f : CheckDeclarations(declarations)) {
             std::printf("declarations: FAILED %s: %s\n", f.rule.c_str(), f.detail.c_str());
             ++failed;
         }
+        for (const auto& [id, d] : declarations.levels)
+            if (std::find(ids.begin(), ids.end(), id) == ids.end())
+                std::printf("declarations: line %d declares level %d, which is not a level\n", d.line, id);
+    }
 
     const auto started = std::chrono::steady_clock::now();
     std::string overview;
