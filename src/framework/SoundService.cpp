@@ -309,6 +309,7 @@ void SoundService::Update() {
         try {
             m_preload = std::thread([this] {
                 OpenDevice();
+                SDL_TLSCleanup();  // SDL's per-thread error text of a thread SDL did not start
                 m_deviceDone = true;
             });
             m_audioTried = true;
