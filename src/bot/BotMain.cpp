@@ -1,5 +1,7 @@
 // wickwater-bot: the game headless, driven by a script; for tests and for checking behaviour by hand.
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -29,12 +31,26 @@ void PrintHelp(const ww::bot::Bot& bot) {
         "  --user-source N  what the desktop host answers for the user source (default 1)\n"
         "  --frame-time S   length of every frame in seconds, above 0 and at most 0.25 (default 1/60)\n"
         "  --draw-every-frame  draw each frame as the game does (slower), not only when a picture is wanted\n"
+        "  --peak-memory    print the run's peak resident memory when it ends (\"peak memory: N KiB\")\n"
         "  --update-url URL update server to check for newer game files before loading (default: none)\n"
         "  --script FILE    commands from a file ('#' comments, one command a line or ';' between)\n"
         "  --do \"...\"       commands given inline\n"
         "commands:\n%s"
         "A failing command stops the run with exit code 1 and a message naming the line.\n",
         bot.HelpText().c_str());
+}
+
+// The high-water mark of this program's own memory. A parent's getrusage would count the memory of the
+// process it forked from as well, since the kernel keeps the larger of the two across the exec.
+void PrintPeakMemory() {
+    std::FILE* f = std::fopen("/proc/self/status", "r");
+    if (!f) return;
+    char line[256];
+    while (std::fgets(line, sizeof line, f))
+        if (std::strncmp(line, "VmHWM:", 6) == 0)
+            std::printf("peak memory: %ld KiB\n", std::strtol(line + 6, nullptr, 10));
+    std::fclose(f);
+    std::fflush(stdout);
 }
 
 }  // namespace
@@ -55,7 +71,7 @@ int main(int argc, char** argv) {
     std::string script;
     std::optional<ww::bot::ClockSetting> clock;
     float frameStep = ww::bot::Bot::kFrameStep;
-    bool haveScript = false, help = false;
+    bool haveScript = false, help = false, peakMemory = false;
     for (size_t i = 0; i < options.rest.size(); ++i) {
         const std::string& a = options.rest[i];
         if (a == "--help" || a == "-h") {
@@ -71,6 +87,8 @@ int main(int argc, char** argv) {
             }
         } else if (a == "--draw-every-frame") {
             options.drawFrames = true;
+        } else if (a == "--peak-memory") {
+            peakMemory = true;
         } else if (a == "--frame-time") {
             std::string v = i + 1 < options.rest.size() ? options.rest[++i] : "";
             if (!ww::bot::Bot::ParseFrameStep(v, frameStep)) {
@@ -155,5 +173,6 @@ int main(int argc, char** argv) {
         std::error_code ec;
         std::filesystem::remove_all(tempDir, ec);
     }
+    if (peakMemory) PrintPeakMemory();
     return rc;
 }

@@ -13,6 +13,7 @@
 #include "host/DesktopHost.h"
 #include "host/HostService.h"
 #include "framework/SceneService.h"
+#include "framework/SoundService.h"
 #include "uikit/UIComponents.h"
 #include "uikit/UIStage.h"
 #include "DemoScene.h"
@@ -34,7 +35,13 @@ GameApp::~GameApp() {
     if (m_surface) SDL_FreeSurface(m_surface);
     if (m_window) SDL_DestroyWindow(m_window);
     if (m_sdlStarted) {
-        SDL_Quit();
+        if (SoundService::AudioKeptOpen()) {
+            // SDL_Quit would close the audio device and wait for its thread to drain; the sounds are
+            // halted, so the system takes the silent device with the process.
+            SDL_QuitSubSystem(SDL_WasInit(SDL_INIT_EVERYTHING) & ~SDL_INIT_AUDIO);
+        } else {
+            SDL_Quit();
+        }
     }
 }
 
