@@ -1,6 +1,7 @@
 #include "results/GameOverUIForm.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "app/Const.h"
 #include "app/ServiceHub.h"
@@ -29,6 +30,7 @@
 #include "uikit/RichText.h"
 #include "uikit/Text.h"
 #include "uikit/Toggle.h"
+#include "uikit/UITransform.h"
 
 namespace ww {
 
@@ -53,6 +55,7 @@ void GameOverUIForm::Reflect(Reflector& r) {
     r.Ref("toggleKeyRoot", toggleKeyRoot);
     r.Ref("failedLayer", failedLayer);
     r.Ref("nextButton", nextButton);
+    r.Ref("retryButton", retryButton);
     r.Ref("prizePan", prizePan);
     r.Ref("spendTimeText", spendTimeText);
     r.Ref("skinPreview", skinPreview);
@@ -96,7 +99,9 @@ void GameOverUIForm::OnOpen(const std::any& userData) {
     CheckFreePrize(m_isWin);
     if (Node* n = toggleStarsRoot.Get()) n->SetActive(m_isWin);
     if (Node* n = failedLayer.Get()) n->SetActive(!m_isWin);
-    if (Node* n = nextButton.Get()) n->SetActive(m_isWin && NextLvIsAvailable(lv));
+    bool next = m_isWin && NextLvIsAvailable(lv);
+    if (Node* n = nextButton.Get()) n->SetActive(next);
+    PlaceRetry(!next);
     if (Text* t = spendTimeText.Get()) t->SetEnabled(m_isWin);
     if (Node* n = saveStepsButton.Get()) {
         BaseService* base = ServiceHub::Base();
@@ -105,11 +110,12 @@ void GameOverUIForm::OnOpen(const std::any& userData) {
 
     if (m_isWin) {
         if (stars >= 2) {
+            m_winEffectShown = true;
             if (Node* fx = winEffect.Get()) fx->SetActive(true);
         }
         PlaySound("win.wav");
         StarAnim(0, stars);
-        if (Text* t = spendTimeText.Get()) t->SetText(Format("过关用时:{0}", seconds));
+        if (Text* t = spendTimeText.Get()) t->SetText(SpendTimeText(seconds));
         PlayPreviewAnim(WinAnims[GetEngine().GetRandom().Range(0, 3)]);
     } else {
         PlaySound("lose.wav");
@@ -128,8 +134,14 @@ void GameOverUIForm::OnOpen(const std::any& userData) {
 }
 
 void GameOverUIForm::OnPause() {
-    HideWinEffect();
+    if (Node* fx = winEffect.Get()) fx->SetActive(false);
     BaseUIForm::OnPause();
+}
+
+void GameOverUIForm::OnResume() {
+    BaseUIForm::OnResume();
+    // Back from the wheel or the rating prompt: the rays of this win come back.
+    if (Node* fx = winEffect.Get()) fx->SetActive(m_winEffectShown);
 }
 
 void GameOverUIForm::OnClose(bool isShutdown, const std::any& userData) {
@@ -255,7 +267,26 @@ void GameOverUIForm::CheckAndShowPrize(int curLv) {
 }
 
 void GameOverUIForm::HideWinEffect() {
+    m_winEffectShown = false;
     if (Node* fx = winEffect.Get()) fx->SetActive(false);
+}
+
+std::string GameOverUIForm::SpendTimeText(float seconds) {
+    char number[32];
+    std::snprintf(number, sizeof number, "%.1f", static_cast<double>(std::max(0.0f, seconds)));
+    LocalizationService* loc = ServiceHub::Localization();
+    return Format(loc ? loc->GetString("Result.Time") : "{0}", number);
+}
+
+void GameOverUIForm::PlaceRetry(bool alone) {
+    Node* n = retryButton.Get();
+    UITransform* rt = n ? n->Get<UITransform>() : nullptr;
+    if (!rt) return;
+    if (!m_retryXKnown) {
+        m_retryX = rt->anchoredPosition.x;
+        m_retryXKnown = true;
+    }
+    rt->anchoredPosition.x = alone ? 0.0f : m_retryX;
 }
 
 void GameOverUIForm::DressPreview(int skinId) {

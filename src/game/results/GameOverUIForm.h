@@ -7,6 +7,7 @@
 
 #include <any>
 #include <array>
+#include <string>
 #include <vector>
 
 #include "engine/Object.h"
@@ -34,6 +35,7 @@ public:
     Handle<Node> toggleKeyRoot;
     Handle<Node> failedLayer;
     Handle<Node> nextButton;
+    Handle<Node> retryButton;    // beside Next on a win, alone in the middle of the row on a loss
     Handle<Node> prizePan;       // the turning wheel icon; its parent may hold a "FreeIcon" badge
     Handle<Text> spendTimeText;
     Handle<Node> skinPreview;    // the figure in the worn skin
@@ -44,6 +46,7 @@ public:
     void OnInit(const std::any& userData) override;
     void OnOpen(const std::any& userData) override;
     void OnPause() override;
+    void OnResume() override;
     void OnClose(bool isShutdown, const std::any& userData) override;
 
     void OnUserDataChanged(const UserDataChangedEventArgs& e);
@@ -60,6 +63,8 @@ public:
     void CheckAndShowStarRating();
     void CheckAndShowPrize(int curLv);
     void HideWinEffect();
+    // "Time: 1.3 s": the dictionary's pattern with the seconds to one decimal.
+    static std::string SpendTimeText(float seconds);
 
     // What the screen shows (tests and the bot).
     bool IsWin() const { return m_isWin; }
@@ -71,11 +76,15 @@ public:
 private:
     void DressPreview(int skinId);
     void PlayPreviewAnim(int animId);
+    void PlaceRetry(bool alone);
 
     std::vector<Handle<Toggle>> starTgs, keyTgs;
     EventSubscription m_subscription;
     int m_ratingId = 0;  // the rating prompt this screen opened
     bool m_isWin = false;
+    bool m_winEffectShown = false;  // the rays belong to this result; a dialog above hides them for a while
+    float m_retryX = 0;             // Retry's place beside Next, as the designers set it
+    bool m_retryXKnown = false;
     int m_previewSkin = 0, m_previewAnim = -1;
 };
 
