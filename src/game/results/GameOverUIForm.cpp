@@ -1,6 +1,7 @@
 #include "results/GameOverUIForm.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "app/Const.h"
@@ -273,7 +274,9 @@ void GameOverUIForm::HideWinEffect() {
 
 std::string GameOverUIForm::SpendTimeText(float seconds) {
     char number[32];
-    std::snprintf(number, sizeof number, "%.1f", static_cast<double>(std::max(0.0f, seconds)));
+    // Tenths rounded half up, as a player reads a clock: 17.25 s shows as 17.3.
+    double tenths = std::floor(static_cast<double>(std::max(0.0f, seconds)) * 10.0 + 0.5);
+    std::snprintf(number, sizeof number, "%.1f", tenths / 10.0);
     LocalizationService* loc = ServiceHub::Localization();
     return Format(loc ? loc->GetString("Result.Time") : "{0}", number);
 }
