@@ -71,7 +71,8 @@ public:
     bool GuideActive() const;
 
 private:
-    void FinishSpin();
+    void FinishSpin(bool shown = true);
+    static std::string WonText(const PrizeTable& row);
     std::vector<const PrizeTable*> WheelRows() const;
 
     bool m_isSpinning = false;
@@ -84,6 +85,7 @@ private:
     int m_lastPrize = 0;
     int m_landSegment = 1;
     std::string m_lastGrant;
+    std::string m_wonText;  // "+50 coins", popped over the wheel when it stops
     EventSubscription m_subscription;
     ResultForms::OpeningToken m_opening;
     bool m_holdingSkins = false;

@@ -27,6 +27,7 @@
 #include "uikit/Button.h"
 #include "uikit/Image.h"
 #include "uikit/RawImage.h"
+#include "ui/CountUpText.h"
 #include "uikit/RichText.h"
 #include "uikit/Text.h"
 #include "uikit/Toggle.h"
@@ -107,6 +108,7 @@ void TreasureUIForm::OnOpen(const std::any& userData) {
     }
     RefreshCionCount();
     RefreshHintCount();
+    RefreshDollarCount();
     CreateItems();
 }
 
@@ -216,7 +218,7 @@ void TreasureUIForm::ClaimRewardItem(RawImage* icon, Text* countText, const std:
                            ? m_visit.amounts[static_cast<size_t>(extValue)]
                            : 0.0f;
         ud->AddDollar(amount, true);
-        count = Format("{0}", UserDataComponent::RoundDollars(amount));
+        count = "$" + CountUpText::Number(UserDataComponent::RoundDollars(amount), 2);
     }
     ResultForms::SetIcon(icon, iconName);
     if (countText) {
@@ -268,8 +270,10 @@ void TreasureUIForm::RefreshKeyNum() {
 }
 
 void TreasureUIForm::OnUserDataChanged(const UserDataChangedEventArgs& e) {
-    if (e.Type == UserDataType::Hint) RefreshHintCount();
-    if (e.Type == UserDataType::OwnCoin) RefreshCionCount();
+    // A chest just opened: its counter counts up with the gain popping below it.
+    if (e.Type == UserDataType::Hint) ResultForms::ShowHintCount(topTexts, true);
+    if (e.Type == UserDataType::OwnCoin) ResultForms::ShowCoinCount(topTexts, true);
+    if (e.Type == UserDataType::OwnDollar) ResultForms::ShowDollarCount(topTexts, true);
 }
 
 void TreasureUIForm::RefreshHintCount() {
@@ -278,6 +282,10 @@ void TreasureUIForm::RefreshHintCount() {
 
 void TreasureUIForm::RefreshCionCount() {
     ResultForms::ShowCoinCount(topTexts);
+}
+
+void TreasureUIForm::RefreshDollarCount() {
+    ResultForms::ShowDollarCount(topTexts);
 }
 
 }  // namespace ww
