@@ -405,7 +405,7 @@ void GameProcedure::ShowMenuDialog() {
     LocalizationService* l = ServiceHub::Localization();
     std::string title = (l ? l->GetString("LEVEL") : std::string("LEVEL")) + " " + std::to_string(m_curLvId);
     auto parms = std::make_shared<BaseDialogParms>(
-        title, [this](BaseUIForm* sender, int index) { OnMenuDialogBtClick(sender, index); }, false, std::any(1));
+        title, [this](BaseUIForm* sender, int index) { OnMenuDialogBtClick(sender, index); }, true, std::any(1));
     ui->OpenUIForm(path, std::string(Const::UIGroup::Dialog), true,
                    std::shared_ptr<BaseUIFormParms>(std::move(parms)));
 }

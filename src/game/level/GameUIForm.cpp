@@ -194,4 +194,8 @@ bool GameUIForm::HintHandShown() const {
     return hand && hand->GetNode()->IsActive();
 }
 
+void GameUIForm::OnBackKey() {
+    OnButtonsClick(0);
+}
+
 }  // namespace ww

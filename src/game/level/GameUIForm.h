@@ -40,6 +40,8 @@ public:
     void Reflect(Reflector& r) override;
     void OnInit(const std::any& userData) override;
     void OnOpen(const std::any& userData) override;
+    // Back: the in-level menu, as its menu button.
+    void OnBackKey() override;
     void OnClose(bool isShutdown, const std::any& userData) override;
 
     int StarCount() const { return m_starCount; }

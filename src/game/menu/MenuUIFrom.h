@@ -36,6 +36,9 @@ public:
     void OnOpen(const std::any& userData) override;
     void OnClose(bool isShutdown, const std::any& userData) override;
     void OnCover() override;
+    // Back on the main menu asks before the game quits ("Quit.Ask"); "Quit" ends the game.
+    void OnBackKey() override;
+    static constexpr const char* QuitDialogName = "QuitDialog";
     void OnReveal() override;
 
     void OnUserDataChanged(const UserDataChangedEventArgs& e);

@@ -107,4 +107,9 @@ void DailyRewardUIForm::OnShowAdResult(ADResult result) {
     if (result == ADResult::STATE_SUCCEEDED) Claim(VideoTimes);
 }
 
+void DailyRewardUIForm::OnBackKey() {
+    PlayButtonSound();
+    CloseSelf();
+}
+
 }  // namespace ww

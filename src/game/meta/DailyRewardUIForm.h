@@ -32,6 +32,8 @@ public:
     void Reflect(Reflector& r) override;
     void OnInit(const std::any& userData) override;
     void OnOpen(const std::any& userData) override;
+    // Back: the calendar closes unclaimed; today's reward stays due and comes again.
+    void OnBackKey() override;
     void OnClose(bool isShutdown, const std::any& userData) override;
     void OnOtherButtonClick(BaseUIForm* sender, int index) override;
 

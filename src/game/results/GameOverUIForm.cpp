@@ -304,4 +304,8 @@ void GameOverUIForm::PlayPreviewAnim(int animId) {
         if (ResultFigure* figure = n->Get<ResultFigure>()) figure->SetAnim(animId);
 }
 
+void GameOverUIForm::OnBackKey() {
+    OnButtonsClick(4);
+}
+
 }  // namespace ww

@@ -45,6 +45,8 @@ public:
     void Reflect(Reflector& r) override;
     void OnInit(const std::any& userData) override;
     void OnOpen(const std::any& userData) override;
+    // Back: the level list, as the Levels button.
+    void OnBackKey() override;
     void OnPause() override;
     void OnResume() override;
     void OnClose(bool isShutdown, const std::any& userData) override;

@@ -389,4 +389,8 @@ void PrizeUIForm::RefreshCoinNumText() {
     ResultForms::ShowCoinCount(countTexts);
 }
 
+void PrizeUIForm::OnBackKey() {
+    OnButtonsClick(CloseTag);
+}
+
 }  // namespace ww

@@ -44,6 +44,8 @@ public:
     void Reflect(Reflector& r) override;
     void OnInit(const std::any& userData) override;
     void OnOpen(const std::any& userData) override;
+    // Back: as the close button (refused while the wheel turns or the guide runs).
+    void OnBackKey() override;
     void OnClose(bool isShutdown, const std::any& userData) override;
     void OnOtherButtonClick(BaseUIForm* sender, int btTag) override;
 

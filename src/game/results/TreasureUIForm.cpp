@@ -288,4 +288,9 @@ void TreasureUIForm::RefreshDollarCount() {
     ResultForms::ShowDollarCount(topTexts);
 }
 
+void TreasureUIForm::OnBackKey() {
+    if (bottomBts.size() > 1)
+        if (Button* b = bottomBts[1].Get(); b && b->GetNode()->IsActiveInTree()) OnButtonsClick(1);
+}
+
 }  // namespace ww

@@ -42,6 +42,8 @@ public:
     void Reflect(Reflector& r) override;
     void OnInit(const std::any& userData) override;
     void OnOpen(const std::any& userData) override;
+    // Back: as Continue, once it shows (every key used).
+    void OnBackKey() override;
     void OnClose(bool isShutdown, const std::any& userData) override;
     void OnOtherButtonClick(BaseUIForm* sender, int btTag) override;
 
