@@ -74,7 +74,8 @@ void DailyRewardUIForm::RefreshList() {
         if (!item) continue;
         bool isOn =
             row->Id() == todayId || std::find(claimed.begin(), claimed.end(), row->Id()) != claimed.end();
-        item->SetData(*row, isOn);
+        bool claimedDay = std::find(claimed.begin(), claimed.end(), row->Id()) != claimed.end();
+        item->SetData(*row, isOn, row->Id() == todayId && !claimedDay);
     }
 }
 
