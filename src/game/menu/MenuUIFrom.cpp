@@ -26,6 +26,7 @@
 #include "player/UserDataComponent.h"
 #include "uikit/Button.h"
 #include "ui/BaseDialogParms.h"
+#include "ui/CountUpText.h"
 #include "uikit/Text.h"
 
 namespace ww {
@@ -99,12 +100,13 @@ void MenuUIFrom::OnReveal() {
 
 void MenuUIFrom::OnUserDataChanged(const UserDataChangedEventArgs& e) {
     if (e.Type == UserDataType::WearSkin) ApplyPreview(e.IntData());
-    if (e.Type == UserDataType::OwnCoin) RefreshOwnCoinNum();
+    if (e.Type == UserDataType::OwnCoin) RefreshOwnCoinNum(true);
 }
 
-void MenuUIFrom::RefreshOwnCoinNum() {
+void MenuUIFrom::RefreshOwnCoinNum(bool gained) {
     UserDataComponent* user = ServiceHub::UserData();
-    if (Text* t = ownCionText.Get()) t->SetText(Format("{0}", user ? user->GetOwnCoin() : 0));
+    int coins = user ? user->GetOwnCoin() : 0;
+    if (CountUpText* c = CountUpText::On(ownCionText.Get())) gained ? c->CountTo(coins) : c->Show(coins);
 }
 
 RagdollSkin* MenuUIFrom::FindPreview() {

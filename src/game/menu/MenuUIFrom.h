@@ -42,7 +42,8 @@ public:
     void OnReveal() override;
 
     void OnUserDataChanged(const UserDataChangedEventArgs& e);
-    void RefreshOwnCoinNum();
+    // At once, or counted up with the gain when coins came in while the menu shows.
+    void RefreshOwnCoinNum(bool gained = false);
     void OfflineAdInt();
     // The worn skin and the idle pose on the preview.
     void ApplyPreview(int skinId);
