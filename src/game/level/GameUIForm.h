@@ -54,7 +54,8 @@ public:
     void ShowHintHand(Vec3 worldPos);
     void HideHintHand();
     bool HintHandShown() const;
-    void SetHintCountText(int count);
+    // At once, or with the gain popping by the button when `gained` (a hint got in the level).
+    void SetHintCountText(int count, bool gained = false);
     void ShowAdIcon(bool show);
     void ShowHintBg(bool show);
     void InitUI(bool isHint);

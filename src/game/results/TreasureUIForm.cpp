@@ -262,6 +262,7 @@ void TreasureUIForm::OnShowAdResult(ADResult result) {
     if (result != ADResult::STATE_SUCCEEDED) return;
     m_remainKey = KeysPerVideo;
     RefreshKeyNum();
+    GainPop::Show(toggleKeyRoot.Get(), Format("+{0}", KeysPerVideo), 44, 60, -70);
     SetBottomBtsVisible(false);
 }
 

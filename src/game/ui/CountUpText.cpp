@@ -99,9 +99,9 @@ void CountUpText::CountTo(double value) {
     double step = decimals > 0 ? std::pow(10.0, -decimals) / 2 : 0.5;
     if (!m_known || !(value > m_target + step * 0.5) || !GetNode()->IsActiveInTree()) {
         // A first value, no gain, or nobody to see it count.
-        bool gained = m_known && value > m_target + step * 0.5;
+        double gain = m_known ? value - m_target : 0;
         Show(value);
-        if (gained) PopGain(value - m_shown);
+        if (gain > step * 0.5) PopGain(gain);
         return;
     }
     double from = m_counting ? m_shown : m_target;
