@@ -111,7 +111,7 @@ void GameUIForm::SetHintCountText(int count, bool gained) {
     Text* label = badge ? badge->FindInSubtree<Text>() : nullptr;
     if (!label) return;
     // A hint gained in the level (a video) pops its "+1" by the button.
-    if (CountUpText* counter = CountUpText::On(label)) gained ? counter->CountTo(count) : counter->Show(count);
+    if (CountUpText* counter = CountUpText::On(label)) counter->Set(count, gained);
     if (count <= 0) {
         ShowAdIcon(!isHintProcedure);
         badge->SetActive(false);

@@ -106,7 +106,7 @@ void MenuUIFrom::OnUserDataChanged(const UserDataChangedEventArgs& e) {
 void MenuUIFrom::RefreshOwnCoinNum(bool gained) {
     UserDataComponent* user = ServiceHub::UserData();
     int coins = user ? user->GetOwnCoin() : 0;
-    if (CountUpText* c = CountUpText::On(ownCionText.Get())) gained ? c->CountTo(coins) : c->Show(coins);
+    if (CountUpText* c = CountUpText::On(ownCionText.Get())) c->Set(coins, gained);
 }
 
 RagdollSkin* MenuUIFrom::FindPreview() {

@@ -86,12 +86,12 @@ void DailyRewardUIForm::RefreshList() {
 
 void DailyRewardUIForm::SetHintNumText(int n, bool gained) {
     if (!ownCountText.empty())
-        if (CountUpText* c = CountUpText::On(ownCountText[0].Get())) gained ? c->CountTo(n) : c->Show(n);
+        if (CountUpText* c = CountUpText::On(ownCountText[0].Get())) c->Set(n, gained);
 }
 
 void DailyRewardUIForm::SetCoinNumText(int n, bool gained) {
     if (ownCountText.size() > 1)
-        if (CountUpText* c = CountUpText::On(ownCountText[1].Get())) gained ? c->CountTo(n) : c->Show(n);
+        if (CountUpText* c = CountUpText::On(ownCountText[1].Get())) c->Set(n, gained);
 }
 
 void DailyRewardUIForm::Claim(int times) {

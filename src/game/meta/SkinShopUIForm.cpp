@@ -343,7 +343,7 @@ void SkinShopUIForm::SetSkin(SkinItem* item) {
 }
 
 void SkinShopUIForm::SetCoinText(int coins, bool gained) {
-    if (CountUpText* c = CountUpText::On(ownCoinText.Get())) gained ? c->CountTo(coins) : c->Show(coins);
+    if (CountUpText* c = CountUpText::On(ownCoinText.Get())) c->Set(coins, gained);
 }
 
 void SkinShopUIForm::OnUserDataChanged(const UserDataChangedEventArgs& e) {

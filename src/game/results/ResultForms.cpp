@@ -95,10 +95,7 @@ void ShowCount(const std::vector<Handle<Text>>& texts, size_t index, double valu
     Text* t = texts[index].Get();
     CountUpText* counter = CountUpText::On(t, format, decimals);
     if (!counter) return;
-    if (gained)
-        counter->CountTo(value);
-    else
-        counter->Show(value);
+    counter->Set(value, gained);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "engine/TweenManager.h"
 #include "framework/TextFormat.h"
 #include "framework/UIFormLogic.h"
+#include "ui/UIExtension.h"
 #include "uikit/Image.h"
 #include "uikit/Text.h"
 #include "uikit/TextBase.h"
@@ -29,17 +30,6 @@ Node* FormOf(Node* node) {
     return nullptr;
 }
 
-// Where the middle of `node` lies, in the anchored positions of a centred child of `form`.
-Vec2 PlaceIn(Node* form, Node* node) {
-    auto* formRect = form->Get<UITransform>();
-    auto* rect = node->Get<UITransform>();
-    if (!formRect || !rect) return {};
-    Rect r = rect->GetRect();
-    Vec2 screen = rect->LocalToScreen().Apply({r.x + r.width / 2, r.y + r.height / 2});
-    Vec2 local = formRect->LocalToScreen().Inverse().Apply(screen);
-    Rect fr = formRect->GetRect();
-    return {local.x - (fr.x + fr.width / 2), local.y - (fr.y + fr.height / 2)};
-}
 
 // Roughly how wide a short line is: digits and Latin letters about 0.55 of the size, CJK a whole size.
 float TextWidth(const std::string& text, float size) {
@@ -141,7 +131,7 @@ void Show(Node* near, const std::string& text, float size, float rise, float bel
     Engine* engine = near ? near->GetEngine() : nullptr;
     Node* form = near ? FormOf(near) : nullptr;
     if (!engine || !form || text.empty()) return;
-    Vec2 at = PlaceIn(form, near) + Vec2{0, below};
+    Vec2 at = UIExtension::CentreIn(form, near) + Vec2{0, below};
     auto badge = std::make_unique<Node>("GainPop");
     auto* rt = badge->Add<UITransform>();
     rt->sizeOffset = {TextWidth(text, size) + size * 1.2f, size * 1.7f};

@@ -30,6 +30,8 @@ public:
     void Show(double value);
     // Counts up from what is shown to a larger value and pops the gain; anything else is shown at once.
     void CountTo(double value);
+    // CountTo when `gained` (a change while the player looks), else Show.
+    void Set(double value, bool gained) { gained ? CountTo(value) : Show(value); }
 
     double Shown() const { return m_shown; }
     double Target() const { return m_target; }
