@@ -27,6 +27,7 @@
 #include "results/ResultKeys.h"
 #include "results/RewardFx.h"
 #include "ui/BaseDialogParms.h"
+#include "ui/CountUpText.h"
 #include "uikit/Button.h"
 #include "uikit/RichText.h"
 #include "uikit/Text.h"
@@ -72,6 +73,7 @@ void GameOverUIForm::OnInit(const std::any& userData) {
 
 void GameOverUIForm::OnOpen(const std::any& userData) {
     BaseUIForm::OnOpen(userData);
+    m_covered = false;
     RefreshPrizeBt();
     if (EventService* events = ServiceHub::Event()) {
         m_subscription = events->SubscribeScoped<UserDataChangedEventArgs>(
@@ -135,14 +137,18 @@ void GameOverUIForm::OnOpen(const std::any& userData) {
 }
 
 void GameOverUIForm::OnPause() {
+    m_covered = true;
     if (Node* fx = winEffect.Get()) fx->SetActive(false);
     BaseUIForm::OnPause();
 }
 
 void GameOverUIForm::OnResume() {
     BaseUIForm::OnResume();
-    // Back from the wheel or the rating prompt: the rays of this win come back.
+    m_covered = false;
+    // Back from the wheel or the rating prompt: the rays of this win come back, and coins won up there
+    // count up here where the player now looks.
     if (Node* fx = winEffect.Get()) fx->SetActive(m_winEffectShown);
+    if (UserDataComponent* ud = ServiceHub::UserData()) SetOwnCoinText(ud->GetOwnCoin(), true);
 }
 
 void GameOverUIForm::OnClose(bool isShutdown, const std::any& userData) {
@@ -161,7 +167,7 @@ void GameOverUIForm::OnUserDataChanged(const UserDataChangedEventArgs& e) {
     UserDataComponent* ud = ServiceHub::UserData();
     switch (e.Type) {
         case UserDataType::OwnCoin:
-            if (ud) SetOwnCoinText(ud->GetOwnCoin());
+            if (ud && !m_covered) SetOwnCoinText(ud->GetOwnCoin(), true);
             break;
         case UserDataType::WearSkin: DressPreview(e.IntData()); break;
         case UserDataType::Prize: RefreshPrizeBt(); break;
@@ -211,8 +217,8 @@ void GameOverUIForm::SetTotalStarText(int own, int total) {
     if (RichText* t = totalStarText.Get()) t->SetText(Format("<sprite=0>{0}/{1}", own, total));
 }
 
-void GameOverUIForm::SetOwnCoinText(int own) {
-    if (RichText* t = ownCoinNumText.Get()) t->SetText(Format("<sprite=1>{0}", own));
+void GameOverUIForm::SetOwnCoinText(int own, bool gained) {
+    if (CountUpText* c = CountUpText::On(ownCoinNumText.Get(), "<sprite=1>{0}")) c->Set(own, gained);
 }
 
 void GameOverUIForm::RefreshPrizeBt() {

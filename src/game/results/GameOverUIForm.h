@@ -57,7 +57,8 @@ public:
     void SetKeys(int num);
     void SetTitle(int lv);
     void SetTotalStarText(int own, int total);
-    void SetOwnCoinText(int own);
+    // At once, or counted up with the gain when `gained`.
+    void SetOwnCoinText(int own, bool gained = false);
     void RefreshPrizeBt();
     void CheckFreePrize(bool isWin);
     bool NextLvIsAvailable(int curlvId) const;
@@ -84,7 +85,8 @@ private:
     EventSubscription m_subscription;
     int m_ratingId = 0;  // the rating prompt this screen opened
     bool m_isWin = false;
-    bool m_winEffectShown = false;  // the rays belong to this result; a dialog above hides them for a while
+    bool m_winEffectShown = false;
+    bool m_covered = false;         // a form above (the wheel, the rating prompt): coin changes wait  // the rays belong to this result; a dialog above hides them for a while
     float m_retryX = 0;             // Retry's place beside Next, as the designers set it
     bool m_retryXKnown = false;
     int m_previewSkin = 0, m_previewAnim = -1;
