@@ -152,8 +152,11 @@ void PrizeUIForm::OnOpen(const std::any& userData) {
         bool guide = GuideActive();
         mask->SetActive(guide);
         // "Your first spin is on us!" only to a player who has really never spun.
+        // (A save from before the flag counts as spun when its spin count shows a spin.)
         SettingsStore* settings = ServiceHub::Setting();
-        if (Node* tip = mask->Find("Tip")) tip->SetActive(!settings || !settings->GetBool(SpunKey, false));
+        UserDataComponent* user = ServiceHub::UserData();
+        bool spun = (settings && settings->GetBool(SpunKey, false)) || (user && user->GetSpinTimes() > 0);
+        if (Node* tip = mask->Find("Tip")) tip->SetActive(!spun);
         if (guide && spin) {
             if (Node* finger = mask->Find("Finger"))
                 if (auto* frt = finger->Get<UITransform>(); frt && spin->GetNode()->Get<UITransform>()) {

@@ -248,6 +248,19 @@ TEST_F(PrizeTest, TheGuideCannotBeClosedItsSpinIsFreeAndEndsInTheShop) {
     ASSERT_TRUE(WaitOpen("PrizeUIForm"));
     wheel = FormOf<PrizeUIForm>("PrizeUIForm");
     EXPECT_TRUE(wheel->GetNode()->Find("Background/GuideMask")->IsActive());
+    // "Your first spin is on us!" only to a player who never spun.
+    Node* tip = wheel->GetNode()->Find("Background/GuideMask/Tip");
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(tip->IsActive(), ud->GetSpinTimes() == 0 && !fw->GetSetting().GetBool("Prize.Spun", false));
+    for (bool spun : {true, false}) {
+        fw->GetSetting().SetBool("Prize.Spun", spun);
+        ud->SetSpinTimes(0);
+        fw->GetUI().CloseUIForm(wheel->SerialId());
+        FormOf<GameOverUIForm>("GameOverUIForm")->OnButtonsClick(1);
+        ASSERT_TRUE(WaitOpen("PrizeUIForm"));
+        wheel = FormOf<PrizeUIForm>("PrizeUIForm");
+        EXPECT_EQ(wheel->GetNode()->Find("Background/GuideMask/Tip")->IsActive(), !spun) << "spun before: " << spun;
+    }
     wheel->OnButtonsClick(PrizeUIForm::CloseTag);
     Frames(2);
     EXPECT_TRUE(IsOpen("PrizeUIForm")) << "the guide's wheel stays";
