@@ -37,6 +37,7 @@ struct Const {
         static constexpr std::string_view SoundMute = "Setting.SoundMute";
         static constexpr std::string_view Language = "Setting.Language";
         static constexpr std::string_view MusicMute = "Setting.MusicMute";
+        static constexpr std::string_view Vibrate = "Setting.Vibrate";  // on unless switched off
     };
     // Several keys are not prefixed; they are written as the saves have always had them.
     struct UserData {

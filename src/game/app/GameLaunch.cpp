@@ -62,6 +62,7 @@
 #include "ui/BaseUIForm.h"
 #include "ui/BackdropCover.h"
 #include "ui/CameraScreenFitter.h"
+#include "ui/CountUpText.h"
 #include "ui/CustomUIGroupHelper.h"
 #include "ui/ScreenSizeFitter.h"
 #include "uikit/Canvas.h"
@@ -87,6 +88,7 @@ void GameLaunch::RegisterComponents(ComponentRegistry& registry) {
     registry.Register<CustomUIGroupHelper>();
     registry.Register<ScreenSizeFitter>();
     registry.Register<CameraScreenFitter>();
+    registry.Register<CountUpText>();
     registry.Register<BackdropCover>();
     registry.Register<MenuDialog>();
     registry.Register<TipsDialog>();

@@ -9,6 +9,7 @@
 #include "app/EntityExtension.h"
 #include "app/PathUtil.h"
 #include "app/ServiceHub.h"
+#include "data/GameConfig.h"
 #include "data/SubLevelTable.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
@@ -339,20 +340,13 @@ void GameProcedure::OnGameButtonClick(BaseUIForm*, int index) {
         case 0:
             ShowMenuDialog();
             break;
-        case 1: {
-            UserDataComponent* user = ServiceHub::UserData();
-            ADComponent* ad = ServiceHub::AD();
-            ConfigService* config = ServiceHub::Config();
-            if (user && ad && config &&
-                user->GetCounterNum("ADInt.RetryCount") >= config->GetInt("ADInt.RetryCount", 0) &&
-                ad->CheckInterval()) {
-                ad->ShowInterAd(0, [](ADResult) {
-                    if (UserDataComponent* u = ServiceHub::UserData()) u->SetCounterNum("ADInt.RetryCount", 0);
-                });
-            }
+        case 1:
+            // Each retry counts towards the retry interstitial; reaching the configured number (with the
+            // ad interval passed) shows one, and any result starts the count again.
+            if (UserDataComponent* user = ServiceHub::UserData())
+                user->ApplyInterstitialRule(GameConfig::RetryCountKey, true);
             LoadLevel(m_curLvId);
             break;
-        }
         case 2:
             OnClickHintButton();
             break;
@@ -411,7 +405,7 @@ void GameProcedure::ShowMenuDialog() {
     LocalizationService* l = ServiceHub::Localization();
     std::string title = (l ? l->GetString("LEVEL") : std::string("LEVEL")) + " " + std::to_string(m_curLvId);
     auto parms = std::make_shared<BaseDialogParms>(
-        title, [this](BaseUIForm* sender, int index) { OnMenuDialogBtClick(sender, index); }, false, std::any(1));
+        title, [this](BaseUIForm* sender, int index) { OnMenuDialogBtClick(sender, index); }, true, std::any(1));
     ui->OpenUIForm(path, std::string(Const::UIGroup::Dialog), true,
                    std::shared_ptr<BaseUIFormParms>(std::move(parms)));
 }

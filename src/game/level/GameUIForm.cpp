@@ -11,6 +11,7 @@
 #include "framework/LocalizationService.h"
 #include "player/UserDataChangedEventArgs.h"
 #include "player/UserDataComponent.h"
+#include "ui/CountUpText.h"
 #include "uikit/Image.h"
 #include "uikit/RawImage.h"
 #include "uikit/RowLayout.h"
@@ -105,11 +106,12 @@ void GameUIForm::InitUI(bool isHint) {
     ShowHintBg(isHint);
 }
 
-void GameUIForm::SetHintCountText(int count) {
+void GameUIForm::SetHintCountText(int count, bool gained) {
     Node* badge = hintCountNode.Get();
     Text* label = badge ? badge->FindInSubtree<Text>() : nullptr;
     if (!label) return;
-    label->SetText(std::to_string(count));
+    // A hint gained in the level (a video) pops its "+1" by the button.
+    if (CountUpText* counter = CountUpText::On(label)) counter->Set(count, gained);
     if (count <= 0) {
         ShowAdIcon(!isHintProcedure);
         badge->SetActive(false);
@@ -129,7 +131,7 @@ void GameUIForm::ShowHintBg(bool show) {
 }
 
 void GameUIForm::OnUserDataChanged(const void*, const UserDataChangedEventArgs& e) {
-    if (e.Type == UserDataType::Hint) SetHintCountText(e.IntData());
+    if (e.Type == UserDataType::Hint) SetHintCountText(e.IntData(), true);
 }
 
 void GameUIForm::SetStar(int num) {
@@ -192,6 +194,10 @@ void GameUIForm::HideHintHand() {
 bool GameUIForm::HintHandShown() const {
     UITransform* hand = hintHand.Get();
     return hand && hand->GetNode()->IsActive();
+}
+
+void GameUIForm::OnBackKey() {
+    OnButtonsClick(0);
 }
 
 }  // namespace ww

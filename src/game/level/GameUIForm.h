@@ -40,6 +40,8 @@ public:
     void Reflect(Reflector& r) override;
     void OnInit(const std::any& userData) override;
     void OnOpen(const std::any& userData) override;
+    // Back: the in-level menu, as its menu button.
+    void OnBackKey() override;
     void OnClose(bool isShutdown, const std::any& userData) override;
 
     int StarCount() const { return m_starCount; }
@@ -52,7 +54,8 @@ public:
     void ShowHintHand(Vec3 worldPos);
     void HideHintHand();
     bool HintHandShown() const;
-    void SetHintCountText(int count);
+    // At once, or with the gain popping by the button when `gained` (a hint got in the level).
+    void SetHintCountText(int count, bool gained = false);
     void ShowAdIcon(bool show);
     void ShowHintBg(bool show);
     void InitUI(bool isHint);

@@ -1,6 +1,13 @@
 #include "menu/MenuUIFrom.h"
 
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+
 #include "ads/ADComponent.h"
+#include "app/Const.h"
+#include "app/PathUtil.h"
 #include "app/DataNodeExtension.h"
 #include "app/ServiceHub.h"
 #include "engine/Engine.h"
@@ -10,11 +17,16 @@
 #include "engine/TweenManager.h"
 #include "framework/DataNodeStore.h"
 #include "framework/EventService.h"
+#include "framework/FrameworkLog.h"
+#include "framework/LocalizationService.h"
+#include "framework/UIService.h"
 #include "framework/TextFormat.h"
 #include "level/mechanisms/RagdollSkin.h"
 #include "player/UserDataChangedEventArgs.h"
 #include "player/UserDataComponent.h"
 #include "uikit/Button.h"
+#include "ui/BaseDialogParms.h"
+#include "ui/CountUpText.h"
 #include "uikit/Text.h"
 
 namespace ww {
@@ -88,12 +100,13 @@ void MenuUIFrom::OnReveal() {
 
 void MenuUIFrom::OnUserDataChanged(const UserDataChangedEventArgs& e) {
     if (e.Type == UserDataType::WearSkin) ApplyPreview(e.IntData());
-    if (e.Type == UserDataType::OwnCoin) RefreshOwnCoinNum();
+    if (e.Type == UserDataType::OwnCoin) RefreshOwnCoinNum(true);
 }
 
-void MenuUIFrom::RefreshOwnCoinNum() {
+void MenuUIFrom::RefreshOwnCoinNum(bool gained) {
     UserDataComponent* user = ServiceHub::UserData();
-    if (Text* t = ownCionText.Get()) t->SetText(Format("{0}", user ? user->GetOwnCoin() : 0));
+    int coins = user ? user->GetOwnCoin() : 0;
+    if (CountUpText* c = CountUpText::On(ownCionText.Get())) c->Set(coins, gained);
 }
 
 RagdollSkin* MenuUIFrom::FindPreview() {
@@ -136,6 +149,26 @@ void MenuUIFrom::OfflineAdInt() {
         return;
     }
     ad->ShowInterAd(0, [clear](ADResult) { clear(); });
+}
+
+void MenuUIFrom::OnBackKey() {
+    UIService* ui = ServiceHub::UI();
+    if (!ui) return;
+    std::string path = PathUtil::GetUIFormPath(QuitDialogName);
+    if (ui->IsLoadingUIForm(path) || ui->HasUIForm(path)) return;
+    LocalizationService* loc = ServiceHub::Localization();
+    auto parms = std::make_shared<BaseDialogParms>(
+        loc ? loc->GetString("Quit.Ask") : std::string("Quit?"),
+        [](BaseUIForm*, int tag) {
+            if (tag != 1) return;
+            if (FrameworkLog* log = ServiceHub::Log()) log->Info("the player quits from the main menu");
+            // The same way out as closing the window: the main loop ends after this frame.
+            SDL_Event quit{};
+            quit.type = SDL_QUIT;
+            SDL_PushEvent(&quit);
+        },
+        true);
+    ui->OpenUIForm(path, std::string(Const::UIGroup::Dialog), true, std::shared_ptr<BaseUIFormParms>(std::move(parms)));
 }
 
 }  // namespace ww

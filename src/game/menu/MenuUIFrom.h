@@ -36,10 +36,14 @@ public:
     void OnOpen(const std::any& userData) override;
     void OnClose(bool isShutdown, const std::any& userData) override;
     void OnCover() override;
+    // Back on the main menu asks before the game quits ("Quit.Ask"); "Quit" ends the game.
+    void OnBackKey() override;
+    static constexpr const char* QuitDialogName = "QuitDialog";
     void OnReveal() override;
 
     void OnUserDataChanged(const UserDataChangedEventArgs& e);
-    void RefreshOwnCoinNum();
+    // At once, or counted up with the gain when coins came in while the menu shows.
+    void RefreshOwnCoinNum(bool gained = false);
     void OfflineAdInt();
     // The worn skin and the idle pose on the preview.
     void ApplyPreview(int skinId);

@@ -53,6 +53,11 @@ protected:
         Settle();
     }
     void Settle() { Frames(12); }
+    // After a claim of coins or hints the calendar shows the counters count up before it closes.
+    void SettleClaim() {
+        RunUntil([&] { return !IsOpen("DailyRewardUIForm"); }, DailyRewardUIForm::ShowGainSeconds + 1);
+        Settle();
+    }
 
     // Comes back to the menu as after a level: the scene changes, the intent is set on the way.
     void ReenterMenu(const std::string& intent) {
@@ -141,7 +146,7 @@ TEST_F(MenuSceneTest, ClosingTheCalendarOpensTheMenuUnderTheSubLevelList) {
     auto* daily = Logic<DailyRewardUIForm>("DailyRewardUIForm");
     ASSERT_NE(daily, nullptr);
     Press(daily, 0);
-    Settle();
+    SettleClaim();
     EXPECT_FALSE(IsOpen("DailyRewardUIForm"));
     EXPECT_TRUE(IsOpen("MenuUIForm"));
     EXPECT_TRUE(IsOpen("SubLevelUIForm"));
@@ -203,7 +208,7 @@ TEST_F(DailyCalendarTest, DaysCountFromTheFirstLoginByLocalMidnight) {
             auto* daily = Logic<DailyRewardUIForm>("DailyRewardUIForm");
             ASSERT_NE(daily, nullptr);
             Press(daily, 0);
-            Settle();
+            SettleClaim();
         }
         EXPECT_EQ(User().GetOwnCoin() - coins, c.coinsAdded);
         clock->Advance(c.advance);
@@ -226,7 +231,8 @@ TEST_F(DailyCalendarTest, AVideoClaimPaysThreeTimesAndALateAnswerIsDropped) {
     daily->OnShowAdResult(ADResult::STATE_FAILED);
     EXPECT_TRUE(IsOpen("DailyRewardUIForm")) << "a video that did not finish leaves the calendar open";
     daily->OnShowAdResult(ADResult::STATE_SUCCEEDED);
-    Settle();
+    daily->OnShowAdResult(ADResult::STATE_SUCCEEDED);  // a second answer while the gain shows pays nothing
+    SettleClaim();
     EXPECT_EQ(User().GetOwnCoin() - coins, 300);
     EXPECT_FALSE(IsOpen("DailyRewardUIForm"));
     EXPECT_TRUE(IsOpen("MenuUIForm"));
@@ -445,7 +451,7 @@ TEST_F(MenuRoutingTest, PlayOnStartsTheFurthestLevelAndLeavesNothingOfTheMenuBeh
 
     ReenterMenu("");
     Press(Logic<DailyRewardUIForm>("DailyRewardUIForm"), 0);
-    Settle();
+    SettleClaim();
     Press(Logic<BaseUIForm>("MenuUIForm"), 5);
     ASSERT_TRUE(RunUntil([&] { return CurrentProcedure() != "MainMenuProcedure"; }, 2));
     EXPECT_EQ(Procedures().GetInt(Const::SelectMainLvId), 1);

@@ -5,8 +5,11 @@
 #include <vector>
 
 #include "engine/Node.h"
+#include "data/GameConfig.h"
 #include "framework/DataNodeStore.h"
 #include "game/results/ResultTestKit.h"
+#include "level/GameProcedure.h"
+#include "level/LevelStart.h"
 #include "results/GameOverUIForm.h"
 #include "results/PrizeUIForm.h"
 #include "results/StarRatingDialog.h"
@@ -61,6 +64,31 @@ TEST_F(GameOverTest, TheInterstitialIsPacedByLevelsFinishedWonOrLost) {
         Screen()->OnButtonsClick(2);  // retry: the same level again
         ASSERT_TRUE(RunUntilProcedure("GameProcedure", 2));
         Frames(5);
+    }
+}
+
+// The in-level retry button counts each retry; the shipped threshold is 3, so the third retry shows the
+// retry interstitial when the ad interval has passed, and the count starts again.
+TEST_F(GameOverTest, RetriesInALevelAreCountedTowardsTheRetryInterstitial) {
+    std::string error;
+    ASSERT_TRUE(LevelStart::Play(1, 1, error)) << error;
+    auto level = [&] { return fw->GetProcedure().Get<GameProcedure>(); };
+    struct Step {
+        bool intervalPassed;
+        int counterAfter, adsAfter;
+    };
+    const Step steps[] = {{true, 1, 0}, {true, 2, 0}, {true, 0, 1}, {true, 1, 1},
+                          {false, 2, 1}, {false, 3, 1}, {true, 0, 2}};
+    ud->SetCounterNum(GameConfig::RetryCountKey, 0);
+    int retry = 0;
+    for (const Step& s : steps) {
+        SCOPED_TRACE("retry " + std::to_string(++retry));
+        ASSERT_TRUE(RunUntil([&] { return level() && level()->IsLoadedLevel(); }, 5));
+        adIntervalPassed = s.intervalPassed;
+        level()->OnGameButtonClick(nullptr, 1);
+        EXPECT_EQ(ud->GetCounterNum(GameConfig::RetryCountKey), s.counterAfter);
+        EXPECT_EQ(interstitials, s.adsAfter);
+        Frames(3);
     }
 }
 
@@ -182,7 +210,7 @@ TEST_F(GameOverTest, TheScreenShowsTheResult) {
             EXPECT_EQ(s->PreviewAnim(), 1);
         } else {
             EXPECT_NE(s->PreviewAnim(), 1);
-            EXPECT_EQ(s->spendTimeText->text, "过关用时:17.25");
+            EXPECT_EQ(s->spendTimeText->text, "Time: 17.3 s");
         }
         int lit = 0;
         for (auto& t : s->StarToggles()) lit += t->IsOn();
