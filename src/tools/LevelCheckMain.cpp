@@ -300,7 +300,7 @@ int main(int argc, char** argv) {
             ranges += (ranges.empty() ? "" : ", ") + std::string(buf);
             rangeStart = -1;
         };
-        const int n = static_cast<int>((to - from) / step + 1e-9);
+        const int n = static_cast<int>((to - from) / step + 1e-6);
         for (int i = 0; i <= n; ++i) {
             double t = from + i * step;
             TapPlan plan = others;
