@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <thread>
 
 #include "engine/Engine.h"
 #include "engine/Scene.h"
@@ -14,6 +15,14 @@ namespace ww::bot {
 Bot::Bot(GameApp& app) : m_app(app) {}
 
 void Bot::Frame() {
+    if (m_realTime) {
+        auto now = std::chrono::steady_clock::now();
+        if (m_realFrames == 0) m_clockStart = now;
+        auto due = m_clockStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                      std::chrono::duration<double>(m_realFrames * static_cast<double>(m_frameStep)));
+        if (due > now) std::this_thread::sleep_until(due);
+        ++m_realFrames;
+    }
     m_app.Step(m_frameStep);
     m_app.GetEngine().GetInput().BeginFrame();
 }

@@ -29,6 +29,7 @@ void PrintHelp(const ww::bot::Bot& bot) {
         "  --user-source N  what the desktop host answers for the user source (default 1)\n"
         "  --frame-time S   length of every frame in seconds, above 0 and at most 0.25 (default 1/60)\n"
         "  --draw-every-frame  draw each frame as the game does (slower), not only when a picture is wanted\n"
+        "  --real-time      frames keep to the wall clock (for a server that answers in real time)\n"
         "  --update-url URL update server to check for newer game files before loading (default: none)\n"
         "  --script FILE    commands from a file ('#' comments, one command a line or ';' between)\n"
         "  --do \"...\"       commands given inline\n"
@@ -55,7 +56,7 @@ int main(int argc, char** argv) {
     std::string script;
     std::optional<ww::bot::ClockSetting> clock;
     float frameStep = ww::bot::Bot::kFrameStep;
-    bool haveScript = false, help = false;
+    bool haveScript = false, help = false, realTime = false;
     for (size_t i = 0; i < options.rest.size(); ++i) {
         const std::string& a = options.rest[i];
         if (a == "--help" || a == "-h") {
@@ -71,6 +72,8 @@ int main(int argc, char** argv) {
             }
         } else if (a == "--draw-every-frame") {
             options.drawFrames = true;
+        } else if (a == "--real-time") {
+            realTime = true;
         } else if (a == "--frame-time") {
             std::string v = i + 1 < options.rest.size() ? options.rest[++i] : "";
             if (!ww::bot::Bot::ParseFrameStep(v, frameStep)) {
@@ -128,6 +131,7 @@ int main(int argc, char** argv) {
         ww::GameApp app(options);
         ww::bot::Bot bot(app);
         bot.SetFrameStep(frameStep);
+        bot.SetRealTime(realTime);
         ww::bot::RegisterCoreCommands(bot);
         ww::bot::RegisterFrameworkCommands(bot);
         ww::bot::RegisterGameCommands(bot);

@@ -192,6 +192,7 @@ void CheckResourceProcedure::RequestVersion() {
     while (!base.empty() && base.back() == '/') base.pop_back();
     WebRequestOptions options;
     options.timeoutSeconds = resource->Settings().updateTimeoutSeconds;
+    options.maxBytes = VersionInfo::kMaxBytes;  // a server whose answer never ends is cut off there
     web->AddWebRequest(base + "/version.txt", static_cast<CheckResourceProcedure*>(this), options);
 }
 

@@ -21,6 +21,8 @@ namespace ww {
 // The server's "version.txt": the published resource version and the length and hash of the version
 // list, plain and compressed. All 32-bit whole numbers; a hash may be written signed or unsigned.
 struct VersionInfo {
+    // A longer "version.txt" is refused unread.
+    static constexpr int64_t kMaxBytes = 4096;
     int InternalResourceVersion = 0;
     int VersionListLength = 0;
     int VersionListHashCode = 0;

@@ -2,7 +2,14 @@
 // game, and a server that fails in any way still lets the game start, with the loading view saying so.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <atomic>
 #include <fstream>
 #include <thread>
 
@@ -200,6 +207,81 @@ TEST_F(ResourceUpdateStartupTest, AFailingServerStillLetsTheGameStartAndTheViewS
                   c.chinese ? "暂时无法更新，使用已安装的游戏文件。"
                             : "Update not possible right now; playing with the installed game files.");
     }
+}
+
+
+// The real game under a 512 MB address-space limit, against servers whose version.txt never ends (as a
+// success and as an error) or trickles: it reaches the main menu on its packaged files each time, with
+// the reason in its log. Before the bound, an endless reply took the game past 8 GB in 15 s.
+TEST_F(ResourceUpdateStartupTest, AnEndlessOrTricklingServerCannotStopTheGameStarting) {
+    std::atomic<bool> stop{false};
+    Serve([&stop](httplib::Server& s) {
+        for (int status : {200, 500})
+            s.Get("/endless" + std::to_string(status) + "/version.txt", [&stop, status](const httplib::Request&, httplib::Response& r) {
+                r.status = status;
+                auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+                r.set_chunked_content_provider("text/plain", [&stop, until](size_t, httplib::DataSink& sink) {
+                    static const std::string block(256 * 1024, '{');
+                    return !stop && std::chrono::steady_clock::now() < until && sink.write(block.data(), block.size());
+                });
+            });
+        s.Get("/trickle/version.txt", [&stop](const httplib::Request&, httplib::Response& r) {
+            auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            r.set_chunked_content_provider("text/plain", [&stop, until](size_t, httplib::DataSink& sink) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                return !stop && std::chrono::steady_clock::now() < until && sink.write("{", 1);
+            });
+        });
+    });
+    struct Case {
+        const char* path;
+        const char* logged;
+    };
+    const std::vector<Case> cases = {
+        {"/endless200", "the server sent more than the expected 4096 bytes"},
+        {"/endless500", "HTTP status 500 with more than 4096 bytes of reply"},
+        {"/trickle", "the server sent more than the expected 4096 bytes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        fs::path work = dataDir.parent_path() / ("bot" + std::string(c.path).substr(1));
+        fs::create_directories(work);
+        std::string out = (work / "out.txt").string();
+        std::vector<std::string> args = {WW_BOT, "--data-dir", (work / "data").string(), "--update-url",
+                                         server->Url(c.path), "--real-time", "--do", "expect-procedure MainMenuProcedure 30; echo reached"};
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            rlimit limit{rlim_t{512} << 20, rlim_t{512} << 20};
+            setrlimit(RLIMIT_AS, &limit);
+            int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(fd, 1);
+            dup2(fd, 2);
+            std::vector<char*> argv;
+            for (std::string& a : args) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        int status = 0;
+        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (waitpid(child, &status, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() > end) {
+                kill(child, SIGKILL);
+                waitpid(child, &status, 0);
+                ADD_FAILURE() << "the game did not start within a minute";
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        std::ifstream in(out);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << text;
+        EXPECT_NE(text.find("reached"), std::string::npos) << text;
+        EXPECT_NE(text.find(c.logged), std::string::npos) << text;
+        EXPECT_NE(text.find("resource update skipped"), std::string::npos);
+    }
+    stop = true;
 }
 
 }  // namespace
