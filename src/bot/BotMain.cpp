@@ -31,6 +31,7 @@ void PrintHelp(const ww::bot::Bot& bot) {
         "  --draw-every-frame  draw each frame as the game does (slower), not only when a picture is wanted\n"
         "  --real-time      frames keep to the wall clock (for a server that answers in real time)\n"
         "  --update-url URL update server to check for newer game files before loading (default: none)\n"
+        "  --update-key HEX public key whose signed releases to trust instead of the game's own (repeatable)\n"
         "  --script FILE    commands from a file ('#' comments, one command a line or ';' between)\n"
         "  --do \"...\"       commands given inline\n"
         "commands:\n%s"

@@ -2,6 +2,7 @@
 
 #include "DurableFile.h"
 #include "engine/SharedLibrary.h"
+#include "framework/ReleaseSignature.h"
 
 #include <curl/curl.h>
 #include <fcntl.h>
@@ -128,6 +129,7 @@ struct Transfer {
     int fd = -1;  // the download's file
     int64_t length = 0;
     uLong crc = crc32(0L, Z_NULL, 0);
+    ReleaseSignature::Sha256 sha;
     std::string writeError;  // why the body could not be kept
 };
 
@@ -156,6 +158,7 @@ size_t Collect(char* data, size_t size, size_t count, void* user) {
         t->body.insert(t->body.end(), data, data + n);
     }
     t->crc = crc32(t->crc, reinterpret_cast<const Bytef*>(data), static_cast<uInt>(n));
+    t->sha.Add(data, n);
     t->length += static_cast<int64_t>(n);
     if (t->job.received) t->job.received->store(t->length);
     return n;
@@ -191,6 +194,7 @@ bool Restart(Transfer& t, CURLM* multi, const std::string& to) {
     t.errorCut = false;
     t.length = 0;
     t.crc = crc32(0L, Z_NULL, 0);
+    t.sha.Hex();  // starts it again
     if (t.job.received) t.job.received->store(0);
     t.job.uri = to;
     g_curl->easy_setopt(t.easy, CURLOPT_URL, t.job.uri.c_str());
@@ -247,7 +251,10 @@ void WebRequestWorker::Add(WebJob job) {
     std::string why;
     if (!Start(why)) {
         std::lock_guard lock(m_mutex);
-        m_results.push_back({job.serialId, false, false, 0, {}, "web requests cannot start: " + why});
+        WebResult r;
+        r.serialId = job.serialId;
+        r.error = "web requests cannot start: " + why;
+        m_results.push_back(std::move(r));
         return;
     }
     {
@@ -374,6 +381,7 @@ void WebRequestWorker::Run() {
             }
             r.length = t.length;
             r.crc32 = static_cast<uint32_t>(t.crc);
+            r.sha256 = t.sha.Hex();
             bool kept = CloseFile(t, code == CURLE_OK);
             if (!redirectError.empty()) {
                 r.error = redirectError;

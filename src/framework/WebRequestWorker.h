@@ -51,6 +51,7 @@ struct WebResult {
     std::string error;
     int64_t length = 0;   // body bytes received
     uint32_t crc32 = 0;   // CRC-32 of the body, computed as it arrived
+    std::string sha256;   // SHA-256 of the body (hex), computed as it arrived
 };
 
 class WebRequestWorker {

@@ -128,6 +128,7 @@ bool GameApp::Start() {
         fwConfig.resources.mode = ResourceMode::Updatable;
         fwConfig.resources.updateServerUrl = m_options.updateUrl;
     }
+    fwConfig.resources.updatePublicKeys = m_options.updateKeys;
     m_framework = std::make_unique<Framework>(*m_engine, fwConfig);
     m_engine->GetLog().Info("Wickwater starting; assets from " + m_assetRoot + ", data in " + m_dataDir);
     if (!fs::is_directory(m_assetRoot, ec)) {

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <atomic>
 #include <fstream>
+#include <optional>
 #include <thread>
 
 #include "app/CheckResourceProcedure.h"
@@ -20,11 +21,13 @@
 #include "data/SubLevelTable.h"
 #include "framework/DataTableService.h"
 #include "framework/ProcedureMachine.h"
+#include "framework/ReleaseSignature.h"
 #include "framework/ResourceRelease.h"
 #include "framework/ResourceService.h"
 #include "framework/SettingsStore.h"
 #include "game/GameTestKit.h"
 #include "support/LoopbackServer.h"
+#include "support/ReleaseKey.h"
 
 namespace ww {
 namespace {
@@ -38,6 +41,7 @@ protected:
         configureFramework = [this](FrameworkConfig& c) {
             c.resources.readWritePath = (dataDir / "Resources").string();
             c.resources.updateTimeoutSeconds = 0.5f;
+            c.resources.updatePublicKeys = {test::ReleaseKey::Get().publicHex};
             if (!url.empty()) {
                 c.resources.mode = ResourceMode::Updatable;
                 c.resources.updateServerUrl = url;
@@ -67,7 +71,9 @@ protected:
         std::ofstream(table, std::ios::binary | std::ios::trunc) << text;
         ReleaseSummary summary;
         std::string error;
-        ASSERT_TRUE(ResourceRelease::Publish(next.string(), serverDir.string(), 2, summary, error)) << error;
+        ASSERT_TRUE(ResourceRelease::Publish(next.string(), serverDir.string(), 2, test::ReleaseKey::Get().secretHex,
+                                             summary, error))
+            << error;
     }
     void Serve(const std::function<void(httplib::Server&)>& routes) {
         server = std::make_unique<test::LoopbackServer>(routes);
@@ -159,23 +165,48 @@ TEST_F(ResourceUpdateStartupTest, TheSettingTurnsUpdatesOn) {
 TEST_F(ResourceUpdateStartupTest, AFailingServerStillLetsTheGameStartAndTheViewSaysSo) {
     struct Case {
         const char* what;
-        const char* versionText;  // what the server answers for version.txt; null: nobody listens
+        std::optional<std::string> versionText;  // what the server answers for version.txt; none: nobody listens
         const char* reason;
         bool chinese = false;
         int delayMs = 0;  // before the answer (the client waits 0.5 s)
     };
+    // version.txt for a list of these numbers, signed with `secret` (or carrying `signature`).
+    auto versionText = [](int version, int64_t length, const std::string& secret, std::string signature = "") {
+        ResourceVersionList::Digest d;
+        d.length = length;
+        d.hashCode = 1;
+        d.zipLength = 30;
+        d.zipHashCode = 1;
+        d.sha256 = std::string(64, 'a');
+        std::string error;
+        if (signature.empty()) ReleaseSignature::Sign(ResourceRelease::SignedMessage(version, d), secret, signature, error);
+        return ResourceRelease::VersionFileText(version, d, signature);
+    };
+    std::string otherPublic, otherSecret, error;
+    ASSERT_TRUE(ReleaseSignature::MakeKeyPair(otherPublic, otherSecret, error));
+    const std::string& key = test::ReleaseKey::Get().secretHex;
+    const std::string signedList = versionText(2, 40, key);
+    const std::string unsignedList =
+        R"({"InternalResourceVersion":2,"VersionListLength":40,"VersionListHashCode":1,)"
+        R"("VersionListZipLength":30,"VersionListZipHashCode":1})";
+    std::string forged = signedList;  // the signed numbers of another list: its length changed
+    const std::string length40 = "\"VersionListLength\": 40";
+    forged.replace(forged.find(length40), length40.size(), "\"VersionListLength\": 41");
     const std::vector<Case> cases = {
-        {"server down", nullptr, "version.txt"},
+        {"server down", std::nullopt, "version.txt"},
         {"version.txt garbage", "<html>", "version.txt: not a JSON object"},
         {"version.txt with a negative length",
          R"({"InternalResourceVersion":2,"VersionListLength":-4,"VersionListHashCode":1,)"
          R"("VersionListZipLength":10,"VersionListZipHashCode":1})",
          "\"VersionListLength\" is -4"},
         {"version.txt slow past the time-out", "{}", "no answer in time", true, 1500},
-        {"list missing",
-         R"({"InternalResourceVersion":2,"VersionListLength":40,"VersionListHashCode":1,)"
-         R"("VersionListZipLength":30,"VersionListZipHashCode":1})",
-         "HTTP status 404"},
+        {"list missing", signedList, "HTTP status 404"},
+        {"unsigned release", unsignedList, "\"VersionListSha256\" is missing (an unsigned release is not installed)"},
+        {"release signed by another key", versionText(2, 40, otherSecret), "the signature is not made by a key the game trusts"},
+        {"signed numbers changed", forged, "the signature is not made by a key the game trusts"},
+        {"a signature that is no signature", versionText(2, 40, "", std::string(128, 'z')),
+         "\"Signature\" is not 128 hex digits"},
+        {"an older release replayed", versionText(0, 40, key), "the server offers version 0, older than the 1 in use"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -189,7 +220,7 @@ TEST_F(ResourceUpdateStartupTest, AFailingServerStillLetsTheGameStartAndTheViewS
             Serve([&c](httplib::Server& s) {
                 s.Get("/hotfix/version.txt", [&c](const httplib::Request&, httplib::Response& r) {
                     std::this_thread::sleep_for(std::chrono::milliseconds(c.delayMs));
-                    r.set_content(c.versionText, "text/plain");
+                    r.set_content(*c.versionText, "text/plain");
                 });
             });
         } else {
