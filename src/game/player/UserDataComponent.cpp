@@ -17,6 +17,7 @@
 #include "framework/FrameworkLog.h"
 #include "framework/SettingsStore.h"
 #include "player/StoredJson.h"
+#include "player/StoredValues.h"
 
 namespace ww {
 
@@ -137,7 +138,7 @@ void UserDataComponent::SetCounterNum(std::string_view key, int value) {
 }
 
 void UserDataComponent::AddCounterNum(std::string_view key, int num) {
-    SetCounterNum(key, GetCounterNum(key) + num);
+    SetCounterNum(key, StoredValues::AddCount(GetCounterNum(key), num));
 }
 
 bool UserDataComponent::ApplyInterstitialRule(std::string_view counterKey, bool addOne) {
