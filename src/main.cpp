@@ -3,6 +3,7 @@
 
 #include "level/LevelStart.h"
 #include "shell/GameApp.h"
+#include "shell/StopSignals.h"
 
 int main(int argc, char** argv) {
     ww::AppOptions options;
@@ -48,5 +49,7 @@ int main(int argc, char** argv) {
     ww::GameApp app(options);
     if (!app.Start()) return 1;
     if (mainLv) ww::LevelStart::PlayWhenReady(app.GetEngine(), mainLv, subLv);
-    return app.Run();
+    int rc = app.Run();
+    // Stopped by SIGTERM or SIGINT: the game quit as from the window (it saves as the app goes).
+    return ww::StopSignal() ? ww::StopExitCode(ww::StopSignal()) : rc;
 }

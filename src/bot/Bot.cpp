@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <csignal>
 #include <cmath>
 #include <cstdio>
 #include <thread>
@@ -9,6 +10,7 @@
 #include "engine/Engine.h"
 #include "engine/Scene.h"
 #include "shell/GameApp.h"
+#include "shell/StopSignals.h"
 
 namespace ww::bot {
 
@@ -33,9 +35,13 @@ bool Bot::WaitUntil(const std::function<bool()>& pred, float seconds) {
     int frames = static_cast<int>(std::min(seconds, kMaxWaitSeconds) / m_frameStep + 0.5f);
     for (int i = 0; i <= frames; ++i) {
         if (pred()) return true;
-        if (i < frames) Frame();
+        if (i < frames && !Stopping()) Frame();
     }
     return false;
+}
+
+bool Bot::Stopping() const {
+    return m_app.QuitRequested() || StopSignal() != 0;
 }
 
 void Bot::Press(Vec2 p) { m_app.GetEngine().GetInput().InjectPointer(p, true); }
@@ -73,6 +79,12 @@ int Bot::Run(const std::vector<Command>& commands) {
             return 1;
         }
         std::string err = info.run(*this, c.args);
+        if (int signal = StopSignal()) {
+            // Whatever the command was waiting for, the game quits now, saving as on quit.
+            std::fprintf(stderr, "bot: line %d: %s: stopped by %s; the game quits\n", c.line, c.Text().c_str(),
+                         signal == SIGINT ? "SIGINT" : "SIGTERM");
+            return StopExitCode(signal);
+        }
         if (!err.empty()) {
             std::fprintf(stderr, "bot: line %d: %s: %s\n", c.line, c.Text().c_str(), err.c_str());
             return 1;

@@ -36,9 +36,11 @@ public:
     GameApp& App() { return m_app; }
     // Runs one frame of FrameStep() seconds with the pointer and keys queued so far.
     void Frame();
+    // Frames stop early once the game quits (a quit command, SIGTERM or SIGINT).
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) Frame();
+        for (int i = 0; i < n && !Stopping(); ++i) Frame();
     }
+    bool Stopping() const;
     // Runs frames until pred is true or seconds of frames have passed; true when pred held.
     bool WaitUntil(const std::function<bool()>& pred, float seconds);
 

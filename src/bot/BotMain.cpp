@@ -58,6 +58,7 @@ int main(int argc, char** argv) {
     std::optional<ww::bot::ClockSetting> clock;
     float frameStep = ww::bot::Bot::kFrameStep;
     bool haveScript = false, help = false, realTime = false;
+    std::string given;  // --do or --script, whichever came
     for (size_t i = 0; i < options.rest.size(); ++i) {
         const std::string& a = options.rest[i];
         if (a == "--help" || a == "-h") {
@@ -66,8 +67,8 @@ int main(int argc, char** argv) {
             clock = ww::bot::ParseClock(options.rest[++i]);
             if (!clock) {
                 std::fprintf(stderr,
-                             "wickwater-bot: --clock wants \"yyyy-MM-dd HH:mm:ss\" or yyyy-MM-dd, optionally followed "
-                             "by a zone offset (+08:00, -05:00, Z), got \"%s\"\n",
+                             "wickwater-bot: --clock wants \"yyyy-MM-dd HH:mm:ss\" or yyyy-MM-dd from the year 1970 to "
+                             "9999, optionally followed by a zone offset (+08:00, -05:00, Z), got \"%s\"\n",
                              options.rest[i].c_str());
                 return 2;
             }
@@ -84,6 +85,11 @@ int main(int argc, char** argv) {
                 return 2;
             }
         } else if (a == "--script" || a == "--do") {
+            if (!given.empty() && given != a) {
+                std::fprintf(stderr, "wickwater-bot: --do and --script cannot go together; put the commands in one\n");
+                return 2;
+            }
+            given = a;
             if (i + 1 >= options.rest.size()) {
                 std::fprintf(stderr, "wickwater-bot: %s wants %s\n", a.c_str(),
                              a == "--do" ? "commands (\"cmd; cmd\")" : "a script file");

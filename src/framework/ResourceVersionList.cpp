@@ -67,7 +67,7 @@ std::string ResourceVersionList::ToJson() const {
         res.push_back(std::move(entry));
     }
     json doc = {{"InternalResourceVersion", internalResourceVersion}, {"Resources", std::move(res)}};
-    return doc.dump(1) + "\n";
+    return doc.dump(1, ' ', false, json::error_handler_t::replace) + "\n";
 }
 
 namespace {

@@ -35,6 +35,10 @@ bool ParseAppOptions(int argc, char** argv, AppOptions& out, std::string& error)
         std::string v;
         if (a == "--data-dir") {
             if (!value(out.dataDir)) return false;
+            if (out.dataDir.empty()) {
+                error = "--data-dir wants a folder, not an empty name";
+                return false;
+            }
         } else if (a == "--assets") {
             if (!value(v)) return false;
             std::error_code ec;

@@ -16,6 +16,7 @@
 #include "uikit/UIComponents.h"
 #include "uikit/UIStage.h"
 #include "DemoScene.h"
+#include "shell/StopSignals.h"
 
 namespace ww {
 
@@ -75,6 +76,10 @@ bool GameApp::Start() {
         SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
         SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
     }
+    // Our own handlers, so that a program that reads no window events (the bot, level-check) stops too;
+    // SDL leaves a handler that is not the default one alone.
+    InstallStopSignals();
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "[error] SDL could not start: %s\n", SDL_GetError());
         return false;
@@ -188,7 +193,7 @@ void GameApp::PumpEvents() {
 
 void GameApp::Step(float dt) {
     Input& input = m_engine->GetInput();
-    if (input.QuitRequested()) m_quit = true;
+    if (input.QuitRequested() || StopSignal()) m_quit = true;
     if (input.ScreenResized() || m_window) {
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(m_renderer, &w, &h);

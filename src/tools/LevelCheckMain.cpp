@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "LevelReplay.h"
+#include "shell/StopSignals.h"
 
 namespace {
 
@@ -72,6 +73,7 @@ int main(int argc, char** argv) {
     const float frames[] = {1.0f / 30, 1.0f / 60, 1.0f / 120};
     int failed = 0;
     for (int id : ids) {
+        if (ww::StopSignal()) break;  // SIGTERM or SIGINT: the replay under way has quit; no more levels
         std::string problem;
         ww::LevelReplayResult first;
         for (size_t i = 0; i < 3; ++i) {
@@ -111,6 +113,7 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
     }
     std::filesystem::remove_all(base);
+    if (int signal = ww::StopSignal()) return std::printf("level-check: stopped by signal %d\n", signal), ww::StopExitCode(signal);
     std::printf("%zu levels checked, %d failed\n", ids.size(), failed);
     return failed ? 1 : 0;
 }

@@ -24,7 +24,7 @@ ProcedureMachine* Procedures() { return ServiceHub::Procedure(); }
 
 template <class Pred>
 bool RunUntil(GameApp& app, float dt, double seconds, Pred pred) {
-    for (double t = 0; t < seconds; t += dt) {
+    for (double t = 0; t < seconds && !app.QuitRequested(); t += dt) {
         if (pred()) return true;
         app.Step(dt);
         app.GetEngine().GetInput().BeginFrame();

@@ -9,7 +9,7 @@ std::string HintStep::ToJson(const std::vector<HintStep>& steps) {
     nlohmann::ordered_json array = nlohmann::ordered_json::array();
     for (const HintStep& s : steps)
         array.push_back({{"name", s.name}, {"time", s.time}});
-    return array.dump();
+    return array.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);  // names are any bytes
 }
 
 std::optional<std::vector<HintStep>> HintStep::FromJson(std::string_view text) {

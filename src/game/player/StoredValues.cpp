@@ -81,9 +81,9 @@ void Warn(const std::string& text) {
 
 }  // namespace
 
-int StoredValues::AddCount(int total, long long num) {
+int StoredValues::AddCount(int total, long long num, int lowest) {
     return static_cast<int>(std::clamp(static_cast<long long>(total) + std::clamp(num, -2LL * MaxCount, 2LL * MaxCount),
-                                       0LL, static_cast<long long>(MaxCount)));
+                                       static_cast<long long>(lowest), static_cast<long long>(MaxCount)));
 }
 
 float StoredValues::AddDollars(float total, float num) {

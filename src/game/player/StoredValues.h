@@ -25,8 +25,8 @@ public:
     // The most dollars the game keeps: 999,999,999 as far as a stored float can hold it (floats are 64
     // apart up there, and 999,999,999 itself would round up to 1,000,000,000).
     static constexpr float MaxDollars = 999'999'936.0f;
-    // A count after a change: never below 0 nor above MaxCount, whatever the amounts.
-    static int AddCount(int total, long long num);
+    // A count after a change: never below `lowest` nor above MaxCount, whatever the amounts.
+    static int AddCount(int total, long long num, int lowest = 0);
     // Dollars after a change, summed in whole cents: from 0 to MaxDollars.
     static float AddDollars(float total, float num);
     static constexpr int MaxKeys = 3;

@@ -2,12 +2,6 @@
 // game, and a server that fails in any way still lets the game start, with the loading view saying so.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <atomic>
 #include <fstream>
@@ -26,6 +20,7 @@
 #include "framework/ResourceService.h"
 #include "framework/SettingsStore.h"
 #include "game/GameTestKit.h"
+#include "support/ChildProcess.h"
 #include "support/LoopbackServer.h"
 #include "support/ReleaseKey.h"
 
@@ -280,34 +275,11 @@ TEST_F(ResourceUpdateStartupTest, AnEndlessOrTricklingServerCannotStopTheGameSta
         std::string out = (work / "out.txt").string();
         std::vector<std::string> args = {WW_BOT, "--data-dir", (work / "data").string(), "--update-url",
                                          server->Url(c.path), "--real-time", "--do", "expect-procedure MainMenuProcedure 30; echo reached"};
-        pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            rlimit limit{rlim_t{512} << 20, rlim_t{512} << 20};
-            setrlimit(RLIMIT_AS, &limit);
-            int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            dup2(fd, 1);
-            dup2(fd, 2);
-            std::vector<char*> argv;
-            for (std::string& a : args) argv.push_back(a.data());
-            argv.push_back(nullptr);
-            execv(argv[0], argv.data());
-            _exit(127);
-        }
-        int status = 0;
-        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (waitpid(child, &status, WNOHANG) == 0) {
-            if (std::chrono::steady_clock::now() > end) {
-                kill(child, SIGKILL);
-                waitpid(child, &status, 0);
-                ADD_FAILURE() << "the game did not start within a minute";
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        std::ifstream in(out);
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << text;
+        test::ChildProcess bot(args, out, size_t{512} << 20);
+        ASSERT_TRUE(bot.Started());
+        EXPECT_TRUE(bot.Wait(60)) << "the game did not start within a minute";
+        std::string text = bot.Output();
+        EXPECT_EQ(bot.ExitCode(), 0) << text;
         EXPECT_NE(text.find("reached"), std::string::npos) << text;
         EXPECT_NE(text.find(c.logged), std::string::npos) << text;
         EXPECT_NE(text.find("resource update skipped"), std::string::npos);
