@@ -52,10 +52,10 @@ public:
     // Waits up to `seconds`; false (and the child killed) when it has not ended by then.
     bool Wait(double seconds) {
         auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (waitpid(m_pid, &m_status, WNOHANG) == 0) {
+        while (wait4(m_pid, &m_status, WNOHANG, &m_usage) == 0) {
             if (std::chrono::steady_clock::now() > end) {
                 kill(m_pid, SIGKILL);
-                waitpid(m_pid, &m_status, 0);
+                wait4(m_pid, &m_status, 0, &m_usage);
                 m_done = true;
                 return false;
             }
@@ -64,6 +64,8 @@ public:
         m_done = true;
         return true;
     }
+    // The most memory the child held at once (resident), once it has ended.
+    size_t MaxResidentBytes() const { return static_cast<size_t>(m_usage.ru_maxrss) * 1024; }
     // The exit code; -1 when it ended by a signal.
     int ExitCode() const { return WIFEXITED(m_status) ? WEXITSTATUS(m_status) : -1; }
     std::string Output() const {
@@ -84,6 +86,7 @@ private:
     pid_t m_pid = -1;
     std::string m_output;
     int m_status = 0;
+    rusage m_usage{};
     bool m_done = false;
 };
 

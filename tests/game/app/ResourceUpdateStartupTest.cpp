@@ -239,6 +239,19 @@ TEST_F(ResourceUpdateStartupTest, AFailingServerStillLetsTheGameStartAndTheViewS
 // The real game under a 512 MB address-space limit, against servers whose version.txt never ends (as a
 // success and as an error) or trickles: it reaches the main menu on its packaged files each time, with
 // the reason in its log. Before the bound, an endless reply took the game past 8 GB in 15 s.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+constexpr size_t kMemoryBound = size_t{512} << 20;
+
 TEST_F(ResourceUpdateStartupTest, AnEndlessOrTricklingServerCannotStopTheGameStarting) {
     std::atomic<bool> stop{false};
     Serve([&stop](httplib::Server& s) {
@@ -275,9 +288,12 @@ TEST_F(ResourceUpdateStartupTest, AnEndlessOrTricklingServerCannotStopTheGameSta
         std::string out = (work / "out.txt").string();
         std::vector<std::string> args = {WW_BOT, "--data-dir", (work / "data").string(), "--update-url",
                                          server->Url(c.path), "--real-time", "--do", "expect-procedure MainMenuProcedure 30; echo reached"};
-        test::ChildProcess bot(args, out, size_t{512} << 20);
+        // Under AddressSanitizer the shadow memory alone is far above any address-space limit: there the
+        // resident memory is what is held to the bound.
+        test::ChildProcess bot(args, out, kSanitized ? 0 : kMemoryBound);
         ASSERT_TRUE(bot.Started());
         EXPECT_TRUE(bot.Wait(60)) << "the game did not start within a minute";
+        EXPECT_LT(bot.MaxResidentBytes(), kMemoryBound);
         std::string text = bot.Output();
         EXPECT_EQ(bot.ExitCode(), 0) << text;
         EXPECT_NE(text.find("reached"), std::string::npos) << text;
