@@ -137,7 +137,7 @@ void CheckResourceProcedure::OnEnter(ProcedureOwner&) {
             [this](const void*, const WebRequestSuccessEventArgs& e) {
                 if (IsMine(e.userData)) OnVersionText(e.Text());
             }));
-        // Not in the original flow, which waited for ever: a failed request falls back.
+        // A failed request falls back to the installed resources instead of waiting for ever.
         m_subscriptions.push_back(events->SubscribeScoped<WebRequestFailureEventArgs>(
             [this](const void*, const WebRequestFailureEventArgs& e) {
                 if (IsMine(e.userData))
@@ -233,7 +233,7 @@ void CheckResourceProcedure::OnVersionText(const std::string& text) {
     std::optional<VersionInfo> info = VersionInfo::Parse(text, why);
     if (!info) {
         if (log) log->Error("热更失败: 解析version.txt信息失败!");
-        // The original stopped here for good; the game starts with what it has.
+        // The game starts with what it has instead of stopping here.
         return FallBack("version.txt: " + why);
     }
     if (!info->Verify(Const::TrustedUpdateKeys(), why)) {
