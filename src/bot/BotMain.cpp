@@ -32,7 +32,9 @@ void PrintHelp(const ww::bot::Bot& bot) {
         "  --frame-time S   length of every frame in seconds, above 0 and at most 0.25 (default 1/60)\n"
         "  --draw-every-frame  draw each frame as the game does (slower), not only when a picture is wanted\n"
         "  --peak-memory    print the run's peak resident memory when it ends (\"peak memory: N KiB\")\n"
+        "  --real-time      frames keep to the wall clock (for a server that answers in real time)\n"
         "  --update-url URL update server to check for newer game files before loading (default: none)\n"
+        "  --update-key HEX public key whose signed releases to trust instead of the game's own (repeatable)\n"
         "  --script FILE    commands from a file ('#' comments, one command a line or ';' between)\n"
         "  --do \"...\"       commands given inline\n"
         "commands:\n%s"
@@ -71,7 +73,8 @@ int main(int argc, char** argv) {
     std::string script;
     std::optional<ww::bot::ClockSetting> clock;
     float frameStep = ww::bot::Bot::kFrameStep;
-    bool haveScript = false, help = false, peakMemory = false;
+    bool haveScript = false, help = false, peakMemory = false, realTime = false;
+    std::string given;  // --do or --script, whichever came
     for (size_t i = 0; i < options.rest.size(); ++i) {
         const std::string& a = options.rest[i];
         if (a == "--help" || a == "-h") {
@@ -80,8 +83,8 @@ int main(int argc, char** argv) {
             clock = ww::bot::ParseClock(options.rest[++i]);
             if (!clock) {
                 std::fprintf(stderr,
-                             "wickwater-bot: --clock wants \"yyyy-MM-dd HH:mm:ss\" or yyyy-MM-dd, optionally followed "
-                             "by a zone offset (+08:00, -05:00, Z), got \"%s\"\n",
+                             "wickwater-bot: --clock wants \"yyyy-MM-dd HH:mm:ss\" or yyyy-MM-dd from the year 1970 to "
+                             "9999, optionally followed by a zone offset (+08:00, -05:00, Z), got \"%s\"\n",
                              options.rest[i].c_str());
                 return 2;
             }
@@ -89,6 +92,8 @@ int main(int argc, char** argv) {
             options.drawFrames = true;
         } else if (a == "--peak-memory") {
             peakMemory = true;
+        } else if (a == "--real-time") {
+            realTime = true;
         } else if (a == "--frame-time") {
             std::string v = i + 1 < options.rest.size() ? options.rest[++i] : "";
             if (!ww::bot::Bot::ParseFrameStep(v, frameStep)) {
@@ -98,6 +103,11 @@ int main(int argc, char** argv) {
                 return 2;
             }
         } else if (a == "--script" || a == "--do") {
+            if (!given.empty() && given != a) {
+                std::fprintf(stderr, "wickwater-bot: --do and --script cannot go together; put the commands in one\n");
+                return 2;
+            }
+            given = a;
             if (i + 1 >= options.rest.size()) {
                 std::fprintf(stderr, "wickwater-bot: %s wants %s\n", a.c_str(),
                              a == "--do" ? "commands (\"cmd; cmd\")" : "a script file");
@@ -146,6 +156,7 @@ int main(int argc, char** argv) {
         ww::GameApp app(options);
         ww::bot::Bot bot(app);
         bot.SetFrameStep(frameStep);
+        bot.SetRealTime(realTime);
         ww::bot::RegisterCoreCommands(bot);
         ww::bot::RegisterFrameworkCommands(bot);
         ww::bot::RegisterGameCommands(bot);

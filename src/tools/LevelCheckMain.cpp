@@ -21,6 +21,7 @@
 #include "levellab/QualityMeasure.h"
 #include "levellab/QualityReport.h"
 #include "levellab/QualityRules.h"
+#include "shell/StopSignals.h"
 
 #ifndef WW_LEVEL_DECLARATIONS
 #define WW_LEVEL_DECLARATIONS ""
@@ -402,6 +403,10 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
     }
     if (mode == Mode::Quality && ids.size() > 1) std::printf("\n%s\n%s", QualityRowHeader().c_str(), overview.c_str());
+    if (int signal = ww::StopSignal()) {
+        std::printf("level-check: stopped by signal %d\n", signal);
+        return ww::StopExitCode(signal);
+    }
     if (lab.Stopped()) {
         std::printf("level-check: stopped\n");
         return 1;

@@ -20,6 +20,7 @@
 #include "framework/SettingsStore.h"
 #include "framework/SoundService.h"
 #include "framework/TextFormat.h"
+#include "player/StoredValues.h"
 #include "player/UserDataComponent.h"
 #include "results/ResultForms.h"
 #include "results/ResultKeys.h"
@@ -130,8 +131,7 @@ void TreasureUIForm::InitRewardSkinPool() {
 void TreasureUIForm::InitRewardList() {
     SettingsStore* settings = ServiceHub::Setting();
     int visit = settings ? settings->GetInt(ResultKeys::TreasureOpenCount, 0) : 0;
-    if (visit < 0) visit = 0;
-    if (visit < INT32_MAX) ++visit;
+    visit = StoredValues::AddCount(visit, 1);  // a full count stays at the cap
     if (settings) settings->SetInt(ResultKeys::TreasureOpenCount, visit);
     m_visit.amounts = RewardRules::SplitDollars(RewardRules::VisitDollarTotal(visit), GetEngine().GetRandom());
     DataNodeStore* nodes = ServiceHub::DataNode();

@@ -208,23 +208,48 @@ TEST_F(LevelPlay, ABrokenLevelAssetIsNamedAndTheGameGoesBackToTheMenu) {
     EXPECT_TRUE(named);
 }
 
-TEST_F(LevelPlay, AHintFileThatDoesNotLoadCostsNothingAndPlayGoesOn) {
+// A hint file that cannot be replayed is refused, naming the file and the step: the hint costs nothing
+// and play goes on. A step before 0, after the countdown or before the one ahead of it held the level
+// still for ever (level-check spun at full CPU), and an empty file was taken as a replay of nothing.
+TEST_F(LevelPlay, AHintFileThatCannotBeReplayedCostsNothingAndPlayGoesOn) {
+    struct Case {
+        const char* what;
+        const char* text;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"not JSON", "[{\"name\":", "Config/LevelHintStep/lv_2.txt: the hint file of level 2 is not a list of steps"},
+        {"empty", "", "Config/LevelHintStep/lv_2.txt: no steps (an empty hint file cannot be replayed)"},
+        {"a negative time", R"([{"name":"Stopper","time":-1}])",
+         "lv_2.txt: step 1 (\"Stopper\"): time -1 is below 0"},
+        {"a time beyond the countdown", R"([{"name":"Stopper","time":1e6}])",
+         "lv_2.txt: step 1 (\"Stopper\"): time 1000000 is beyond the level's countdown of"},
+        {"steps out of order", R"([{"name":"Stopper","time":2},{"name":"Stopper","time":1.5}])",
+         "lv_2.txt: step 2 (\"Stopper\"): time 1.5 comes before step 1's 2"},
+        {"a step without a name", R"([{"name":"","time":1}])", "lv_2.txt: step 1: the name is empty"},
+    };
     UseAssetCopy();
-    WriteAsset("Config/LevelHintStep/lv_2.txt", "[{\"name\":");
-    Start();
-    UserDataComponent* user = ServiceHub::UserData();
-    user->AddHint(2 - user->GetHintCount());
-    Play(2);
-    Game()->OnGameButtonClick(nullptr, 2);
-    auto* hint = dynamic_cast<HintProcedure*>(fw->GetProcedure().Current());
-    ASSERT_NE(hint, nullptr);
-    ASSERT_TRUE(RunUntil([&] { return hint->IsLoadedLevel() && hint->HintStepLoadOver() && hint->HUD(); }));
-    EXPECT_TRUE(hint->StepOver());
-    EXPECT_EQ(user->GetHintCount(), 2) << "the hint is given back";
-    EXPECT_TRUE(Logged("hint replay"));
-    // Play goes on: the stopper can be tapped away and the level won.
-    Tap(ScreenOf("Stopper"));
-    EXPECT_TRUE(RunUntil([&] { return hint->IsWon(); }, 10));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fw.reset();
+        engine.reset();
+        log.clear();
+        WriteAsset("Config/LevelHintStep/lv_2.txt", c.text);
+        Start();
+        UserDataComponent* user = ServiceHub::UserData();
+        user->AddHint(2 - user->GetHintCount());
+        Play(2);
+        Game()->OnGameButtonClick(nullptr, 2);
+        auto* hint = dynamic_cast<HintProcedure*>(fw->GetProcedure().Current());
+        ASSERT_NE(hint, nullptr);
+        ASSERT_TRUE(RunUntil([&] { return hint->IsLoadedLevel() && hint->HintStepLoadOver() && hint->HUD(); }));
+        EXPECT_TRUE(hint->StepOver());
+        EXPECT_EQ(user->GetHintCount(), 2) << "the hint is given back";
+        EXPECT_TRUE(Logged(c.logged)) << ::testing::PrintToString(LinesAtOrAbove(LogLevel::Error));
+        // Play goes on: the stopper can be tapped away and the level won.
+        Tap(ScreenOf("Stopper"));
+        EXPECT_TRUE(RunUntil([&] { return hint->IsWon(); }, 10));
+    }
 }
 
 }  // namespace

@@ -80,6 +80,9 @@ TEST(StartupErrorReasonTest, ChineseReasonsAreWrittenInChinese) {
         {"the required key 'MaxOnlineRewardTime' is missing", "缺少必需的键“MaxOnlineRewardTime”"},
         {"line 2: 3 tab-separated columns, a value line needs 4",
          "第2行：有 3 列（以制表符分隔），一行配置需要 4 列"},
+        {R"(line 4: column 4: SublevelArr element 2: "abc" is not a whole number)",
+         R"(第4行：第4列：SublevelArr 第2项："abc" 不是整数)"},
+        {"line 11: column 1: Id -1 is outside 1 to 999999999", "第11行：第1列：Id -1 不在 1 到 999999999 之间"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(StartupErrorView::LocalizeReason(c.english, true), c.chinese);

@@ -7,6 +7,7 @@
 #include "engine/Node.h"
 #include "framework/DataNodeStore.h"
 #include "game/results/ResultTestKit.h"
+#include "player/StoredValues.h"
 #include "results/GameOverUIForm.h"
 #include "results/NewSkinUnlockUIForm.h"
 #include "results/PrizeUIForm.h"
@@ -63,6 +64,12 @@ TEST_F(TreasureTest, ThreeKeysOpenThreeChestsAndContinueLeavesTheRestClosed) {
     chests->OnButtonsClick(1);
     ASSERT_TRUE(WaitOpen("GameOverUIForm"));
     EXPECT_EQ(ud->GetKeyCount(false), 0);
+}
+
+TEST_F(TreasureTest, TheVisitCountStaysAtItsCap) {
+    fw->GetSetting().SetInt("TBox.OpenCount", StoredValues::MaxCount);
+    ASSERT_NE(OpenChests(), nullptr);
+    EXPECT_EQ(OnDisk().GetInt("TBox.OpenCount", -1), StoredValues::MaxCount);
 }
 
 TEST_F(TreasureTest, AVideoGivesExactlyThreeKeysAndALateAnswerChangesNothing) {

@@ -11,8 +11,8 @@
 namespace ww {
 
 void PhysicsMat::Reflect(Reflector& r) {
-    r.Field("friction", friction);
-    r.Field("bounciness", bounciness);
+    r.Field("friction", friction, 0.0f, 100.0f);
+    r.Field("bounciness", bounciness, 0.0f, 1.0f);
 }
 
 void PhysicsTarget::Reflect(Reflector& r) {
