@@ -17,6 +17,7 @@
 #include "level/mechanisms/Nail.h"
 #include "level/mechanisms/PinMotor.h"
 #include "level/mechanisms/Pipe.h"
+#include "level/mechanisms/RemovableMark.h"
 #include "level/mechanisms/SandboxTouch.h"
 #include "level/mechanisms/Shower.h"
 #include "level/mechanisms/SliderMotor.h"
@@ -52,6 +53,7 @@ void RegisterMechanismComponents(ComponentRegistry& registry) {
     registry.Register<DrawSpring>();
     registry.Register<Billboard>();
     registry.Register<LvTips>();
+    registry.Register<RemovableMark>();
     registry.Register<SpriteSlider>();
     registry.Register<starFxController>();
     registry.Register<vfxController>();
