@@ -1,4 +1,5 @@
-// The removable look: exactly the pieces a tap removes wear it, it follows their shape, and it goes with them.
+// The removable look (exactly the pieces a tap removes wear it, it follows their shape, it goes with them)
+// and the poofs a removed piece leaves.
 #include <string>
 
 #include "game/mechanisms/MechanismFixture.h"
@@ -98,6 +99,39 @@ TEST_F(RemovableLook, OutlineFollowsTheShapeATapHits) {
     EXPECT_GT(badge.x, -1.5f);
     EXPECT_GT(badge.y, 0.0f) << "the badge sits at the upper right";
     EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(RemovableLook, PoofsSpreadAlongALongPieceAndSitOnAnythingElse) {
+    struct Case {
+        const char* what;
+        std::string prefab;
+        std::vector<Vec2> points;
+    } cases[] = {
+        {"long board", R"({"name": "B", "transform": {"position": [1, 2]}, "components": [
+           {"type": "BoxCollider", "fields": {"size": [3.2, 0.4]}}]})",
+         {{1 - 3.2f / 3, 2}, {1, 2}, {1 + 3.2f / 3, 2}}},
+        {"board turned upright and scaled", R"({"name": "B", "transform": {"rotation": 90, "scale": 2}, "components": [
+           {"type": "BoxCollider", "fields": {"size": [1.2, 0.3]}}]})",
+         {{0, -0.6f}, {0, 0.6f}}},  // at the quarters of its 2.4 units
+        {"short stopper", R"({"name": "B", "components": [{"type": "BoxCollider", "fields": {"size": [0.4, 1]}}]})",
+         {{0, 0}}},
+        {"ball with its reach", R"({"name": "B", "transform": {"position": [-2, 0]}, "components": [
+           {"type": "CircleCollider", "fields": {"radius": 2.2, "isTrigger": true}},
+           {"type": "CircleCollider", "fields": {"radius": 0.5, "offset": [0.5, 1]}}]})",
+         {{-1.5f, 1}}},
+        {"no shape", R"({"name": "B", "transform": {"position": [4, 5]}})", {{4, 5}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Node* node = Make(c.prefab);
+        ASSERT_NE(node, nullptr);
+        std::vector<Vec2> got = TargetBase::PoofPoints(*node);
+        ASSERT_EQ(got.size(), c.points.size());
+        for (size_t i = 0; i < got.size(); ++i) {
+            EXPECT_NEAR(got[i].x, c.points[i].x, 1e-3f) << i;
+            EXPECT_NEAR(got[i].y, c.points[i].y, 1e-3f) << i;
+        }
+    }
 }
 
 }  // namespace
