@@ -13,6 +13,7 @@
 #include "level/mechanisms/DrawSpring.h"
 #include "level/mechanisms/ExtDollar.h"
 #include "level/mechanisms/Fan.h"
+#include "level/mechanisms/FanAirflow.h"
 #include "level/mechanisms/LvTips.h"
 #include "level/mechanisms/Nail.h"
 #include "level/mechanisms/PinMotor.h"
@@ -52,6 +53,7 @@ void RegisterMechanismComponents(ComponentRegistry& registry) {
     registry.Register<DrawRope>();
     registry.Register<DrawSpring>();
     registry.Register<Billboard>();
+    registry.Register<FanAirflow>();
     registry.Register<LvTips>();
     registry.Register<RemovableMark>();
     registry.Register<SpriteSlider>();
