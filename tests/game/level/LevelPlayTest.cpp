@@ -148,6 +148,33 @@ TEST_F(LevelPlay, ARecordedAttemptReplaysOnTheSameObjectsInAFreshCopy) {
     EXPECT_TRUE(RunUntil([&] { return hint->IsWon(); }, 10));
 }
 
+TEST_F(LevelPlay, TheFirstLevelGuidesANewPlayerUntilTheFirstRemovalTap) {
+    Start();
+    Play(1);
+    GameUIForm* hud = Game()->HUD();
+    Frames(2);
+    ASSERT_NE(Game()->GuideTarget(), nullptr);
+    EXPECT_EQ(Game()->GuideTarget()->GetNode()->Name(), "Board");
+    EXPECT_TRUE(hud->GuideShown());
+    EXPECT_TRUE(hud->HintHandShown());
+    Tap({5, 900});  // a tap beside every piece is no removal: the guide stays
+    Frames(2);
+    EXPECT_TRUE(hud->GuideShown());
+    Tap(ScreenOf("Board"));
+    Frames(2);
+    EXPECT_FALSE(hud->GuideShown());
+    EXPECT_FALSE(hud->HintHandShown()) << "the hand goes with the tip";
+
+    // Any other level plays without it.
+    Game()->GameOver(0);
+    HomeFromResult();
+    ASSERT_TRUE(RunUntilProcedure("MainMenuProcedure", 10));
+    Play(2);
+    Frames(2);
+    EXPECT_EQ(Game()->GuideTarget(), nullptr);
+    EXPECT_FALSE(Game()->HUD()->GuideShown());
+}
+
 TEST_F(LevelPlay, AWinAndATimeOutEndTheLevelOnce) {
     UseAssetCopy();
     std::string table = ReadAsset("DataTable/SubLevelTable.txt");
