@@ -28,13 +28,17 @@ public:
     // Draws every camera into the renderer (does not present). Without a renderer it only drops the
     // debug overlay queued this frame.
     void RenderWorld();
+    // Draws the renderers of the layer "OverUI" through the main camera, over whatever is drawn already
+    // (the engine calls it after the UI).
+    void RenderOverUI();
 
     // The enabled camera tagged "MainCamera", else the first enabled one; null when there is none.
     Camera* MainCamera() const;
     const std::vector<Camera*>& Cameras() const { return m_cameras; }
     size_t RendererCount() const { return m_renderers.size(); }
-    // The renderers the camera sees, in drawing order (what RenderWorld draws for it).
-    void CollectVisible(const Camera& camera, std::vector<ww::Renderer*>& out) const;
+    // The renderers the camera sees, in drawing order (what RenderWorld draws for it; with overUI, what
+    // RenderOverUI draws).
+    void CollectVisible(const Camera& camera, std::vector<ww::Renderer*>& out, bool overUI = false) const;
 
     DebugDraw& Debug() { return m_debug; }
 

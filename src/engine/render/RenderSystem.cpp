@@ -83,7 +83,7 @@ Camera* RenderSystem::MainCamera() const {
     return m_cameras.empty() ? nullptr : m_cameras.front();
 }
 
-void RenderSystem::CollectVisible(const Camera& camera, std::vector<ww::Renderer*>& out) const {
+void RenderSystem::CollectVisible(const Camera& camera, std::vector<ww::Renderer*>& out, bool overUI) const {
     out.clear();
     const Rect view = camera.VisibleWorldBounds();
     auto& items = m_sortScratch;
@@ -91,6 +91,7 @@ void RenderSystem::CollectVisible(const Camera& camera, std::vector<ww::Renderer
     for (ww::Renderer* r : m_renderers) {
         Node* go = r->GetNode();
         if (!camera.SeesLayer(go->Layer())) continue;
+        if ((r->sortingLayer == kLayerOverUI) != overUI) continue;
         Rect b;
         if (!r->WorldBounds(b) || !Overlaps(b, view)) continue;
         items.push_back(
@@ -151,6 +152,28 @@ void RenderSystem::DrawCamera(Camera& camera) {
     for (ww::Renderer* r : visible)
         r->Draw(ctx);
     m_batch->Flush();
+}
+
+void RenderSystem::RenderOverUI() {
+    Camera* camera = MainCamera();
+    if (!m_renderer || !camera) return;
+    std::vector<ww::Renderer*> visible;
+    CollectVisible(*camera, visible, true);
+    if (visible.empty()) return;
+    Rect px = camera->PixelRect();
+    SDL_Rect clip{static_cast<int>(std::lround(px.x)), static_cast<int>(std::lround(px.y)),
+                  static_cast<int>(std::lround(px.width)), static_cast<int>(std::lround(px.height))};
+    if (clip.w <= 0 || clip.h <= 0) return;
+    SDL_RenderSetClipRect(m_renderer, &clip);
+    DrawLog* log = DrawLog::Active();
+    if (log) log->Clip(&clip);
+    m_stats.drawn += static_cast<int>(visible.size());
+    DrawContext ctx(*m_batch, *camera);
+    for (ww::Renderer* r : visible)
+        r->Draw(ctx);
+    m_batch->Flush();
+    SDL_RenderSetClipRect(m_renderer, nullptr);
+    if (log) log->Clip(nullptr);
 }
 
 void RenderSystem::DrawDebug(Camera& camera) {

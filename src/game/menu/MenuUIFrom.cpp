@@ -11,11 +11,15 @@
 #include "framework/DataNodeStore.h"
 #include "framework/EventService.h"
 #include "framework/TextFormat.h"
+#include "engine/Camera.h"
+#include "engine/RenderSystem.h"
+#include "level/EffectEntity.h"
 #include "level/mechanisms/RagdollSkin.h"
 #include "player/UserDataChangedEventArgs.h"
 #include "player/UserDataComponent.h"
 #include "uikit/Button.h"
 #include "uikit/Text.h"
+#include "uikit/UITransform.h"
 
 namespace ww {
 
@@ -70,6 +74,7 @@ void MenuUIFrom::OnOpen(const std::any& userData) {
 }
 
 void MenuUIFrom::OnClose(bool isShutdown, const std::any& userData) {
+    EffectEntity::HideShown(effectId);
     if (Node* glow = Glow()) GetEngine().GetTweens().KillTarget(glow);
     if (m_subscription)
         if (EventService* events = ServiceHub::Event())
@@ -79,11 +84,26 @@ void MenuUIFrom::OnClose(bool isShutdown, const std::any& userData) {
 }
 
 void MenuUIFrom::OnCover() {
+    EffectEntity::HideShown(effectId);
     BaseUIForm::OnCover();
 }
 
 void MenuUIFrom::OnReveal() {
     BaseUIForm::OnReveal();
+    ShowSunShine();
+}
+
+void MenuUIFrom::ShowSunShine() {
+    EffectEntity::HideShown(effectId);
+    if (!redeemButton || !redeemButton->GetNode()->IsActiveInTree()) return;
+    auto* rect = redeemButton->GetNode()->Get<UITransform>();
+    Camera* camera = GetEngine().GetRender().MainCamera();
+    if (!rect || !camera) return;
+    Vec2 centre = rect->ScreenRect().Center();
+    Vec3 at = camera->ScreenToWorld({centre.x, centre.y, 0});
+    // In the world behind the menu: the rays shine out round the button, and any dialog's shade dims them.
+    effectId = EffectEntity::ShowLooping("Effect/Sun_Shines", {at.x, at.y, 0}, {1.5f, 1.5f, 1.5f}, Quat::Identity(),
+                                         false);
 }
 
 void MenuUIFrom::OnUserDataChanged(const UserDataChangedEventArgs& e) {

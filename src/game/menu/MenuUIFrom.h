@@ -35,8 +35,11 @@ public:
     void OnInit(const std::any& userData) override;
     void OnOpen(const std::any& userData) override;
     void OnClose(bool isShutdown, const std::any& userData) override;
+    // Covered, the redeem button's sunshine ("Effect/Sun_Shines", in the world behind the button) goes;
+    // uncovered, it comes back at the button.
     void OnCover() override;
     void OnReveal() override;
+    void ShowSunShine();
 
     void OnUserDataChanged(const UserDataChangedEventArgs& e);
     void RefreshOwnCoinNum();

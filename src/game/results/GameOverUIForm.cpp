@@ -19,6 +19,7 @@
 #include "framework/SettingsStore.h"
 #include "framework/SoundService.h"
 #include "framework/TextFormat.h"
+#include "level/EffectEntity.h"
 #include "player/UserDataComponent.h"
 #include "results/ResultFigure.h"
 #include "results/ResultForms.h"
@@ -106,6 +107,8 @@ void GameOverUIForm::OnOpen(const std::any& userData) {
     if (m_isWin) {
         if (stars >= 2) {
             if (Node* fx = winEffect.Get()) fx->SetActive(true);
+            winEffectId = EffectEntity::ShowLooping(WinEffectAsset(stars), WinEffectPosition(stars), {5, 5, 5},
+                                                    Quat::Identity(), true);
         }
         PlaySound("win.wav");
         StarAnim(0, stars);
@@ -256,6 +259,15 @@ void GameOverUIForm::CheckAndShowPrize(int curLv) {
 
 void GameOverUIForm::HideWinEffect() {
     if (Node* fx = winEffect.Get()) fx->SetActive(false);
+    EffectEntity::HideShown(winEffectId);
+}
+
+std::string GameOverUIForm::WinEffectAsset(int stars) {
+    return stars >= 2 ? "Effect/WinEffect_" + std::to_string(std::min(stars, 3)) : std::string();
+}
+
+Vec3 GameOverUIForm::WinEffectPosition(int stars) {
+    return stars >= 3 ? Vec3{0, 12.5f, 0} : Vec3{-15, 17.9f, 0};
 }
 
 void GameOverUIForm::DressPreview(int skinId) {
