@@ -93,10 +93,15 @@ void MenuUIFrom::OnReveal() {
     ShowSunShine();
 }
 
+UITransform* MenuUIFrom::RedeemFace() const {
+    if (!redeemButton || !redeemButton->GetNode()->IsActiveInTree()) return nullptr;
+    Node* face = redeemButton->GetNode()->Find("Face");
+    return (face ? face : redeemButton->GetNode())->Get<UITransform>();
+}
+
 void MenuUIFrom::ShowSunShine() {
     EffectEntity::HideShown(effectId);
-    if (!redeemButton || !redeemButton->GetNode()->IsActiveInTree()) return;
-    auto* rect = redeemButton->GetNode()->Get<UITransform>();
+    UITransform* rect = RedeemFace();
     Camera* camera = GetEngine().GetRender().MainCamera();
     if (!rect || !camera) return;
     Vec2 centre = rect->ScreenRect().Center();

@@ -8,6 +8,8 @@
 
 namespace ww {
 
+class UITransform;
+
 class Button;
 class Node;
 class RagdollSkin;
@@ -40,6 +42,8 @@ public:
     void OnCover() override;
     void OnReveal() override;
     void ShowSunShine();
+    // The redeem button's picture ("Face", else the whole button) while the button shows; null otherwise.
+    UITransform* RedeemFace() const;
 
     void OnUserDataChanged(const UserDataChangedEventArgs& e);
     void RefreshOwnCoinNum();
