@@ -204,10 +204,12 @@ void RemovableMark::Draw(DrawContext& ctx) {
     if (!m_badge) m_badge = GetEngine().GetAssets().GetTexture(kBadgeArt);
     Vec2 centre;
     if (!m_badge || !BadgeCentre(centre)) return;
-    // Kept whole inside the view: a piece at the screen's edge keeps its badge on the screen.
+    // Kept whole inside the view and the design's width (a wide screen frames the play beyond it): a piece
+    // at the edge keeps its badge in sight.
     Vec3 lo = ctx.GetCamera().ViewToWorld({0, 0, 0}), hi = ctx.GetCamera().ViewToWorld({1, 1, 0});
     const float r = 0.55f * kBadgeSize;
-    if (hi.x - lo.x > 2 * r) centre.x = std::clamp(centre.x, std::min(lo.x, hi.x) + r, std::max(lo.x, hi.x) - r);
+    const float left = std::max(std::min(lo.x, hi.x), -kDesignHalfWidth), right = std::min(std::max(lo.x, hi.x), kDesignHalfWidth);
+    if (right - left > 2 * r) centre.x = std::clamp(centre.x, left + r, right - r);
     if (std::fabs(hi.y - lo.y) > 2 * r) centre.y = std::clamp(centre.y, std::min(lo.y, hi.y) + r, std::max(lo.y, hi.y) - r);
     // A gentle beat, so the badge reads as something to do rather than a painted spot.
     float beat = 1.0f + 0.06f * std::sin(static_cast<float>(GetEngine().GetTime().GameTime()) * 5.0f);

@@ -29,6 +29,7 @@ public:
     static constexpr float kRunSpeed = 0.35f;    // units a second the dashes run around
     static constexpr float kBadgeSize = 0.5f;    // the badge's diameter
     static constexpr int kDrawOrder = 90;        // above every piece of the level's default layer
+    static constexpr float kDesignHalfWidth = 5.4f;  // a level's design is 10.8 units wide
 
     // Whether the mark shows now: its object carries a removable physics target that is not going.
     bool Showing() const;
