@@ -10,6 +10,7 @@
 
 #include "engine/DebugDraw.h"
 
+struct SDL_Rect;
 struct SDL_Renderer;
 
 namespace ww {
@@ -60,6 +61,9 @@ private:
     void Register(Camera* c);
     void Unregister(Camera* c);
     void DrawCamera(Camera& camera);
+    // Clips drawing to the camera's rectangle; false when it has no area.
+    bool ClipToCamera(const Camera& camera, SDL_Rect& clip);
+    void DrawVisible(const Camera& camera, const std::vector<ww::Renderer*>& visible);
     void DrawDebug(Camera& camera);
 
     Engine& m_engine;

@@ -47,26 +47,19 @@ void GuideRedeemUIForm::OnOpen(const std::any& userData) {
     PlaceOnButton();
     // The ring breathes and the hand taps, in wall time.
     TweenManager& tweens = GetEngine().GetTweens();
-    if (UITransform* r = ring.Get()) {
-        Node* n = r->GetNode();
+    auto pulse = [&tweens](UITransform* rect, float scale, float seconds) {
+        if (!rect) return;
+        Node* n = rect->GetNode();
         tweens.KillTarget(n);
         n->GetTransform().SetLocalScale(Vec3::One());
-        tweens.Scale(n->GetTransform(), 1.08f, 0.6f)
+        tweens.Scale(n->GetTransform(), scale, seconds)
             .Repeat(-1, RepeatMode::PingPong)
             .Easing(Ease::InOutSine)
             .SetClock(TweenClock::Unscaled)
             .BelongsTo(n);
-    }
-    if (UITransform* f = finger.Get()) {
-        Node* n = f->GetNode();
-        tweens.KillTarget(n);
-        n->GetTransform().SetLocalScale(Vec3::One());
-        tweens.Scale(n->GetTransform(), 0.85f, 0.45f)
-            .Repeat(-1, RepeatMode::PingPong)
-            .Easing(Ease::InOutSine)
-            .SetClock(TweenClock::Unscaled)
-            .BelongsTo(n);
-    }
+    };
+    pulse(ring.Get(), 1.08f, 0.6f);
+    pulse(finger.Get(), 0.85f, 0.45f);
 }
 
 void GuideRedeemUIForm::PlaceOnButton() {
