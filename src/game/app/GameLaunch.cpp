@@ -46,6 +46,7 @@
 #include "level/mechanisms/TargetBase.h"
 #include "level/mechanisms/Water.h"
 #include "menu/MainMenuProcedure.h"
+#include "menu/GuideRedeemUIForm.h"
 #include "menu/MenuUIFrom.h"
 #include "menu/OnlineRewardBt.h"
 #include "menu/OnlineRewardDialog.h"
@@ -96,6 +97,7 @@ void GameLaunch::RegisterComponents(ComponentRegistry& registry) {
     registry.Register<SettingDialog>();
     ResultComponents::Register(registry);
     registry.Register<MenuUIFrom>();
+    registry.Register<GuideRedeemUIForm>();
     registry.Register<OnlineRewardBt>();
     registry.Register<OnlineRewardDialog>();
     registry.Register<MainLevelUIForm>();

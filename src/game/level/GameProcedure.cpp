@@ -54,6 +54,9 @@ Engine* TheEngine() {
 
 FrameworkLog* GameLog() { return ServiceHub::Log(); }
 
+// The first level shows a new player what to tap.
+constexpr int GuideLevelId = 1;
+
 }  // namespace
 
 int GameProcedure::StarsForElapsed(double elapsed, float fullStarRange, float limitTime) {
@@ -215,6 +218,29 @@ void GameProcedure::OnUpdate(ProcedureOwner& owner, float, float realElapse) {
         CutdownTime(realElapse);
         if (!m_gameOver) UpdateCtrl();
     }
+    UpdateGuide();
+}
+
+PhysicsTarget* GameProcedure::GuideTarget() const {
+    LevelConfigs* level = lvConfig.Get();
+    if (m_isHintProcedure || m_curLvId != GuideLevelId || m_startCutdown || m_gameOver || !level) return nullptr;
+    std::vector<PhysicsTarget*> targets;
+    level->GetNode()->FindAllInSubtree(targets);
+    for (PhysicsTarget* t : targets)
+        if (t->touchDestroy && !t->GetNode()->IsDestroying()) return t;
+    return nullptr;
+}
+
+void GameProcedure::UpdateGuide() {
+    GameUIForm* hud = gameUiLogic.Get();
+    if (!hud || m_isHintProcedure) return;
+    PhysicsTarget* target = GuideTarget();
+    if (!target) {
+        if (hud->GuideShown()) hud->HideHintHand();
+        return;
+    }
+    LocalizationService* l = ServiceHub::Localization();
+    hud->ShowGuide(target->GetTransform().Position(), l ? l->GetString("Game.FirstTapTip") : "Game.FirstTapTip");
 }
 
 double GameProcedure::LevelElapsed() const {

@@ -24,6 +24,8 @@ namespace ww {
 
 namespace {
 
+constexpr float GuideTipBelow = 250;  // UI units from the fingertip down to the tip's centre
+
 std::string Localized(std::string_view key) {
     LocalizationService* l = ServiceHub::Localization();
     return l ? l->GetString(key) : std::string(key);
@@ -38,6 +40,7 @@ void GameUIForm::Reflect(Reflector& r) {
     r.Ref("cdTimeSlider", cdTimeSlider);
     r.Ref("hintBt", hintBt);
     r.Ref("hintHand", hintHand);
+    r.Ref("guideTip", guideTip);
     size_t n = starTex.size();
     if (r.BeginArray("starTex", n)) {
         for (size_t i = 0; i < starTex.size() && i < n; ++i) {
@@ -189,6 +192,27 @@ void GameUIForm::HideHintHand() {
     GetEngine().GetTweens().KillTarget(node);
     node->GetTransform().SetLocalScale(Vec3::One());
     node->SetActive(false);
+    if (Node* tip = guideTip.Get()) tip->SetActive(false);
+}
+
+void GameUIForm::ShowGuide(Vec3 worldPos, const std::string& tip) {
+    ShowHintHand(worldPos);
+    UITransform* hand = hintHand.Get();
+    Node* tipNode = guideTip.Get();
+    if (!hand || !tipNode || !hand->GetNode()->IsActive()) return;
+    auto* rect = tipNode->Get<UITransform>();
+    if (!rect) return;
+    if (!tipNode->IsActive()) {
+        tipNode->SetActive(true);
+        if (Text* text = tipNode->FindInSubtree<Text>()) text->SetText(tip);
+    }
+    // Under the hand (which hangs below its fingertip), across the middle of the screen.
+    rect->anchoredPosition = {0, hand->anchoredPosition.y - GuideTipBelow};
+}
+
+bool GameUIForm::GuideShown() const {
+    Node* tip = guideTip.Get();
+    return HintHandShown() && tip && tip->IsActive();
 }
 
 bool GameUIForm::HintHandShown() const {

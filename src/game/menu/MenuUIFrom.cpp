@@ -21,6 +21,9 @@
 #include "framework/LocalizationService.h"
 #include "framework/UIService.h"
 #include "framework/TextFormat.h"
+#include "engine/Camera.h"
+#include "engine/RenderSystem.h"
+#include "level/EffectEntity.h"
 #include "level/mechanisms/RagdollSkin.h"
 #include "player/UserDataChangedEventArgs.h"
 #include "player/UserDataComponent.h"
@@ -28,6 +31,7 @@
 #include "ui/BaseDialogParms.h"
 #include "ui/CountUpText.h"
 #include "uikit/Text.h"
+#include "uikit/UITransform.h"
 
 namespace ww {
 
@@ -82,6 +86,7 @@ void MenuUIFrom::OnOpen(const std::any& userData) {
 }
 
 void MenuUIFrom::OnClose(bool isShutdown, const std::any& userData) {
+    EffectEntity::HideShown(effectId);
     if (Node* glow = Glow()) GetEngine().GetTweens().KillTarget(glow);
     if (m_subscription)
         if (EventService* events = ServiceHub::Event())
@@ -91,11 +96,31 @@ void MenuUIFrom::OnClose(bool isShutdown, const std::any& userData) {
 }
 
 void MenuUIFrom::OnCover() {
+    EffectEntity::HideShown(effectId);
     BaseUIForm::OnCover();
 }
 
 void MenuUIFrom::OnReveal() {
     BaseUIForm::OnReveal();
+    ShowSunShine();
+}
+
+UITransform* MenuUIFrom::RedeemFace() const {
+    if (!redeemButton || !redeemButton->GetNode()->IsActiveInTree()) return nullptr;
+    Node* face = redeemButton->GetNode()->Find("Face");
+    return (face ? face : redeemButton->GetNode())->Get<UITransform>();
+}
+
+void MenuUIFrom::ShowSunShine() {
+    EffectEntity::HideShown(effectId);
+    UITransform* rect = RedeemFace();
+    Camera* camera = GetEngine().GetRender().MainCamera();
+    if (!rect || !camera) return;
+    Vec2 centre = rect->ScreenRect().Center();
+    Vec3 at = camera->ScreenToWorld({centre.x, centre.y, 0});
+    // In the world behind the menu: the rays shine out round the button, and any dialog's shade dims them.
+    effectId = EffectEntity::ShowLooping("Effect/Sun_Shines", {at.x, at.y, 0}, {1.5f, 1.5f, 1.5f}, Quat::Identity(),
+                                         false);
 }
 
 void MenuUIFrom::OnUserDataChanged(const UserDataChangedEventArgs& e) {

@@ -409,6 +409,8 @@ void SkinShopUIForm::CheckNewerGuide() {
     bool guide = user && user->GetCounterNum(GuideCounterKey) == 2;
     if (guideMask) guideMask->SetActive(guide);
     if (!guide) return;
+    // The guide says what the lit bar is for.
+    if (Text* tip = guideMask->FindInSubtree<Text>()) tip->SetText(Localized("SkinShop.GuideTip"));
     Slider* slider = missionSlider.Get();
     Node* barNode = slider ? slider->GetNode()->Parent() : nullptr;
     Handle<RawImage> bar(barNode ? barNode->Get<RawImage>() : nullptr);

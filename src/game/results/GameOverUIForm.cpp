@@ -21,6 +21,7 @@
 #include "framework/SettingsStore.h"
 #include "framework/SoundService.h"
 #include "framework/TextFormat.h"
+#include "level/EffectEntity.h"
 #include "player/UserDataComponent.h"
 #include "results/ResultFigure.h"
 #include "results/ResultForms.h"
@@ -115,6 +116,8 @@ void GameOverUIForm::OnOpen(const std::any& userData) {
         if (stars >= 2) {
             m_winEffectShown = true;
             if (Node* fx = winEffect.Get()) fx->SetActive(true);
+            winEffectId = EffectEntity::ShowLooping(WinEffectAsset(stars), WinEffectPosition(stars), {5, 5, 5},
+                                                    Quat::Identity(), true);
         }
         PlaySound("win.wav");
         StarAnim(0, stars);
@@ -276,6 +279,15 @@ void GameOverUIForm::CheckAndShowPrize(int curLv) {
 void GameOverUIForm::HideWinEffect() {
     m_winEffectShown = false;
     if (Node* fx = winEffect.Get()) fx->SetActive(false);
+    EffectEntity::HideShown(winEffectId);
+}
+
+std::string GameOverUIForm::WinEffectAsset(int stars) {
+    return stars >= 2 ? "Effect/WinEffect_" + std::to_string(std::min(stars, 3)) : std::string();
+}
+
+Vec3 GameOverUIForm::WinEffectPosition(int stars) {
+    return stars >= 3 ? Vec3{0, 12.5f, 0} : Vec3{-15, 17.9f, 0};
 }
 
 std::string GameOverUIForm::SpendTimeText(float seconds) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Math.h"
 #include "engine/Object.h"
 #include "framework/EventService.h"
 #include "ui/BaseUIForm.h"
@@ -68,6 +69,11 @@ public:
     void HideWinEffect();
     // "Time: 1.3 s": the dictionary's pattern with the seconds to one decimal.
     static std::string SpendTimeText(float seconds);
+    // The celebration over the screen for a win of that many stars: "Effect/WinEffect_{stars}" for 2 and 3
+    // (empty below 2), placed at its own point and scaled 5 (its art is laid out for that).
+    static std::string WinEffectAsset(int stars);
+    static Vec3 WinEffectPosition(int stars);
+    int winEffectId = -1;  // the shown celebration, -1 when none
 
     // What the screen shows (tests and the bot).
     bool IsWin() const { return m_isWin; }

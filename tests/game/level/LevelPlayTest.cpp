@@ -9,6 +9,7 @@
 #include "engine/Node.h"
 #include "engine/RenderSystem.h"
 #include "framework/ProcedureMachine.h"
+#include "framework/SoundService.h"
 #include "framework/UIService.h"
 #include "game/GameTestKit.h"
 #include "level/GameProcedure.h"
@@ -146,6 +147,45 @@ TEST_F(LevelPlay, ARecordedAttemptReplaysOnTheSameObjectsInAFreshCopy) {
     EXPECT_EQ(tapped, (std::vector<std::string>{"Lid", "Shelf"}));
     EXPECT_TRUE(hint->StepOver());
     EXPECT_TRUE(RunUntil([&] { return hint->IsWon(); }, 10));
+}
+
+TEST_F(LevelPlay, ALevelPlaysTheLevelsMusicNotTheMenus) {
+    Start();
+    Play(1);
+    Frames(3);  // the music's clip arrives a frame later
+    if (!fw->GetSound().AudioAvailable()) GTEST_SKIP() << "no audio device";
+    auto playing = fw->GetSound().GetPlayingSounds();
+    std::vector<std::string> music;
+    for (auto& p : playing)
+        if (p.groupName == "Music") music.push_back(p.assetName);
+    EXPECT_EQ(music, (std::vector<std::string>{"Assets/MainGame/GameRes/AudioClip/bg_gameplay.wav"}));
+}
+
+TEST_F(LevelPlay, TheFirstLevelGuidesANewPlayerUntilTheFirstRemovalTap) {
+    Start();
+    Play(1);
+    GameUIForm* hud = Game()->HUD();
+    Frames(2);
+    ASSERT_NE(Game()->GuideTarget(), nullptr);
+    EXPECT_EQ(Game()->GuideTarget()->GetNode()->Name(), "Board");
+    EXPECT_TRUE(hud->GuideShown());
+    EXPECT_TRUE(hud->HintHandShown());
+    Tap({5, 900});  // a tap beside every piece is no removal: the guide stays
+    Frames(2);
+    EXPECT_TRUE(hud->GuideShown());
+    Tap(ScreenOf("Board"));
+    Frames(2);
+    EXPECT_FALSE(hud->GuideShown());
+    EXPECT_FALSE(hud->HintHandShown()) << "the hand goes with the tip";
+
+    // Any other level plays without it.
+    Game()->GameOver(0);
+    HomeFromResult();
+    ASSERT_TRUE(RunUntilProcedure("MainMenuProcedure", 10));
+    Play(2);
+    Frames(2);
+    EXPECT_EQ(Game()->GuideTarget(), nullptr);
+    EXPECT_FALSE(Game()->HUD()->GuideShown());
 }
 
 TEST_F(LevelPlay, AWinAndATimeOutEndTheLevelOnce) {

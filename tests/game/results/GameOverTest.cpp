@@ -6,6 +6,8 @@
 
 #include "engine/Node.h"
 #include "data/GameConfig.h"
+#include "engine/Renderer.h"
+#include "framework/EntityService.h"
 #include "framework/DataNodeStore.h"
 #include "game/results/ResultTestKit.h"
 #include "level/GameProcedure.h"
@@ -218,6 +220,44 @@ TEST_F(GameOverTest, TheScreenShowsTheResult) {
         EXPECT_EQ(s->lvNameText->text, "Level 4");
         Node* badge = s->prizePan->Parent()->Find("FreeIcon");
         EXPECT_EQ(badge->IsActive(), c.spinsAfter > 0);
+        Screen()->OnButtonsClick(2);
+        Frames(1);
+    }
+}
+
+TEST_F(GameOverTest, TheWinCelebrationIsChosenByTheStarsAndGoesWhenCovered) {
+    EXPECT_EQ(GameOverUIForm::WinEffectAsset(1), "");
+    EXPECT_EQ(GameOverUIForm::WinEffectAsset(2), "Effect/WinEffect_2");
+    EXPECT_EQ(GameOverUIForm::WinEffectAsset(3), "Effect/WinEffect_3");
+    EXPECT_NE(GameOverUIForm::WinEffectPosition(2).x, GameOverUIForm::WinEffectPosition(3).x);
+    EntityService& entities = fw->GetEntity();
+    for (int stars : {1, 2, 3}) {
+        SCOPED_TRACE(stars);
+        Finish(1, 4, stars, 5);
+        GameOverUIForm* s = Screen();
+        ASSERT_NE(s, nullptr);
+        Frames(3);  // the effect entity loads in a later frame
+        const int id = s->winEffectId;
+        ASSERT_EQ(id >= 0, stars >= 2);
+        if (id >= 0) {
+            Entity* fx = entities.GetEntity(id);
+            ASSERT_NE(fx, nullptr);
+            EXPECT_NE(fx->AssetName().find("Prefabs/Entity/" + GameOverUIForm::WinEffectAsset(stars) + ".prefab"),
+                      std::string::npos)
+                << fx->AssetName();
+            Vec3 at = GameOverUIForm::WinEffectPosition(stars);
+            EXPECT_NEAR(fx->GetNode()->GetTransform().Position().x, at.x, 1e-4f);
+            EXPECT_NEAR(fx->GetNode()->GetTransform().Position().y, at.y, 1e-4f);
+            EXPECT_NEAR(fx->GetNode()->GetTransform().LocalScale().x, 5, 1e-4f);
+            std::vector<Renderer*> drawn;
+            fx->GetNode()->FindAllInSubtree(drawn);
+            ASSERT_FALSE(drawn.empty());
+            for (Renderer* r : drawn) EXPECT_EQ(r->sortingLayer, kLayerOverUI) << "drawn over the result card";
+            s->OnPause();  // a dialog covers the screen
+            Frames(1);
+            EXPECT_FALSE(entities.HasEntity(id));
+            EXPECT_EQ(s->winEffectId, -1);
+        }
         Screen()->OnButtonsClick(2);
         Frames(1);
     }

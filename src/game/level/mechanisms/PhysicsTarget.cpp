@@ -7,6 +7,7 @@
 #include "engine/Reflect.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
+#include "level/mechanisms/RemovableMark.h"
 
 namespace ww {
 
@@ -23,6 +24,10 @@ void PhysicsTarget::Reflect(Reflector& r) {
 }
 
 void PhysicsTarget::OnCreate() { SetPhysicsData(pmat); }
+
+void PhysicsTarget::OnEnable() {
+    if (Node* node = GetNode()) RemovableMark::EnsureOn(*node);
+}
 
 void PhysicsTarget::SetPhysicsData(const PhysicsMat& dt) {
     Node* node = GetNode();
