@@ -100,4 +100,8 @@ void GuideRedeemUIForm::OnOtherButtonClick(BaseUIForm* sender, int buttonTag) {
     if (Button* b = press.Get()) b->Click();
 }
 
+void GuideRedeemUIForm::OnBackKey() {
+    CloseSelf();
+}
+
 }  // namespace ww

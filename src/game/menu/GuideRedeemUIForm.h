@@ -31,6 +31,8 @@ public:
     void Reflect(Reflector& r) override;
     void OnOpen(const std::any& userData) override;
     void OnOtherButtonClick(BaseUIForm* sender, int buttonTag) override;
+    // The back key closes the guide as a tap on the shade does.
+    void OnBackKey() override;
 
     // The menu's redeem button while it shows; null otherwise.
     static Button* MenuRedeemButton();

@@ -141,7 +141,9 @@ void GameOverUIForm::OnOpen(const std::any& userData) {
 
 void GameOverUIForm::OnPause() {
     m_covered = true;
+    // The rays wait for the screen to be uncovered (OnResume); the confetti is over for good.
     if (Node* fx = winEffect.Get()) fx->SetActive(false);
+    EffectEntity::HideShown(winEffectId);
     BaseUIForm::OnPause();
 }
 
