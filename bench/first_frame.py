@@ -4,8 +4,10 @@
 Each round starts the plain SDL program (first-frame-floor) and the game headless (wickwater-bot, whose
 first frame is the loading view), one after the other in alternating order. Both print a line right after
 their first presented frame; the time from starting the process to that line is the figure (shutting down
-is not part of it), and the peak resident memory of the whole run is noted too. Prints the median of each
-side, their ratio and the goal (the game at most 2 times the plain program).
+is not part of it), and the peak resident memory of the whole run is noted too, as each program reports its
+own high-water mark at its end ("peak memory: N KiB"; the rusage of a child would also count the memory of
+this Python process it was forked from, which the kernel carries across the exec). Prints the median of
+each side, their ratio and the goal (the game at most 2 times the plain program).
 
     python3 bench/first_frame.py [--build build] [--runs 21] [--game PROGRAM] [--also PROGRAM]
 
@@ -24,22 +26,28 @@ GOAL = 2.0
 
 
 MARK = "first frame presented"
+PEAK = "peak memory: "
 
 
 def run_once(cmd, env):
     start = time.perf_counter()
     proc = subprocess.Popen(cmd, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, env=env)
     elapsed = None
+    peak_kib = None
     for line in proc.stdout:
-        if elapsed is None and line.decode(errors="replace").strip() == MARK:
+        text = line.decode(errors="replace").strip()
+        if elapsed is None and text == MARK:
             elapsed = (time.perf_counter() - start) * 1000
-    _, status, usage = os.wait4(proc.pid, 0)
-    proc.returncode = os.waitstatus_to_exitcode(status)
+        elif text.startswith(PEAK):
+            peak_kib = int(text[len(PEAK):].split()[0])
+    proc.wait()
     if elapsed is None:
         sys.exit(f"first_frame.py: {' '.join(cmd)} never printed \"{MARK}\"")
     if proc.returncode != 0:
         sys.exit(f"first_frame.py: {' '.join(cmd)} exited with {proc.returncode}")
-    return elapsed, usage.ru_maxrss / 1024  # ms, MiB
+    if peak_kib is None:
+        sys.exit(f"first_frame.py: {' '.join(cmd)} never printed its peak memory")
+    return elapsed, peak_kib / 1024  # ms, MiB
 
 
 def main():
@@ -56,7 +64,7 @@ def main():
     def game_run(program):
         # The bot draws only when asked: --draw-every-frame makes its first frame (run before the script)
         # a drawn and presented one, like the game's window.
-        return [program, "--data-dir", data, "--draw-every-frame", "--do", "echo " + MARK]
+        return [program, "--data-dir", data, "--draw-every-frame", "--peak-memory", "--do", "echo " + MARK]
 
     programs = [("floor", [os.path.join(args.build, "bench", "first-frame-floor")]),
                 ("game", game_run(args.game or os.path.join(args.build, "wickwater-bot")))]

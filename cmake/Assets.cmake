@@ -4,6 +4,8 @@
 #                                     both written again without row filters (src/tools/PngRepackMain.cpp)
 #   assets/art/<path>.sprite.json  -> GameRes/Textures/<path>.sprite.json (checked, then copied)
 #   assets/sounds/<name>.recipe    -> GameRes/AudioClip/<name>.wav  (sox, see cmake/SoundRecipe.cmake)
+#   assets/sounds/<name>.music     -> GameRes/AudioClip/<name>.wav  (a score: score-midi, fluidsynth with the
+#                                     General MIDI sound font of fluid-soundfont-gm, sox; cmake/MusicRecipe.cmake)
 #   the CJK font of fonts-wqy-microhei -> GameRes/Fonts/
 #   any other file under assets/   -> the same path in the package (tables, config, prefabs)
 # Every output is its own build rule, so an incremental build redoes only what changed.
@@ -21,6 +23,12 @@ endfunction()
 
 ww_require_program(WW_RSVG_CONVERT rsvg-convert librsvg2-bin "the art in assets/art is rasterised with it")
 ww_require_program(WW_SOX sox sox "the sounds in assets/sounds are synthesised with it")
+ww_require_program(WW_FLUIDSYNTH fluidsynth fluidsynth "the music in assets/sounds is played from its score with it")
+find_file(WW_GM_SOUNDFONT FluidR3_GM.sf2 PATHS /usr/share/sounds/sf2 NO_DEFAULT_PATH)
+if(NOT WW_GM_SOUNDFONT)
+  message(FATAL_ERROR "FluidR3_GM.sf2 was not found under /usr/share/sounds/sf2; the music is played with its "
+    "instruments. Install the Debian package fluid-soundfont-gm (scripts/install-deps.sh does).")
+endif()
 
 find_file(WW_CJK_FONT wqy-microhei.ttc PATHS /usr/share/fonts PATH_SUFFIXES truetype/wqy truetype NO_DEFAULT_PATH)
 if(NOT WW_CJK_FONT)
@@ -98,6 +106,24 @@ foreach(rel IN LISTS ww_recipes)
             -DWORK_DIR=${WW_ASSET_WORK_DIR}/sounds/${stem} -P ${CMAKE_SOURCE_DIR}/cmake/SoundRecipe.cmake
     DEPENDS ${sound_dir}/${rel} ${CMAKE_SOURCE_DIR}/cmake/SoundRecipe.cmake
     COMMENT "Sound ${rel}"
+    VERBATIM)
+  list(APPEND ww_asset_outputs ${out})
+endforeach()
+
+# Music: a score becomes MIDI (score-midi, src/tools/ScoreMidiMain.cpp), played twice over with the General
+# MIDI instruments; the second pass, which starts in the tail of the first, is cut out as a seamless loop.
+add_executable(score-midi ${CMAKE_SOURCE_DIR}/src/tools/ScoreMidiMain.cpp)
+target_compile_options(score-midi PRIVATE ${WW_WARNINGS})
+file(GLOB_RECURSE ww_scores CONFIGURE_DEPENDS RELATIVE ${sound_dir} ${sound_dir}/*.music)
+foreach(rel IN LISTS ww_scores)
+  string(REGEX REPLACE "\\.music$" "" stem ${rel})
+  set(out ${WW_PACKAGE_DIR}/GameRes/AudioClip/${stem}.wav)
+  add_custom_command(OUTPUT ${out}
+    COMMAND ${CMAKE_COMMAND} -DSCORE_MIDI=$<TARGET_FILE:score-midi> -DFLUIDSYNTH=${WW_FLUIDSYNTH}
+            -DSOUNDFONT=${WW_GM_SOUNDFONT} -DSOX=${WW_SOX} -DSCORE=${sound_dir}/${rel} -DOUTPUT=${out}
+            -DWORK_DIR=${WW_ASSET_WORK_DIR}/music/${stem} -P ${CMAKE_SOURCE_DIR}/cmake/MusicRecipe.cmake
+    DEPENDS ${sound_dir}/${rel} ${CMAKE_SOURCE_DIR}/cmake/MusicRecipe.cmake score-midi
+    COMMENT "Music ${rel}"
     VERBATIM)
   list(APPEND ww_asset_outputs ${out})
 endforeach()

@@ -1,5 +1,6 @@
 # The level list's pictures: every level asset (assets/Prefabs/Entity/Levels/Level_N.prefab) is played
-# headless by the bot and its world photographed into the package as
+# headless by the bot and its world photographed, without the painted tips (so one picture serves every
+# language), into the package as
 #   GameRes/Textures/UI/Levels/sub_lv_icon/lv_N.png   (240 x 240)
 # whenever the level, its table row or the game changes. Levels without an asset yet show their
 # chapter's drawn picture (sub_lv_icon/theme_M.png) instead.

@@ -62,8 +62,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Expect([&] { reader->Int(c); });
         Expect([&] { reader->Float(c); });
         Expect([&] { reader->String(c); });
-        Expect([&] { reader->IntArray(c); });
+        Expect([&] { reader->IntArray(c, "F", -5, 5); });
+        Expect([&] { reader->Int(c, "F", -5, 5); });
+        Expect([&] { reader->Float(c, "F", -5, 5); });
         Expect([&] { reader->Vector2(c); });
+        Expect([&] { reader->Vector2(c, "F", -5, 5); });
     }
     using E = ww::DataTableExtension;
     Expect([&] { E::ParseVector3(line); });

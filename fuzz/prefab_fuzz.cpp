@@ -1,6 +1,8 @@
 // libFuzzer target: any bytes as a prefab file; `make fuzz` starts it from the game's real scenes and
 // prefabs as well as fuzz/corpus/prefab. A build either fails with messages or yields a tree,
-// which is then dumped and copied; none of it may crash, hang or leak.
+// which is then dumped and copied; none of it may crash, hang or leak. Every component type of the game
+// is known to it (engine, UI toolkit, the game's own and its mechanisms), so their fields are read as
+// the game reads them.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -14,6 +16,8 @@
 #include "engine/Node.h"
 #include "engine/PrefabLibrary.h"
 #include "engine/Reflect.h"
+#include "app/GameLaunch.h"
+#include "uikit/UIComponents.h"
 
 namespace {
 
@@ -81,6 +85,8 @@ Engine& FuzzEngine() {
         std::ofstream(root / "Prefabs/Loop.json") << R"({"children": [{"prefab": "Prefabs/Loop.json"}]})";
         auto* e = new Engine(EngineConfig{root.string()});
         e->GetRegistry().Register<Gadget>();
+        RegisterUIComponents(e->GetRegistry());
+        GameLaunch::RegisterComponents(e->GetRegistry());
         e->GetLog().SetStderr(false);
         return e;
     }();

@@ -6,8 +6,8 @@ packages=(
   cmake g++ make pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libbox2d-dev nlohmann-json3-dev libpugixml-dev libcurl4-openssl-dev zlib1g-dev
-  libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
-  librsvg2-bin sox fonts-wqy-microhei
+  libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libsodium-dev
+  librsvg2-bin sox fluidsynth fluid-soundfont-gm fonts-wqy-microhei
   openjdk-17-jdk-headless
 )
 # `install-deps.sh clang`: also clang, its sanitizer and libFuzzer runtimes and the symbolizer that puts

@@ -3,6 +3,7 @@
 
 #include "level/LevelStart.h"
 #include "shell/GameApp.h"
+#include "shell/StopSignals.h"
 
 int main(int argc, char** argv) {
     ww::AppOptions options;
@@ -25,7 +26,8 @@ int main(int argc, char** argv) {
         if (a == "--help" || a == "-h") {
             std::printf(
                 "usage: wickwater [--data-dir DIR] [--assets DIR] [--seed N] [--size WxH] [--host NAME]\n"
-                "                 [--ads on|off] [--user-source N] [--update-url URL] [--level MAIN-SUB]\n"
+                "                 [--ads on|off] [--user-source N] [--update-url URL] [--update-key HEX]\n"
+                "                 [--level MAIN-SUB]\n"
                 "  --data-dir DIR  where settings and logs go (default: the platform's user data folder)\n"
                 "  --assets DIR    read game content from DIR instead of the built package\n"
                 "  --seed N        seed the random source\n"
@@ -36,6 +38,7 @@ int main(int argc, char** argv) {
                 "  --user-source N the user source the desktop host reports (default 1)\n"
                 "  --update-url URL check this update server for newer game files before loading\n"
                 "                  (default: none, unless the setting \"Setting.HotfixUrl\" names one)\n"
+                "  --update-key HEX trust releases signed with this public key instead of the game's own\n"
                 "  --level M-S     start straight in sub level S of main level M (e.g. 1-3); the menu\n"
                 "                  follows the level\n");
             return 0;
@@ -46,5 +49,7 @@ int main(int argc, char** argv) {
     ww::GameApp app(options);
     if (!app.Start()) return 1;
     if (mainLv) ww::LevelStart::PlayWhenReady(app.GetEngine(), mainLv, subLv);
-    return app.Run();
+    int rc = app.Run();
+    // Stopped by SIGTERM or SIGINT: the game quit as from the window (it saves as the app goes).
+    return ww::StopSignal() ? ww::StopExitCode(ww::StopSignal()) : rc;
 }

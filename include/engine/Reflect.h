@@ -50,6 +50,23 @@ public:
     // True when reading (fields are being set), false when writing them out.
     virtual bool IsReading() const = 0;
 
+    // A field that only means something from lo to hi (a bounciness, a pivot, a size the game divides
+    // by): a reader refuses a value outside, naming the field. Every number of content is besides finite
+    // and within the reader's own bounds (docs/prefab-format.md).
+    void Field(std::string_view name, float& v, float lo, float hi) {
+        Field(name, v);
+        if (IsReading() && !(v >= lo && v <= hi)) OutOfRange(name, Range(lo, hi), std::to_string(v));
+    }
+    void Field(std::string_view name, int& v, int lo, int hi) {
+        Field(name, v);
+        if (IsReading() && !(v >= lo && v <= hi)) OutOfRange(name, Range(lo, hi), std::to_string(v));
+    }
+    void Field(std::string_view name, Vec2& v, float lo, float hi) {
+        Field(name, v);
+        if (IsReading() && !(v.x >= lo && v.x <= hi && v.y >= lo && v.y <= hi))
+            OutOfRange(name, "[x, y] each " + Range(lo, hi), "[" + std::to_string(v.x) + ", " + std::to_string(v.y) + "]");
+    }
+
     template <class E>
     void Enum(std::string_view name, E& v, std::initializer_list<std::string_view> names) {
         int i = static_cast<int>(v);
@@ -87,7 +104,25 @@ public:
         EndStruct();
     }
 
+protected:
+    // A value read for `name` outside what it can mean; a reader reports it, others ignore it.
+    virtual void OutOfRange(std::string_view name, const std::string& expected, const std::string& got) {
+        (void)name, (void)expected, (void)got;
+    }
+
 private:
+    template <class T>
+    static std::string Range(T lo, T hi) {
+        auto text = [](T v) {
+            std::string s = std::to_string(v);
+            if (s.find('.') != std::string::npos) {
+                while (s.back() == '0') s.pop_back();
+                if (s.back() == '.') s.pop_back();
+            }
+            return s;
+        };
+        return "a number from " + text(lo) + " to " + text(hi);
+    }
     template <class T>
     static Component* ResolveOn(Node* g);
     template <class T>

@@ -10,6 +10,7 @@
 
 #include "engine/DebugDraw.h"
 
+struct SDL_Rect;
 struct SDL_Renderer;
 
 namespace ww {
@@ -28,13 +29,17 @@ public:
     // Draws every camera into the renderer (does not present). Without a renderer it only drops the
     // debug overlay queued this frame.
     void RenderWorld();
+    // Draws the renderers of the layer "OverUI" through the main camera, over whatever is drawn already
+    // (the engine calls it after the UI).
+    void RenderOverUI();
 
     // The enabled camera tagged "MainCamera", else the first enabled one; null when there is none.
     Camera* MainCamera() const;
     const std::vector<Camera*>& Cameras() const { return m_cameras; }
     size_t RendererCount() const { return m_renderers.size(); }
-    // The renderers the camera sees, in drawing order (what RenderWorld draws for it).
-    void CollectVisible(const Camera& camera, std::vector<ww::Renderer*>& out) const;
+    // The renderers the camera sees, in drawing order (what RenderWorld draws for it; with overUI, what
+    // RenderOverUI draws).
+    void CollectVisible(const Camera& camera, std::vector<ww::Renderer*>& out, bool overUI = false) const;
 
     DebugDraw& Debug() { return m_debug; }
 
@@ -56,6 +61,9 @@ private:
     void Register(Camera* c);
     void Unregister(Camera* c);
     void DrawCamera(Camera& camera);
+    // Clips drawing to the camera's rectangle; false when it has no area.
+    bool ClipToCamera(const Camera& camera, SDL_Rect& clip);
+    void DrawVisible(const Camera& camera, const std::vector<ww::Renderer*>& visible);
     void DrawDebug(Camera& camera);
 
     Engine& m_engine;

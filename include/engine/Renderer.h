@@ -17,8 +17,16 @@ class DrawContext;
 class RenderSystem;
 
 // The fixed sorting layers, back to front. A designer names them in prefabs ("sortingLayer": "Effect").
-enum SortingLayerId : int { kLayerBackground = 0, kLayerDefault = 1, kLayerForeground = 2, kLayerEffect = 3 };
-inline constexpr int kSortingLayerCount = 4;
+// The last, "OverUI", is drawn after the UI canvases, through the main camera only: a celebration over a
+// screen's panels.
+enum SortingLayerId : int {
+    kLayerBackground = 0,
+    kLayerDefault = 1,
+    kLayerForeground = 2,
+    kLayerEffect = 3,
+    kLayerOverUI = 4
+};
+inline constexpr int kSortingLayerCount = 5;
 // Index of a layer name, or -1 when there is no such layer.
 int SortingLayerFromName(std::string_view name);
 std::string_view SortingLayerName(int layer);

@@ -70,6 +70,8 @@ public:
         float updateTimeoutSeconds = 15;
         float downloadTimeoutSeconds = 600;
         int concurrentDownloads = 4;
+        // The Ed25519 public keys (hex) a release's signature must come from; empty: the game's own.
+        std::vector<std::string> updatePublicKeys;
     };
     using VersionListSuccess = std::function<void(const std::string& downloadPath, const std::string& uri)>;
     using UpdateFailure = std::function<void(const std::string& error)>;
@@ -143,18 +145,20 @@ public:
     // downloaded next must carry.
     CheckVersionListResult CheckVersionList(int latestInternalResourceVersion);
 
-    // Downloads the server's list (compressed) below the update prefix, checks both lengths and hashes
-    // and every entry, and keeps it in the staging folder; the installed set stays as it is. Exactly one
-    // of the callbacks runs, on a later frame.
+    // Downloads the server's list (compressed) below the update prefix, checks both lengths and hashes,
+    // its SHA-256 (sha256, from the signed version file) and every entry, and keeps it in the staging
+    // folder; the installed set stays as it is. A version older than the local list's is refused (a
+    // replayed release), and so is a list that does not give every file's SHA-256. Exactly one of the
+    // callbacks runs, on a later frame.
     void UpdateVersionList(int64_t length, uint32_t hashCode, int64_t zipLength, uint32_t zipHashCode,
-                           VersionListSuccess onSuccess, UpdateFailure onFailure);
+                           const std::string& sha256, VersionListSuccess onSuccess, UpdateFailure onFailure);
     // Compares the list to install (the downloaded one, else the local one) with what is here: files that
     // match the package, the installed set or a verified download in staging need nothing. When nothing
     // is left to download but the list differs from the installed one, it is installed at once. Runs
     // done on a later frame.
     void CheckResources(CheckResourcesDone done);
-    // Downloads what CheckResources found into the staging folder, verifying each file's length and
-    // hash; when every file is there, the staging folder becomes the installed set in one step. On any
+    // Downloads what CheckResources found into the staging folder, verifying each file's length, CRC-32
+    // and SHA-256; when every file is there, the staging folder becomes the installed set in one step. On any
     // failure nothing changes but verified files kept in staging for the next try. done runs once, on a
     // later frame; the group name is empty (all resources form one group).
     void UpdateResources(UpdateResourcesDone done);

@@ -12,6 +12,9 @@ struct ResourceVersion {
     std::string name;  // path below the asset root, with "/"
     int64_t length = 0;
     uint32_t hashCode = 0;  // CRC-32 of the file's bytes
+    // SHA-256 of the file's bytes, lower-case hex; every list a server gives has it (a list written by
+    // an older build may not).
+    std::string sha256;
 };
 
 class ResourceVersionList {
@@ -27,7 +30,7 @@ public:
     int internalResourceVersion = 0;
     std::vector<ResourceVersion> resources;  // sorted by name
 
-    // Every file below folder (the list file itself left out), hashed.
+    // Every file below folder (the list file itself left out), hashed (CRC-32 and SHA-256).
     static ResourceVersionList Scan(const std::string& folder, int internalVersion, std::string& error);
     // JSON text; the order is stable so that the same files give the same bytes.
     std::string ToJson() const;
@@ -43,10 +46,11 @@ public:
     const ResourceVersion* Find(const std::string& name) const;
 
     // Length and CRC-32 of the JSON text, and of its zlib-compressed form: the four numbers a server
-    // publishes for a version list.
+    // publishes for a version list; and the text's SHA-256, which the release signs.
     struct Digest {
         int64_t length = 0, zipLength = 0;
         uint32_t hashCode = 0, zipHashCode = 0;
+        std::string sha256;  // of the JSON text; empty in a build without release signatures
     };
     Digest ComputeDigest() const;
     static uint32_t Crc32(const void* data, size_t size);

@@ -2,6 +2,7 @@
 // new file, flushes it to disk and renames it over the old one, so a crash leaves the old or the new state.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "framework/Variable.h"
@@ -18,9 +19,13 @@ public:
 
     // The format number this game writes and the newest it reads.
     static constexpr int kFormat = 1;
+    // A larger file is no settings file of this game; it is set aside unread.
+    static constexpr int64_t kMaxFileBytes = int64_t{16} << 20;
 
     // Reads the file. A missing file gives an empty store. A file that cannot be read as settings (empty,
-    // truncated, garbage) is renamed aside with an error logged and the store starts empty. A file of a
+    // truncated, garbage, larger than kMaxFileBytes), and anything in its place that is not a regular file
+    // (a FIFO, a device, a socket, a folder: never opened for a read that could block), is renamed aside
+    // with an error logged and the store starts empty. A file of a
     // newer format is left where it is, the store starts empty and becomes read-only (ReadOnly). Returns
     // false in those two cases. A whole number beyond int's range is kept as a float.
     bool Load();

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <atomic>
 #include <thread>
 #include <vector>
 
@@ -45,6 +46,9 @@ public:
     // Starts the mixer if no sound has yet; false when it cannot (then every play fails with the reason,
     // which is logged once).
     bool AudioAvailable() { return OpenAudio(); }
+    // True once a device has been opened in this process: it stays open to the process's end (closing it
+    // waits for SDL's audio thread to drain), so the program's end leaves it to the system.
+    static bool AudioKeptOpen();
 
     // avoidBeingReplacedBySamePriority: a new sound of equal priority does not take a busy channel.
     bool AddSoundGroup(const std::string& name, int channelCount = 1,
@@ -95,6 +99,8 @@ private:
     void Fail(int serialId, const Loading& l, const std::string& error, const std::any& userData);
     void ApplyVolume(const Group& g, const Channel& a) const;
     bool OpenAudio();
+    void OpenDevice();
+    void FinishOpening();
     void JoinPreload();
 
     Log& m_log;
@@ -104,7 +110,10 @@ private:
     const MixerApi* m_mix = nullptr;
     bool m_audioTried = false;
     int m_updates = 0;
-    std::thread m_preload;  // loads the mixer's library ahead of the first sound
+    std::thread m_preload;  // opens the device ahead of the first sound
+    std::atomic<bool> m_deviceDone{false};  // the worker has finished opening
+    bool m_deviceOpened = false;            // written by the opening, read after it is joined
+    bool m_opened = false;                  // the opening has been joined and finished
     bool m_audioOpen = false;
     bool m_startedAudio = false;
     std::string m_audioError;

@@ -1,7 +1,8 @@
 // HTTP requests on libcurl, run on a background thread. Results come back on the main thread as
 // WebRequestSuccessEventArgs (response bytes) or WebRequestFailureEventArgs, each with the request's user
 // data, on a later frame than the request. Every request ends: a server that never answers meets the
-// request's time-out.
+// request's time-out, and every reply is bounded in length (a reply that is no success keeps its first
+// 4 KB for the log).
 #pragma once
 
 #include <any>
@@ -23,6 +24,8 @@ struct WebRequestOptions {
     std::optional<std::vector<uint8_t>> postData;  // set: a POST with this body
     float timeoutSeconds = 0;                      // 0: the service's default
     std::vector<std::string> headers;              // "Name: value"
+    // A longer reply fails the request (its bytes are not kept); 0: the service's bound of 1 MiB.
+    int64_t maxBytes = 0;
 };
 
 class WebRequestService {

@@ -25,6 +25,9 @@ struct AppOptions {
     // The update server's base URL: set, the game checks it for a resource update before loading
     // (updatable mode); empty, it plays the packaged resources unless the setting "Setting.HotfixUrl" asks.
     std::string updateUrl;
+    // Ed25519 public keys (hex) that sign the releases to trust instead of the game's own (--update-key,
+    // once per key): for a release made with one's own key, as in docs/releasing.md.
+    std::vector<std::string> updateKeys;
     std::vector<std::string> rest;  // arguments left for the program to read
 };
 

@@ -2,18 +2,29 @@
 
 #include <algorithm>
 #include <charconv>
+#include <csignal>
 #include <cmath>
 #include <cstdio>
+#include <thread>
 
 #include "engine/Engine.h"
 #include "engine/Scene.h"
 #include "shell/GameApp.h"
+#include "shell/StopSignals.h"
 
 namespace ww::bot {
 
 Bot::Bot(GameApp& app) : m_app(app) {}
 
 void Bot::Frame() {
+    if (m_realTime) {
+        auto now = std::chrono::steady_clock::now();
+        if (m_realFrames == 0) m_clockStart = now;
+        auto due = m_clockStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                      std::chrono::duration<double>(m_realFrames * static_cast<double>(m_frameStep)));
+        if (due > now) std::this_thread::sleep_until(due);
+        ++m_realFrames;
+    }
     m_app.Step(m_frameStep);
     m_app.GetEngine().GetInput().BeginFrame();
 }
@@ -24,9 +35,13 @@ bool Bot::WaitUntil(const std::function<bool()>& pred, float seconds) {
     int frames = static_cast<int>(std::min(seconds, kMaxWaitSeconds) / m_frameStep + 0.5f);
     for (int i = 0; i <= frames; ++i) {
         if (pred()) return true;
-        if (i < frames) Frame();
+        if (i < frames && !Stopping()) Frame();
     }
     return false;
+}
+
+bool Bot::Stopping() const {
+    return m_app.QuitRequested() || StopSignal() != 0;
 }
 
 void Bot::Press(Vec2 p) { m_app.GetEngine().GetInput().InjectPointer(p, true); }
@@ -64,6 +79,12 @@ int Bot::Run(const std::vector<Command>& commands) {
             return 1;
         }
         std::string err = info.run(*this, c.args);
+        if (int signal = StopSignal()) {
+            // Whatever the command was waiting for, the game quits now, saving as on quit.
+            std::fprintf(stderr, "bot: line %d: %s: stopped by %s; the game quits\n", c.line, c.Text().c_str(),
+                         signal == SIGINT ? "SIGINT" : "SIGTERM");
+            return StopExitCode(signal);
+        }
         if (!err.empty()) {
             std::fprintf(stderr, "bot: line %d: %s: %s\n", c.line, c.Text().c_str(), err.c_str());
             return 1;

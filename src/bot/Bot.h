@@ -1,6 +1,7 @@
 // The scripted headless runner: the real game, driven frame by frame by script commands.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <string>
@@ -35,9 +36,11 @@ public:
     GameApp& App() { return m_app; }
     // Runs one frame of FrameStep() seconds with the pointer and keys queued so far.
     void Frame();
+    // Frames stop early once the game quits (a quit command, SIGTERM or SIGINT).
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) Frame();
+        for (int i = 0; i < n && !Stopping(); ++i) Frame();
     }
+    bool Stopping() const;
     // Runs frames until pred is true or seconds of frames have passed; true when pred held.
     bool WaitUntil(const std::function<bool()>& pred, float seconds);
 
@@ -62,10 +65,16 @@ public:
     // Reads a frame length: a finite number of seconds above 0 and at most kLongestFrameStep.
     static bool ParseFrameStep(const std::string& text, float& seconds);
     static constexpr float kLongestFrameStep = 0.25f;
+    // Frames keep to the wall clock, one frame step each (--real-time): waits then last as long as they
+    // say, for a server or anything else that runs in real time.
+    void SetRealTime(bool on) { m_realTime = on; }
 
 private:
     GameApp& m_app;
     float m_frameStep = kFrameStep;
+    bool m_realTime = false;
+    std::chrono::steady_clock::time_point m_clockStart{};
+    long long m_realFrames = 0;
     std::map<std::string, CommandInfo> m_commands;
     bool m_quit = false;
     friend void RegisterCoreCommands(Bot&);

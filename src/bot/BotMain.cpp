@@ -1,5 +1,7 @@
 // wickwater-bot: the game headless, driven by a script; for tests and for checking behaviour by hand.
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -29,12 +31,28 @@ void PrintHelp(const ww::bot::Bot& bot) {
         "  --user-source N  what the desktop host answers for the user source (default 1)\n"
         "  --frame-time S   length of every frame in seconds, above 0 and at most 0.25 (default 1/60)\n"
         "  --draw-every-frame  draw each frame as the game does (slower), not only when a picture is wanted\n"
+        "  --peak-memory    print the run's peak resident memory when it ends (\"peak memory: N KiB\")\n"
+        "  --real-time      frames keep to the wall clock (for a server that answers in real time)\n"
         "  --update-url URL update server to check for newer game files before loading (default: none)\n"
+        "  --update-key HEX public key whose signed releases to trust instead of the game's own (repeatable)\n"
         "  --script FILE    commands from a file ('#' comments, one command a line or ';' between)\n"
         "  --do \"...\"       commands given inline\n"
         "commands:\n%s"
         "A failing command stops the run with exit code 1 and a message naming the line.\n",
         bot.HelpText().c_str());
+}
+
+// The high-water mark of this program's own memory. A parent's getrusage would count the memory of the
+// process it forked from as well, since the kernel keeps the larger of the two across the exec.
+void PrintPeakMemory() {
+    std::FILE* f = std::fopen("/proc/self/status", "r");
+    if (!f) return;
+    char line[256];
+    while (std::fgets(line, sizeof line, f))
+        if (std::strncmp(line, "VmHWM:", 6) == 0)
+            std::printf("peak memory: %ld KiB\n", std::strtol(line + 6, nullptr, 10));
+    std::fclose(f);
+    std::fflush(stdout);
 }
 
 }  // namespace
@@ -55,7 +73,8 @@ int main(int argc, char** argv) {
     std::string script;
     std::optional<ww::bot::ClockSetting> clock;
     float frameStep = ww::bot::Bot::kFrameStep;
-    bool haveScript = false, help = false;
+    bool haveScript = false, help = false, peakMemory = false, realTime = false;
+    std::string given;  // --do or --script, whichever came
     for (size_t i = 0; i < options.rest.size(); ++i) {
         const std::string& a = options.rest[i];
         if (a == "--help" || a == "-h") {
@@ -64,13 +83,17 @@ int main(int argc, char** argv) {
             clock = ww::bot::ParseClock(options.rest[++i]);
             if (!clock) {
                 std::fprintf(stderr,
-                             "wickwater-bot: --clock wants \"yyyy-MM-dd HH:mm:ss\" or yyyy-MM-dd, optionally followed "
-                             "by a zone offset (+08:00, -05:00, Z), got \"%s\"\n",
+                             "wickwater-bot: --clock wants \"yyyy-MM-dd HH:mm:ss\" or yyyy-MM-dd from the year 1970 to "
+                             "9999, optionally followed by a zone offset (+08:00, -05:00, Z), got \"%s\"\n",
                              options.rest[i].c_str());
                 return 2;
             }
         } else if (a == "--draw-every-frame") {
             options.drawFrames = true;
+        } else if (a == "--peak-memory") {
+            peakMemory = true;
+        } else if (a == "--real-time") {
+            realTime = true;
         } else if (a == "--frame-time") {
             std::string v = i + 1 < options.rest.size() ? options.rest[++i] : "";
             if (!ww::bot::Bot::ParseFrameStep(v, frameStep)) {
@@ -80,6 +103,11 @@ int main(int argc, char** argv) {
                 return 2;
             }
         } else if (a == "--script" || a == "--do") {
+            if (!given.empty() && given != a) {
+                std::fprintf(stderr, "wickwater-bot: --do and --script cannot go together; put the commands in one\n");
+                return 2;
+            }
+            given = a;
             if (i + 1 >= options.rest.size()) {
                 std::fprintf(stderr, "wickwater-bot: %s wants %s\n", a.c_str(),
                              a == "--do" ? "commands (\"cmd; cmd\")" : "a script file");
@@ -128,6 +156,7 @@ int main(int argc, char** argv) {
         ww::GameApp app(options);
         ww::bot::Bot bot(app);
         bot.SetFrameStep(frameStep);
+        bot.SetRealTime(realTime);
         ww::bot::RegisterCoreCommands(bot);
         ww::bot::RegisterFrameworkCommands(bot);
         ww::bot::RegisterGameCommands(bot);
@@ -155,5 +184,6 @@ int main(int argc, char** argv) {
         std::error_code ec;
         std::filesystem::remove_all(tempDir, ec);
     }
+    if (peakMemory) PrintPeakMemory();
     return rc;
 }

@@ -32,6 +32,12 @@ bool FormMatches(const std::string& asset, const std::string& name) {
     return (dot == std::string::npos ? file : file.substr(0, dot)) == name;
 }
 
+bool FormOpen(Bot& b, const std::string& name) {
+    for (UIForm* f : b.App().GetFramework().GetUI().GetAllLoadedUIForms())
+        if (FormMatches(f->AssetName(), name)) return true;
+    return false;
+}
+
 }  // namespace
 
 void RegisterFrameworkCommands(Bot& bot) {
@@ -52,16 +58,20 @@ void RegisterFrameworkCommands(Bot& bot) {
                  std::string name;
                  float secs = 0;
                  if (auto err = Split(a, name, secs); !err.empty()) return err;
-                 auto open = [&] {
-                     for (UIForm* f : b.App().GetFramework().GetUI().GetAllLoadedUIForms())
-                         if (FormMatches(f->AssetName(), name)) return true;
-                     return false;
-                 };
-                 if (b.WaitUntil(open, secs)) return {};
+                 if (b.WaitUntil([&] { return FormOpen(b, name); }, secs)) return {};
                  std::string list;
                  for (UIForm* f : b.App().GetFramework().GetUI().GetAllLoadedUIForms())
                      list += (list.empty() ? "" : ", ") + f->AssetName();
                  return "no open UI form \"" + name + "\" (open: " + (list.empty() ? "none" : list) + ")";
+             }});
+    bot.Add("expect-no-form",
+            {"expect-no-form NAME [SECONDS]", "wait until no UI form of that asset or name is open", 1, 2,
+             [](Bot& b, auto& a) -> std::string {
+                 std::string name;
+                 float secs = 0;
+                 if (auto err = Split(a, name, secs); !err.empty()) return err;
+                 if (b.WaitUntil([&] { return !FormOpen(b, name); }, secs)) return {};
+                 return "the UI form \"" + name + "\" is still open";
              }});
     bot.Add("expect-log",
             {"expect-log TEXT [SECONDS]", "wait until a log line containing TEXT has been written", 1, 64,

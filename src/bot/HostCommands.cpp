@@ -13,6 +13,10 @@
 namespace ww::bot {
 
 namespace {
+constexpr int kMostVibrationMs = 60000;  // a minute: longer is no vibration a game asks for
+}
+
+namespace {
 
 DesktopHost* Desktop(Bot& b, std::string& error) {
     HostService& service = HostService::Of(b.App().GetEngine());
@@ -115,7 +119,9 @@ void RegisterHostCommands(Bot& bot) {
     bot.Add("vibrate", {"vibrate MS", "ask the host to vibrate for MS milliseconds (the desktop host shakes the picture)",
                         1, 1, [](Bot& b, auto& a) -> std::string {
                             int ms = 0;
-                            if (!ParseInt(a[0], ms)) return "MS must be a whole number of milliseconds";
+                            if (!ParseInt(a[0], ms) || ms < 0 || ms > kMostVibrationMs)
+                                return "MS must be a whole number of milliseconds from 0 to " +
+                                       std::to_string(kMostVibrationMs);
                             HostService::Of(b.App().GetEngine()).Get().Vibrate(ms);
                             b.Frame();
                             return {};
@@ -135,7 +141,7 @@ void RegisterHostCommands(Bot& bot) {
                                 DesktopHost* host = Desktop(b, error);
                                 if (!host) return error;
                                 int n = 0;
-                                if (!ParseInt(a[0], n)) return "N must be a whole number";
+                                if (!ParseInt(a[0], n) || n < -1) return "N must be a whole number, -1 or more";
                                 host->SetUserSource(n);
                                 return {};
                             }});

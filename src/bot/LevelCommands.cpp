@@ -7,11 +7,13 @@
 #include "LevelDump.h"
 #include "app/Const.h"
 #include "app/ServiceHub.h"
+#include "data/SkinTable.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/PrefabLibrary.h"
-#include "engine/Scene.h"
 #include "engine/RenderSystem.h"
+#include "engine/Scene.h"
+#include "framework/DataTableService.h"
 #include "framework/ProcedureMachine.h"
 #include "level/GameProcedure.h"
 #include "level/GameUIForm.h"
@@ -140,6 +142,14 @@ void RegisterLevelCommands(Bot& bot) {
         int skinId = 0, pose = 0;
         float x = 0, y = 0;
         if (!ParseInt(a[0], skinId) || !ParseInt(a[1], pose)) return "SKIN and POSE must be whole numbers";
+        if (pose < 0 || pose > 3) return "POSE must be 0, 1, 2 or 3";
+        auto skinTable = [] {
+            DataTableService* tables = ServiceHub::DataTable();
+            return tables ? tables->GetDataTable<SkinTable>() : nullptr;
+        };
+        b.WaitUntil([&] { return skinTable() != nullptr; }, 30);  // read at start-up
+        const auto* skins = skinTable();
+        if (!skins || !skins->GetDataRow(skinId)) return "SkinTable has no skin " + a[0];
         if (a.size() == 4 && !(ParseFloat(a[2], x) && ParseFloat(a[3], y))) return "X and Y must be numbers";
         Engine& e = b.App().GetEngine();
         Scene* scene = e.FindScene("Bot");

@@ -8,11 +8,14 @@
 
 #include "Bot.h"
 #include "app/ServiceHub.h"
+#include "engine/Engine.h"
 #include "engine/Node.h"
 #include "engine/PngImage.h"
+#include "engine/Scene.h"
 #include "framework/BaseService.h"
 #include "framework/Framework.h"
 #include "framework/UIService.h"
+#include "level/mechanisms/LvTips.h"
 #include "shell/GameApp.h"
 
 namespace ww::bot {
@@ -24,10 +27,25 @@ std::string IconShot(GameApp& app, const std::string& path, int size) {
     Node* ui = ServiceHub::UI() ? ServiceHub::UI()->Root() : nullptr;
     bool shown = ui && ui->IsActive();
     if (shown) ui->SetActive(false);
+    // The picture is the same in every language: the level's painted tips (their signs, with the world
+    // text in the player's language) stay out of it.
+    std::vector<LvTips*> tips;
+    std::vector<Node*> hidden;
+    Engine& engine = app.GetEngine();
+    for (size_t i = 0; i < engine.SceneCount(); ++i)
+        if (Scene* scene = engine.SceneAt(i))
+            for (size_t r = 0; r < scene->RootCount(); ++r)
+                if (Node* root = scene->Root(r)) root->FindAllInSubtree(tips);
+    for (LvTips* t : tips)
+        if (Node* sign = t->GetNode(); sign->IsActive()) {
+            sign->SetActive(false);
+            hidden.push_back(sign);
+        }
     app.DrawFrame();
     std::vector<uint8_t> px;
     int w = 0, h = 0;
     bool read = app.ReadPixels(px, w, h);
+    for (Node* sign : hidden) sign->SetActive(true);
     if (shown) ui->SetActive(true);
     app.DrawFrame();
     if (!read || w <= 0 || h <= 0) return std::string("could not read the frame: ") + SDL_GetError();
@@ -64,8 +82,8 @@ void RegisterMenuCommands(Bot& bot) {
          }});
     bot.Add("icon-shot",
             {"icon-shot FILE.png SIZE",
-             "save the world as the level list shows a level: the middle of the frame without the UI, "
-             "SIZE pixels square",
+             "save the world as the level list shows a level: the middle of the frame without the UI and "
+             "the painted tips, SIZE pixels square",
              2, 2, [](Bot& b, auto& a) -> std::string {
                  int size = 0;
                  if (!ParseInt(a[1], size) || size < 16 || size > 1024) return "SIZE must be 16 to 1024";

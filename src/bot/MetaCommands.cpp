@@ -89,7 +89,7 @@ void RegisterMetaCommands(Bot& bot) {
     bot.Add("open-shop", {"open-shop [PAGE]", "open the skin shop as the menu does (PAGE 0, 1, 2 as the new-skin "
                           "screen opens page 2, above it)", 0, 1, [](Bot& b, auto& a) -> std::string {
         int page = -1;
-        if (!a.empty() && !ParseInt(a[0], page)) return "PAGE must be a whole number";
+        if (!a.empty() && (!ParseInt(a[0], page) || page < 0 || page > 2)) return "PAGE must be 0, 1 or 2";
         UIService& ui = b.App().GetFramework().GetUI();
         int order = page >= 0 ? MetaForms::NewSkinSortOrder : MetaForms::MenuSortOrder;
         return Opened(b, MetaForms::ShowSkinShopUIForm(ui, order, page), "skin shop");

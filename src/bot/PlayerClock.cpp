@@ -15,7 +15,8 @@ std::optional<double> ParseClockText(const std::string& text) {
     if (t.size() == 10) t += " 00:00:00";
     if (t.size() == 19 && t[10] == 'T') t[10] = ' ';
     std::optional<LocalDate> d = DateTimeText::Parse(t);
-    if (!d) return std::nullopt;
+    // A player's clock is not before 1970 (the game counts days from then) nor past the year 9999.
+    if (!d || d->year < kFirstClockYear || d->year > 9999) return std::nullopt;
     return DateTimeText::ToUnixSeconds(*d);
 }
 

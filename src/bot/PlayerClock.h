@@ -11,8 +11,10 @@ class Engine;
 
 namespace ww::bot {
 
+// The earliest year the clock may show: the game counts days from the Unix epoch.
+constexpr int kFirstClockYear = 1970;
 // "2026-03-14 09:30:00", "2026-03-14T09:30:00" or "2026-03-14" (midnight), taken as UTC: seconds since
-// the Unix epoch; null when the text is none of these.
+// the Unix epoch; null when the text is none of these or its year is not from 1970 to 9999.
 std::optional<double> ParseClockText(const std::string& text);
 // The longest advance-clock takes: a hundred years.
 constexpr double kMaxDuration = 100 * 366 * 86400.0;

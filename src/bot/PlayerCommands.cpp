@@ -144,7 +144,7 @@ std::string PlayerValue(const std::string& path, bool& found) {
         if (dot == std::string::npos) break;
         start = dot + 1;
     }
-    return node.is_string() ? node.get<std::string>() : node.dump();
+    return node.is_string() ? node.get<std::string>() : node.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 }  // namespace

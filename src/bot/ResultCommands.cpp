@@ -1,13 +1,16 @@
 // The bot's way through the end of a level: finish one with a given result (what the level hands to the
 // game-over procedure), and look at what the result screens drew and granted.
+#include <algorithm>
 #include <string>
 
 #include "Bot.h"
 #include "app/Const.h"
 #include "app/PathUtil.h"
 #include "app/ServiceHub.h"
+#include "data/GameLevelTable.h"
 #include "engine/Engine.h"
 #include "engine/Node.h"
+#include "framework/DataTableService.h"
 #include "framework/Framework.h"
 #include "framework/FrameworkLog.h"
 #include "framework/ProcedureMachine.h"
@@ -47,6 +50,23 @@ std::string TapUI(Bot& b, Node* node) {
     return {};
 }
 
+bool TablesLoaded() {
+    DataTableService* tables = ServiceHub::DataTable();
+    return tables && tables->GetDataTable<GameLevelTable>();
+}
+
+// Empty when SUB is a sub level (a row of SubLevelTable) of main level MAIN.
+std::string SubLevelOf(int mainLv, int subId) {
+    DataTableService* tables = ServiceHub::DataTable();
+    const auto* mains = tables ? tables->GetDataTable<GameLevelTable>() : nullptr;
+    const GameLevelTable* row = mains ? mains->GetDataRow(mainLv) : nullptr;
+    if (!row) return "there is no main level " + std::to_string(mainLv);
+    const auto& subs = row->SublevelArr();
+    if (std::find(subs.begin(), subs.end(), subId) == subs.end())
+        return "main level " + std::to_string(mainLv) + " has no sub level " + std::to_string(subId);
+    return {};
+}
+
 }  // namespace
 
 void RegisterResultCommands(Bot& bot) {
@@ -59,7 +79,12 @@ void RegisterResultCommands(Bot& bot) {
                  float seconds = 12.5f;
                  if (!ParseInt(a[0], main) || !ParseInt(a[1], sub) || !ParseInt(a[2], stars))
                      return "MAIN, SUB and STARS must be whole numbers";
-                 if (a.size() > 3 && !ParseFloat(a[3], seconds)) return "SECONDS must be a number";
+                 if (stars < 0 || stars > 3) return "STARS must be 0 (lost) to 3";
+                 if (a.size() > 3) {
+                     if (auto err = ParseSeconds(a[3], seconds, "SECONDS"); !err.empty()) return err;
+                 }
+                 b.WaitUntil(TablesLoaded, 30);  // a level is known once start-up has read the tables
+                 if (std::string err = SubLevelOf(main, sub); !err.empty()) return err;
                  ProcedureMachine& pm = b.App().GetFramework().GetProcedure();
                  pm.SetInt(Const::SelectMainLvId, main);
                  pm.SetInt(Const::SelectSubLvId, sub);

@@ -71,7 +71,8 @@ std::string DumpJson(GameApp& app) {
     d["framework"] = DumpFramework(app.GetFramework());
     d["host"] = DumpHost(e);
     d["game"] = DumpGame();
-    return d.dump(2);
+    // Any text (a log line, an object's name) may hold bytes that are no UTF-8: they become U+FFFD.
+    return d.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 }  // namespace ww::bot

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "DurableFile.h"
+#include "framework/ReleaseSignature.h"
 
 namespace ww {
 
@@ -34,21 +35,38 @@ bool PutFile(const fs::path& target, const std::string& bytes, bool& written, st
 
 }  // namespace
 
-std::string ResourceRelease::VersionFileText(int version, const ResourceVersionList::Digest& d) {
+std::string ResourceRelease::SignedMessage(int version, const ResourceVersionList::Digest& d) {
+    return "Wickwater resource release 1\n"
+           "InternalResourceVersion " + std::to_string(version) + "\n"
+           "VersionListLength " + std::to_string(d.length) + "\n"
+           "VersionListHashCode " + std::to_string(d.hashCode) + "\n"
+           "VersionListZipLength " + std::to_string(d.zipLength) + "\n"
+           "VersionListZipHashCode " + std::to_string(d.zipHashCode) + "\n"
+           "VersionListSha256 " + d.sha256 + "\n";
+}
+
+std::string ResourceRelease::VersionFileText(int version, const ResourceVersionList::Digest& d,
+                                             const std::string& signatureHex) {
     auto as32 = [](uint32_t v) { return static_cast<int32_t>(v); };
     json doc = {{"InternalResourceVersion", version},
                 {"VersionListLength", static_cast<int32_t>(d.length)},
                 {"VersionListHashCode", as32(d.hashCode)},
                 {"VersionListZipLength", static_cast<int32_t>(d.zipLength)},
-                {"VersionListZipHashCode", as32(d.zipHashCode)}};
+                {"VersionListZipHashCode", as32(d.zipHashCode)},
+                {"VersionListSha256", d.sha256},
+                {"Signature", signatureHex}};
     return doc.dump(1) + "\n";
 }
 
 bool ResourceRelease::Publish(const std::string& packageFolder, const std::string& serverFolder, int version,
-                              ReleaseSummary& summary, std::string& error) {
+                              const std::string& secretKeyHex, ReleaseSummary& summary, std::string& error) {
     if (version < 0) return error = "the version must be 0 or more, not " + std::to_string(version), false;
     summary = {};
     error.clear();
+    if (ReleaseSignature::PublicKeyOf(secretKeyHex).empty())
+        return error = ReleaseSignature::Available() ? "the signing key is not a secret key (128 hex digits)"
+                                                     : "release signatures are not part of this build",
+               false;
     summary.list = ResourceVersionList::Scan(packageFolder, version, error);
     if (!error.empty()) return false;
     std::string why;
@@ -57,6 +75,9 @@ bool ResourceRelease::Publish(const std::string& packageFolder, const std::strin
             return error = packageFolder + ": the file \"" + r.name + "\" cannot be published: " + why, false;
     summary.digest = summary.list.ComputeDigest();
     if (summary.digest.zipLength <= 0) return error = "the version list could not be compressed", false;
+    std::string signature;
+    if (!ReleaseSignature::Sign(SignedMessage(version, summary.digest), secretKeyHex, signature, error)) return false;
+    std::string versionText = VersionFileText(version, summary.digest, signature);
 
     fs::path server(serverFolder), updates = server / kUpdateFolder;
     std::string published;
@@ -79,7 +100,9 @@ bool ResourceRelease::Publish(const std::string& packageFolder, const std::strin
                    false;
         if (old == version) {
             summary.unchanged = true;
-            return true;
+            if (published == versionText) return true;
+            summary.resigned = true;  // the same release under another key (or first signed now)
+            return ReplaceFileDurably(server / kVersionFileName, versionText, error);
         }
     }
     for (const ResourceVersion& r : summary.list.resources) {
@@ -96,7 +119,7 @@ bool ResourceRelease::Publish(const std::string& packageFolder, const std::strin
     if (!PutFile(updates / ResourceVersionList::ServerListName(summary.digest.zipHashCode), summary.list.Compressed(),
                  written, error))
         return false;
-    return ReplaceFileDurably(server / kVersionFileName, VersionFileText(version, summary.digest), error);
+    return ReplaceFileDurably(server / kVersionFileName, versionText, error);
 }
 
 }  // namespace ww

@@ -334,9 +334,10 @@ CheckVersionListResult ResourceService::CheckVersionList(int latestInternalResou
 }
 
 void ResourceService::UpdateVersionList(int64_t length, uint32_t hashCode, int64_t zipLength, uint32_t zipHashCode,
-                                        VersionListSuccess onSuccess, UpdateFailure onFailure) {
-    m_updater->UpdateVersionList(m_updatePrefixUri, length, hashCode, zipLength, zipHashCode, std::move(onSuccess),
-                                 std::move(onFailure));
+                                        const std::string& sha256, VersionListSuccess onSuccess,
+                                        UpdateFailure onFailure) {
+    m_updater->UpdateVersionList(m_updatePrefixUri, length, hashCode, zipLength, zipHashCode, sha256,
+                                 std::move(onSuccess), std::move(onFailure));
 }
 
 void ResourceService::CheckResources(CheckResourcesDone done) {

@@ -11,6 +11,7 @@
 #include "WebRequestWorker.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "framework/ReleaseSignature.h"
 
 namespace ww {
 
@@ -62,13 +63,14 @@ bool PathBelow(const fs::path& root, const std::string& name, bool makeFolders, 
     return true;
 }
 
-// Length and CRC-32 of a regular file (not a link); false when it is not one or cannot be read.
-bool FileDigest(const fs::path& p, int64_t& length, uint32_t& crc) {
+// Length, CRC-32 and SHA-256 of a regular file (not a link); false when it is not one or cannot be read.
+bool FileDigest(const fs::path& p, int64_t& length, uint32_t& crc, std::string& sha256) {
     std::error_code ec;
     if (!fs::is_regular_file(fs::symlink_status(p, ec))) return false;
     std::ifstream in(p, std::ios::binary);
     if (!in) return false;
     uLong c = crc32(0L, Z_NULL, 0);
+    ReleaseSignature::Sha256 sha;
     length = 0;
     std::vector<char> buf(1 << 16);
     while (in) {
@@ -76,14 +78,18 @@ bool FileDigest(const fs::path& p, int64_t& length, uint32_t& crc) {
         std::streamsize n = in.gcount();
         if (n <= 0) break;
         c = crc32(c, reinterpret_cast<const Bytef*>(buf.data()), static_cast<uInt>(n));
+        sha.Add(buf.data(), static_cast<size_t>(n));
         length += n;
     }
     crc = static_cast<uint32_t>(c);
+    sha256 = sha.Hex();
     return !in.bad();
 }
 
+// The same file: length and CRC-32, and SHA-256 where both lists have it.
 bool Same(const ResourceVersion& a, const ResourceVersion* b) {
-    return b && a.length == b->length && a.hashCode == b->hashCode;
+    return b && a.length == b->length && a.hashCode == b->hashCode &&
+           (a.sha256.empty() || b->sha256.empty() || a.sha256 == b->sha256);
 }
 
 std::string Join(const std::string& prefix, const std::string& name) {
@@ -189,7 +195,7 @@ const ResourceVersionList& ResourceUpdater::Target() const {
 }
 
 void ResourceUpdater::UpdateVersionList(const std::string& prefix, int64_t length, uint32_t hashCode,
-                                        int64_t zipLength, uint32_t zipHashCode,
+                                        int64_t zipLength, uint32_t zipHashCode, const std::string& sha256,
                                         ResourceService::VersionListSuccess onSuccess,
                                         ResourceService::UpdateFailure onFailure) {
     std::string uri = Join(prefix, ResourceVersionList::ServerListName(zipHashCode));
@@ -206,11 +212,21 @@ void ResourceUpdater::UpdateVersionList(const std::string& prefix, int64_t lengt
         return refuse("the server gives the list's length as " + std::to_string(length) + " (" +
                       std::to_string(zipLength) + " compressed); from 1 to " + std::to_string(kMaxListBytes) +
                       " bytes are accepted");
+    std::vector<unsigned char> shaBytes;
+    if (!ReleaseSignature::FromHex(sha256, ReleaseSignature::kSha256Bytes, shaBytes))
+        return refuse("the release gives no SHA-256 of the list (\"" + sha256 + "\"); an unsigned list is not read");
+    int local = !m_liveFolder.empty() ? m_liveList.internalResourceVersion
+                : m_packaged          ? m_packaged->internalResourceVersion
+                                      : 0;
+    if (m_expectedVersion && *m_expectedVersion < local)
+        return refuse("the server offers version " + std::to_string(*m_expectedVersion) + ", older than the " +
+                      std::to_string(local) + " in use; an older release is not installed again");
     ListJob job;
     job.serialId = ++m_nextSerial;
     job.uri = uri;
     job.length = length;
     job.hashCode = hashCode;
+    job.sha256 = ReleaseSignature::ToHex(shaBytes.data(), shaBytes.size());
     job.frame = Frame();
     job.onSuccess = std::move(onSuccess);
     job.onFailure = std::move(onFailure);
@@ -248,8 +264,14 @@ void ResourceUpdater::FinishList(WebResult& r) {
                                    : "it does not unpack (not zlib data)";
         } else if (ResourceVersionList::Crc32(text.data(), text.size()) != job.hashCode) {
             why = "the unpacked list does not have the announced hash";
+        } else if (ReleaseSignature::Sha256Hex(text) != job.sha256) {
+            why = "the unpacked list is not the signed one (its SHA-256 differs)";
         } else if (!list.FromJson(text, job.uri, why)) {
             // why names the place
+        } else if (auto unsigned_ = std::find_if(list.resources.begin(), list.resources.end(),
+                                                 [](const ResourceVersion& v) { return v.sha256.empty(); });
+                   unsigned_ != list.resources.end()) {
+            why = "\"" + unsigned_->name + "\" has no \"Sha256\"; every file of a release must have one";
         } else if (m_expectedVersion && list.internalResourceVersion != *m_expectedVersion) {
             why = "the list is of version " + std::to_string(list.internalResourceVersion) + ", the server announced " +
                   std::to_string(*m_expectedVersion);
@@ -275,6 +297,7 @@ void ResourceUpdater::Plan() {
         Need n{r, Source::Download};
         int64_t length = 0;
         uint32_t crc = 0;
+        std::string sha;
         fs::path staged;
         std::string ignored;
         if (Same(r, m_packaged->Find(r.name))) {
@@ -282,7 +305,8 @@ void ResourceUpdater::Plan() {
         } else if (!m_liveFolder.empty() && Same(r, m_liveList.Find(r.name))) {
             n.source = Source::Live;
         } else if (!m_staging.empty() && PathBelow(m_staging, r.name, false, staged, ignored) &&
-                   FileDigest(staged, length, crc) && length == r.length && crc == r.hashCode) {
+                   FileDigest(staged, length, crc, sha) && length == r.length && crc == r.hashCode &&
+                   (r.sha256.empty() || sha == r.sha256)) {
             n.source = Source::Staged;  // verified by an earlier, interrupted update
         }
         if (n.source != Source::Package) needed.insert(r.name);
@@ -462,6 +486,10 @@ void ResourceUpdater::FinishDownload(WebResult& r) {
               " bytes, the list says " + std::to_string(d.resource.length);
     } else if (r.crc32 != d.resource.hashCode) {
         why = "wrong hash: the bytes are not the listed file";
+    } else if (d.resource.sha256.empty()) {
+        why = "the list gives no SHA-256 of it; only signed files are installed";
+    } else if (r.sha256 != d.resource.sha256) {
+        why = "wrong SHA-256: the bytes are not the signed file";
     }
     std::error_code ec;
     if (why.empty()) {

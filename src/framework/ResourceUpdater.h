@@ -47,7 +47,8 @@ public:
 
     void ExpectVersion(int version) { m_expectedVersion = version; }
     void UpdateVersionList(const std::string& prefix, int64_t length, uint32_t hashCode, int64_t zipLength,
-                           uint32_t zipHashCode, ResourceService::VersionListSuccess onSuccess,
+                           uint32_t zipHashCode, const std::string& sha256,
+                           ResourceService::VersionListSuccess onSuccess,
                            ResourceService::UpdateFailure onFailure);
     void CheckResources(ResourceService::CheckResourcesDone done);
     void UpdateResources(const std::string& prefix, ResourceService::UpdateResourcesDone done);
@@ -76,6 +77,7 @@ private:
         std::string uri;
         int64_t length = 0;
         uint32_t hashCode = 0;
+        std::string sha256;
         long frame = 0;
         ResourceService::VersionListSuccess onSuccess;
         ResourceService::UpdateFailure onFailure;

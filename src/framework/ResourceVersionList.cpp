@@ -11,6 +11,8 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "framework/ReleaseSignature.h"
+
 namespace ww {
 
 namespace fs = std::filesystem;
@@ -49,8 +51,8 @@ ResourceVersionList ResourceVersionList::Scan(const std::string& folder, int int
         if (rel == kFileName) continue;
         std::ifstream in(it->path(), std::ios::binary);
         std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        list.resources.push_back(
-            {rel, static_cast<int64_t>(bytes.size()), Crc32(bytes.data(), bytes.size())});
+        list.resources.push_back({rel, static_cast<int64_t>(bytes.size()), Crc32(bytes.data(), bytes.size()),
+                                  ReleaseSignature::Sha256Hex(bytes.data(), bytes.size())});
     }
     std::sort(list.resources.begin(), list.resources.end(),
               [](const ResourceVersion& a, const ResourceVersion& b) { return a.name < b.name; });
@@ -59,10 +61,13 @@ ResourceVersionList ResourceVersionList::Scan(const std::string& folder, int int
 
 std::string ResourceVersionList::ToJson() const {
     json res = json::array();
-    for (auto& r : resources)
-        res.push_back({{"Name", r.name}, {"Length", r.length}, {"HashCode", r.hashCode}});
+    for (auto& r : resources) {
+        json entry = {{"Name", r.name}, {"Length", r.length}, {"HashCode", r.hashCode}};
+        if (!r.sha256.empty()) entry["Sha256"] = r.sha256;
+        res.push_back(std::move(entry));
+    }
     json doc = {{"InternalResourceVersion", internalResourceVersion}, {"Resources", std::move(res)}};
-    return doc.dump(1) + "\n";
+    return doc.dump(1, ' ', false, json::error_handler_t::replace) + "\n";
 }
 
 namespace {
@@ -203,6 +208,14 @@ bool ResourceVersionList::FromJson(const std::string& text, const std::string& f
         }
         v.length = length;
         v.hashCode = static_cast<uint32_t>(hash);  // a server writing 32-bit signed numbers means the same bits
+        if (auto sha = r.find("Sha256"); sha != r.end()) {
+            std::vector<unsigned char> bytes;
+            if (!sha->is_string() || !ReleaseSignature::FromHex(sha->get<std::string>(), ReleaseSignature::kSha256Bytes, bytes)) {
+                error = place + ": \"Sha256\" is " + sha->dump() + ", not 64 hex digits";
+                return false;
+            }
+            v.sha256 = ReleaseSignature::ToHex(bytes.data(), bytes.size());
+        }
         out.push_back(std::move(v));
     }
     std::sort(out.begin(), out.end(), [](const ResourceVersion& a, const ResourceVersion& b) {
@@ -257,6 +270,7 @@ ResourceVersionList::Digest ResourceVersionList::ComputeDigest() const {
     Digest d;
     d.length = static_cast<int64_t>(text.size());
     d.hashCode = Crc32(text.data(), text.size());
+    d.sha256 = ReleaseSignature::Sha256Hex(text);
     std::string zipped = Compressed();
     if (!zipped.empty()) {
         d.zipLength = static_cast<int64_t>(zipped.size());

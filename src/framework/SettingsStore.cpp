@@ -1,6 +1,7 @@
 #include "framework/SettingsStore.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -41,6 +42,22 @@ void SyncFolder(const fs::path& folder) {
     if (fd >= 0) {
         ::fsync(fd);
         ::close(fd);
+    }
+}
+
+// "a FIFO", "a folder" ... for what stands where a file should be; empty for a regular file (or none).
+std::string KindOfNonFile(fs::file_type type) {
+    switch (type) {
+        case fs::file_type::regular:
+        case fs::file_type::not_found:
+        case fs::file_type::none: return {};
+        case fs::file_type::directory: return "a folder";
+        case fs::file_type::fifo: return "a FIFO";
+        case fs::file_type::socket: return "a socket";
+        case fs::file_type::block:
+        case fs::file_type::character: return "a device";
+        case fs::file_type::symlink: return "a link that leads nowhere";
+        default: return "something other than a file";
     }
 }
 
@@ -100,16 +117,43 @@ bool SettingsStore::Load() {
     m_readOnly = false;
     if (m_path.empty()) return true;
     std::error_code ec;
-    if (!fs::exists(m_path, ec)) return true;
-    std::ifstream in(m_path, std::ios::binary);
-    if (!in) {
-        SetAside("cannot open it");
+    fs::file_status st = fs::symlink_status(m_path, ec);
+    if (!fs::exists(st)) return true;
+    // Only a regular file is read: a FIFO, a device or a socket in its place would block the start (or
+    // never end) and a folder cannot be one. It is opened without waiting and checked before any read.
+    std::string kind = KindOfNonFile(fs::status(m_path, ec).type());
+    if (!kind.empty()) {
+        SetAside("it is " + kind + ", not a regular file");
         return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    std::string text = ss.str();
-    in.close();
+    int fd = ::open(m_path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat fst {};
+    if (fd < 0 || ::fstat(fd, &fst) != 0) {
+        if (fd >= 0) ::close(fd);
+        SetAside(std::string("cannot open it: ") + std::strerror(errno));
+        return false;
+    }
+    if (!S_ISREG(fst.st_mode) || fst.st_size > kMaxFileBytes) {
+        ::close(fd);
+        SetAside(S_ISREG(fst.st_mode) ? "it is larger than " + std::to_string(kMaxFileBytes) + " bytes"
+                                      : std::string("it is not a regular file"));
+        return false;
+    }
+    std::string text;
+    char buf[1 << 14];
+    bool readError = false;
+    while (static_cast<int64_t>(text.size()) <= kMaxFileBytes) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) readError = true;
+        if (n <= 0) break;
+        text.append(buf, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    if (readError) {
+        SetAside("cannot read it");
+        return false;
+    }
     if (text.empty()) {
         SetAside("the file is empty");
         return false;

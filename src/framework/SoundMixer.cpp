@@ -4,6 +4,10 @@
 
 #include <dlfcn.h>
 
+#include <SDL.h>
+
+#include <atomic>
+
 namespace ww {
 
 namespace {
@@ -63,6 +67,28 @@ void PreloadMixerLibrary(const std::vector<std::string>& names) {
 
 const MixerApi* LoadedMixer() {
     return g_mixer;
+}
+
+namespace {
+std::atomic<bool> g_audioKept{false};
+}  // namespace
+
+void KeepAudioForProcess(const MixerApi& mix) {
+    if (g_audioKept) return;
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    if (!mix.QuerySpec(&frequency, &format, &channels)) return;
+    // The same spec only counts another reference; the subsystem's init likewise.
+    if (mix.OpenAudio(frequency, format, channels, 1024) != 0) return;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        mix.CloseAudio();
+        return;
+    }
+    g_audioKept = true;
+}
+
+bool AudioKeptForProcess() {
+    return g_audioKept;
 }
 
 }  // namespace ww

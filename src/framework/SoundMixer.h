@@ -41,4 +41,12 @@ void PreloadMixerLibrary(const std::vector<std::string>& names);
 // The mixer loaded so far, or null; clips are only made once it is.
 const MixerApi* LoadedMixer();
 
+// The audio device stays open from its first opening to the end of the process. SDL's close waits for the
+// device's thread to drain (twice the buffer, about 46 ms at 1024 samples), which a framework restart
+// would pay in one frame and every run at its end. After the first successful Mix_OpenAudio this takes one
+// more reference of the mixer and of SDL's audio subsystem for the process; the sound services' own
+// opens and closes then only count. Call it from one thread at a time.
+void KeepAudioForProcess(const MixerApi& mix);
+bool AudioKeptForProcess();
+
 }  // namespace ww

@@ -25,39 +25,61 @@ SoundService::~SoundService() {
     JoinPreload();
     Shutdown();
     m_clips.clear();
-    if (m_audioOpen) m_mix->CloseAudio();
+    // Only counts down: the device itself stays open for the process (KeepAudioForProcess).
+    if (m_deviceOpened) m_mix->CloseAudio();
     if (m_startedAudio) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-// The audio device and the mixer start with the first sound, not with the game: nothing is heard before
-// it, and the mixer's libraries would otherwise be loaded before the first frame.
+// The audio device and the mixer start with the first sound at the latest, not with the game: nothing is
+// heard before it, and the mixer's libraries would otherwise be loaded before the first frame. From the
+// second frame on they start on a worker (Update), so that no frame waits for the device to open.
 bool SoundService::OpenAudio() {
-    if (m_audioTried) return m_audioOpen;
-    m_audioTried = true;
-    JoinPreload();
+    if (!m_audioTried) {
+        m_audioTried = true;
+        OpenDevice();
+    }
+    FinishOpening();
+    return m_audioOpen;
+}
+
+// Loads the mixer and opens the device; on the worker, or on the main thread when there is none. Touches
+// nothing the main thread uses meanwhile: the channels are set up by FinishOpening.
+void SoundService::OpenDevice() {
     std::string why;
     m_mix = LoadMixer(m_mixerLibraries, why);
     if (!m_mix) {
         m_audioError = "the mixer could not be loaded (" + why + ")";
-        m_log.Error(m_audioError + "; sounds stay silent");
-        return false;
+        return;
     }
     if (!SDL_WasInit(SDL_INIT_AUDIO)) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             m_audioError = std::string("audio could not start: ") + SDL_GetError();
-            m_log.Error(m_audioError + "; sounds stay silent");
-            return false;
+            return;
         }
         m_startedAudio = true;
     }
     if (m_mix->OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         m_audioError = std::string("the mixer could not open: ") + SDL_GetError();
+        return;
+    }
+    KeepAudioForProcess(*m_mix);
+    m_deviceOpened = true;
+}
+
+void SoundService::FinishOpening() {
+    if (m_opened || !m_audioTried) return;
+    JoinPreload();
+    m_opened = true;
+    if (!m_deviceOpened) {
         m_log.Error(m_audioError + "; sounds stay silent");
-        return false;
+        return;
     }
     m_audioOpen = true;
     m_mix->AllocateChannels(m_channelCount);
-    return true;
+}
+
+bool SoundService::AudioKeptOpen() {
+    return AudioKeptForProcess();
 }
 
 bool SoundService::AddSoundGroup(const std::string& name, int channelCount,
@@ -285,11 +307,17 @@ void SoundService::JoinPreload() {
 void SoundService::Update() {
     if (++m_updates == 2 && !m_audioTried) {
         try {
-            m_preload = std::thread([names = m_mixerLibraries] { PreloadMixerLibrary(names); });
+            m_preload = std::thread([this] {
+                OpenDevice();
+                SDL_TLSCleanup();  // SDL's per-thread error text of a thread SDL did not start
+                m_deviceDone = true;
+            });
+            m_audioTried = true;
         } catch (const std::system_error&) {
-            // No threads here: the mixer is loaded with the first sound instead.
+            // No threads here: the device opens with the first sound instead.
         }
     }
+    if (m_audioTried && !m_opened && m_deviceDone) FinishOpening();
     if (!m_audioOpen) return;
     for (auto& [n, g] : m_groups) {
         for (auto& a : g.channels) {

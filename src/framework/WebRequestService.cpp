@@ -38,6 +38,7 @@ int WebRequestService::AddWebRequest(const std::string& uri, std::any userData, 
     job.headers = std::move(options.headers);
     float timeout = options.timeoutSeconds > 0 ? options.timeoutSeconds : m_defaultTimeout;
     job.timeoutMs = std::max(1L, static_cast<long>(std::lround(timeout * 1000)));
+    if (options.maxBytes > 0) job.maxBytes = options.maxBytes;
     m_worker->Add(std::move(job));
     return serialId;
 }

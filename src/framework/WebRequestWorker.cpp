@@ -2,6 +2,7 @@
 
 #include "DurableFile.h"
 #include "engine/SharedLibrary.h"
+#include "framework/ReleaseSignature.h"
 
 #include <curl/curl.h>
 #include <fcntl.h>
@@ -9,6 +10,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <map>
@@ -87,21 +89,62 @@ const CurlApi* LoadCurl(const std::vector<std::string>& names, std::string& why)
 }
 
 
+// "scheme://host:port" of an address, lower case, the port filled in for http and https; empty when it
+// is not such an address. Credentials before an "@" are no part of the server.
+std::string Origin(const std::string& url) {
+    size_t sep = url.find("://");
+    if (sep == std::string::npos || sep == 0) return {};
+    std::string scheme = url.substr(0, sep);
+    size_t begin = sep + 3, end = url.find_first_of("/?#", begin);
+    std::string authority = url.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
+    if (size_t at = authority.rfind('@'); at != std::string::npos) authority.erase(0, at + 1);
+    for (char& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : authority) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    size_t colon = authority.rfind(':');
+    bool hasPort = colon != std::string::npos && authority.find(']', colon) == std::string::npos;
+    std::string host = hasPort ? authority.substr(0, colon) : authority;
+    std::string port = hasPort ? authority.substr(colon + 1) : "";
+    if (port.empty()) port = scheme == "https" ? "443" : scheme == "http" ? "80" : "";
+    if (host.empty() || port.empty()) return {};
+    return scheme + "://" + host + ":" + port;
+}
+
+bool IsRedirect(long status) {
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+constexpr int kMaxRedirects = 5;
+
 struct Transfer {
     WebJob job;
     CURL* easy = nullptr;
     curl_slist* headers = nullptr;
+    std::string origin;  // the server asked first; redirects are followed only to it
+    int redirects = 0;
+    long status = 0;     // of the reply whose body is arriving; 0 before its first bytes
     std::vector<uint8_t> body;
+    std::vector<uint8_t> errorBody;  // of a reply that is no success, at most kErrorBodyBytes
+    bool errorCut = false;           // that reply held more
     char errorBuffer[CURL_ERROR_SIZE] = {};
     int fd = -1;  // the download's file
     int64_t length = 0;
     uLong crc = crc32(0L, Z_NULL, 0);
+    ReleaseSignature::Sha256 sha;
     std::string writeError;  // why the body could not be kept
 };
 
 size_t Collect(char* data, size_t size, size_t count, void* user) {
     auto* t = static_cast<Transfer*>(user);
     size_t n = size * count;
+    if (t->status == 0) g_curl->easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &t->status);
+    if (t->status >= 300) {
+        // No success: the body is only for the log, kept small and never written to the download's file.
+        size_t room = static_cast<size_t>(WebJob::kErrorBodyBytes) - t->errorBody.size();
+        t->errorBody.insert(t->errorBody.end(), data, data + std::min(n, room));
+        if (n <= room) return n;
+        t->errorCut = true;
+        return 0;  // stops the transfer
+    }
     if (t->job.maxBytes >= 0 && t->length + static_cast<int64_t>(n) > t->job.maxBytes) {
         t->writeError = "the server sent more than the expected " + std::to_string(t->job.maxBytes) + " bytes";
         return 0;  // stops the transfer
@@ -115,6 +158,7 @@ size_t Collect(char* data, size_t size, size_t count, void* user) {
         t->body.insert(t->body.end(), data, data + n);
     }
     t->crc = crc32(t->crc, reinterpret_cast<const Bytef*>(data), static_cast<uInt>(n));
+    t->sha.Add(data, n);
     t->length += static_cast<int64_t>(n);
     if (t->job.received) t->job.received->store(t->length);
     return n;
@@ -134,6 +178,28 @@ bool CloseFile(Transfer& t, bool flush) {
     }
     t.fd = -1;
     return ok;
+}
+
+// Starts the transfer again at `to` (a redirect to the same server), from an empty body and file.
+bool Restart(Transfer& t, CURLM* multi, const std::string& to) {
+    g_curl->multi_remove_handle(multi, t.easy);
+    if (t.fd >= 0 && (::ftruncate(t.fd, 0) != 0 || ::lseek(t.fd, 0, SEEK_SET) != 0)) {
+        t.writeError = "cannot write " + t.job.filePath + ": " + std::strerror(errno);
+        return false;
+    }
+    ++t.redirects;
+    t.status = 0;
+    t.body.clear();
+    t.errorBody.clear();
+    t.errorCut = false;
+    t.length = 0;
+    t.crc = crc32(0L, Z_NULL, 0);
+    t.sha.Hex();  // starts it again
+    if (t.job.received) t.job.received->store(0);
+    t.job.uri = to;
+    g_curl->easy_setopt(t.easy, CURLOPT_URL, t.job.uri.c_str());
+    g_curl->multi_add_handle(multi, t.easy);
+    return true;
 }
 
 void Release(Transfer& t, CURLM* multi) {
@@ -185,7 +251,10 @@ void WebRequestWorker::Add(WebJob job) {
     std::string why;
     if (!Start(why)) {
         std::lock_guard lock(m_mutex);
-        m_results.push_back({job.serialId, false, false, 0, {}, "web requests cannot start: " + why});
+        WebResult r;
+        r.serialId = job.serialId;
+        r.error = "web requests cannot start: " + why;
+        m_results.push_back(std::move(r));
         return;
     }
     {
@@ -256,9 +325,10 @@ void WebRequestWorker::Run() {
             t->easy = e;
             g_curl->easy_setopt(e, CURLOPT_URL, t->job.uri.c_str());
             g_curl->easy_setopt(e, CURLOPT_NOSIGNAL, 1L);  // signals would reach the game's thread
-            g_curl->easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-            // A redirect may lead to another web address, never to a local file or another protocol.
-            g_curl->easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+            // Redirects are followed here, and only to the same server (scheme, host and port): an update
+            // is fetched from the server it was asked of or not at all.
+            g_curl->easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
+            t->origin = Origin(t->job.uri);
             g_curl->easy_setopt(e, CURLOPT_TIMEOUT_MS, t->job.timeoutMs);
             g_curl->easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS,
                              t->job.stallTimeoutMs > 0 ? std::min(t->job.stallTimeoutMs, t->job.timeoutMs)
@@ -293,19 +363,42 @@ void WebRequestWorker::Run() {
             r.serialId = t.job.serialId;
             CURLcode code = msg->data.result;
             g_curl->easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &r.httpStatus);
+            std::string redirectError;
+            if (code == CURLE_OK && IsRedirect(r.httpStatus)) {
+                char* location = nullptr;
+                g_curl->easy_getinfo(t.easy, CURLINFO_REDIRECT_URL, &location);
+                std::string to = location ? location : "";
+                if (to.empty())
+                    redirectError = "HTTP status " + std::to_string(r.httpStatus) + " without a place to go";
+                else if (t.origin.empty() || Origin(to) != t.origin)
+                    redirectError = "redirected to " + to + ", which is not the server asked (" + t.origin + ")";
+                else if (t.redirects >= kMaxRedirects)
+                    redirectError = "more than " + std::to_string(kMaxRedirects) + " redirects";
+                else if (Restart(t, multi, to))
+                    continue;
+                else
+                    redirectError = t.writeError;
+            }
             r.length = t.length;
             r.crc32 = static_cast<uint32_t>(t.crc);
+            r.sha256 = t.sha.Hex();
             bool kept = CloseFile(t, code == CURLE_OK);
-            if (!t.writeError.empty()) {
+            if (!redirectError.empty()) {
+                r.error = redirectError;
+            } else if (t.errorCut) {
+                r.error = "HTTP status " + std::to_string(r.httpStatus) + " with more than " +
+                          std::to_string(WebJob::kErrorBodyBytes) + " bytes of reply (the rest was not read)";
+                r.bytes = std::move(t.errorBody);
+            } else if (!t.writeError.empty()) {
                 r.error = t.writeError;
             } else if (!kept) {
                 r.error = "the download could not be kept";
-            } else if (code == CURLE_OK && r.httpStatus < 400) {
+            } else if (code == CURLE_OK && r.httpStatus < 300) {
                 r.ok = true;
                 r.bytes = std::move(t.body);
             } else if (code == CURLE_OK) {
                 r.error = "HTTP status " + std::to_string(r.httpStatus);
-                r.bytes = std::move(t.body);
+                r.bytes = std::move(t.errorBody);
             } else {
                 // A stalled transfer (below the low-speed limit) counts as a time-out too.
                 r.timedOut = code == CURLE_OPERATION_TIMEDOUT;

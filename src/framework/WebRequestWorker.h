@@ -19,6 +19,11 @@
 namespace ww {
 
 struct WebJob {
+    // Replies kept in memory when a job gives no bound of its own.
+    static constexpr int64_t kDefaultMaxBytes = int64_t{1} << 20;
+    // Of a reply that is not a success (status 300 and above) this much is kept for the log; the transfer
+    // ends once more arrives.
+    static constexpr int64_t kErrorBodyBytes = 4096;
     int serialId = 0;
     std::string uri;
     std::optional<std::vector<uint8_t>> postData;
@@ -27,9 +32,9 @@ struct WebJob {
     // Downloads: the body goes into this file (made anew, never through a link) instead of memory, and is
     // flushed to the disk before the result is reported.
     std::string filePath;
-    // More body bytes than this fail the transfer at once (a server that sends too much); negative: no
-    // limit.
-    int64_t maxBytes = -1;
+    // More body bytes than this fail the transfer at once (a server that sends too much). Every job has
+    // a bound: memory stays flat whatever a server sends.
+    int64_t maxBytes = kDefaultMaxBytes;
     // Set: the transfer also fails when less than one byte a second arrives for this long (so a long
     // download that keeps moving is not cut off by timeoutMs alone, but a stalled one is).
     long stallTimeoutMs = 0;
@@ -46,6 +51,7 @@ struct WebResult {
     std::string error;
     int64_t length = 0;   // body bytes received
     uint32_t crc32 = 0;   // CRC-32 of the body, computed as it arrived
+    std::string sha256;   // SHA-256 of the body (hex), computed as it arrived
 };
 
 class WebRequestWorker {

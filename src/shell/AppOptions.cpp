@@ -4,6 +4,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "framework/ReleaseSignature.h"
+
 namespace ww {
 
 namespace fs = std::filesystem;
@@ -33,6 +35,10 @@ bool ParseAppOptions(int argc, char** argv, AppOptions& out, std::string& error)
         std::string v;
         if (a == "--data-dir") {
             if (!value(out.dataDir)) return false;
+            if (out.dataDir.empty()) {
+                error = "--data-dir wants a folder, not an empty name";
+                return false;
+            }
         } else if (a == "--assets") {
             if (!value(v)) return false;
             std::error_code ec;
@@ -64,6 +70,14 @@ bool ParseAppOptions(int argc, char** argv, AppOptions& out, std::string& error)
                 error = "--update-url wants an http:// or https:// address, got \"" + out.updateUrl + "\"";
                 return false;
             }
+        } else if (a == "--update-key") {
+            if (!value(v)) return false;
+            std::vector<unsigned char> key;
+            if (!ReleaseSignature::FromHex(v, ReleaseSignature::kPublicKeyBytes, key)) {
+                error = "--update-key wants a public key of 64 hex digits, got \"" + v + "\"";
+                return false;
+            }
+            out.updateKeys.push_back(ReleaseSignature::ToHex(key.data(), key.size()));
         } else if (a == "--host") {
             if (!value(out.host)) return false;
             if (out.host != "desktop" && out.host != "off-android") {

@@ -13,9 +13,11 @@
 #include "host/DesktopHost.h"
 #include "host/HostService.h"
 #include "framework/SceneService.h"
+#include "framework/SoundService.h"
 #include "uikit/UIComponents.h"
 #include "uikit/UIStage.h"
 #include "DemoScene.h"
+#include "shell/StopSignals.h"
 
 namespace ww {
 
@@ -34,7 +36,13 @@ GameApp::~GameApp() {
     if (m_surface) SDL_FreeSurface(m_surface);
     if (m_window) SDL_DestroyWindow(m_window);
     if (m_sdlStarted) {
-        SDL_Quit();
+        if (SoundService::AudioKeptOpen()) {
+            // SDL_Quit would close the audio device and wait for its thread to drain; the sounds are
+            // halted, so the system takes the silent device with the process.
+            SDL_QuitSubSystem(SDL_WasInit(SDL_INIT_EVERYTHING) & ~SDL_INIT_AUDIO);
+        } else {
+            SDL_Quit();
+        }
     }
 }
 
@@ -75,6 +83,10 @@ bool GameApp::Start() {
         SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
         SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
     }
+    // Our own handlers, so that a program that reads no window events (the bot, level-check) stops too;
+    // SDL leaves a handler that is not the default one alone.
+    InstallStopSignals();
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "[error] SDL could not start: %s\n", SDL_GetError());
         return false;
@@ -128,6 +140,7 @@ bool GameApp::Start() {
         fwConfig.resources.mode = ResourceMode::Updatable;
         fwConfig.resources.updateServerUrl = m_options.updateUrl;
     }
+    fwConfig.resources.updatePublicKeys = m_options.updateKeys;
     m_framework = std::make_unique<Framework>(*m_engine, fwConfig);
     m_engine->GetLog().Info("Wickwater starting; assets from " + m_assetRoot + ", data in " + m_dataDir);
     if (!fs::is_directory(m_assetRoot, ec)) {
@@ -187,7 +200,7 @@ void GameApp::PumpEvents() {
 
 void GameApp::Step(float dt) {
     Input& input = m_engine->GetInput();
-    if (input.QuitRequested()) m_quit = true;
+    if (input.QuitRequested() || StopSignal()) m_quit = true;
     if (input.ScreenResized() || m_window) {
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(m_renderer, &w, &h);

@@ -21,6 +21,7 @@
 #include "levellab/QualityMeasure.h"
 #include "levellab/QualityReport.h"
 #include "levellab/QualityRules.h"
+#include "shell/StopSignals.h"
 
 #ifndef WW_LEVEL_DECLARATIONS
 #define WW_LEVEL_DECLARATIONS ""
@@ -45,7 +46,8 @@ const char* kUsage =
     "  --quality      the full quality report of each level (40 jittered runs, windows step by step),\n"
     "                 with a one-line summary for the level table; exit code as above\n"
     "  --try          plays the plan once from a fresh copy of the level: won or lost, stars, seconds,\n"
-    "                 when it ended, which taps removed their piece (\"\" plays no tap)\n"
+    "                 when it ended, which taps removed their piece (\"\" plays no tap, hint the\n"
+    "                 level's recorded hint; also for the plan of --scan)\n"
     "  --scan         plays NAME at every time from FROM to TO in steps of STEP seconds with the other\n"
     "                 taps of the plan where they are, and prints W (won) or . (lost) per time\n"
     "  --pieces       lists the removable pieces (path, world position, size) and the recorded hint\n"
@@ -148,9 +150,10 @@ void PrintTrial(const TrialResult& r) {
                     t.Hit() ? "removed" : (t.problem + (t.removed.empty() || t.problem.rfind("hit", 0) == 0 ? "" : ", removed " + t.removed)).c_str());
 }
 
-std::optional<TapPlan> PlanArg(const std::string& text) {
+// A plan from the command line; "hint" is the open level's recorded hint.
+std::optional<TapPlan> PlanArg(LevelLab& lab, const std::string& text) {
     std::string error;
-    auto plan = TapPlan::Parse(text, error);
+    auto plan = text == "hint" ? lab.Hint(error) : TapPlan::Parse(text, error);
     if (!plan) std::fprintf(stderr, "level-check: plan \"%s\": %s\n", text.c_str(), error.c_str());
     return plan;
 }
@@ -243,7 +246,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         if (mode == Mode::Try) {
-            auto plan = PlanArg(args[1]);
+            auto plan = PlanArg(lab, args[1]);
             if (!plan) return 2;
             TrialResult r = lab.Play(*plan);
             std::printf("level %d, %s: ", id, plan->Empty() ? "no tap" : plan->ToText().c_str());
@@ -280,7 +283,7 @@ int main(int argc, char** argv) {
         }
         TapPlan others;
         if (args.size() > 5) {
-            auto p = PlanArg(args[5]);
+            auto p = PlanArg(lab, args[5]);
             if (!p) return 2;
             others = *p;
             // The swept piece's own tap in the plan is the one that moves.
@@ -288,9 +291,17 @@ int main(int argc, char** argv) {
         }
         std::printf("level %d, %s from %.2f to %.2f s by %.2f%s%s:\n", id, args[1].c_str(), from, to, step,
                     others.Empty() ? "" : " with ", others.ToText().c_str());
-        std::string line;
-        double firstWin = -1, lastWin = -1;
-        const int n = static_cast<int>((to - from) / step + 1e-9);
+        std::string line, ranges;
+        double rangeStart = -1, previous = -1;
+        auto closeRange = [&] {
+            if (rangeStart < 0) return;
+            char buf[48];
+            if (previous > rangeStart) std::snprintf(buf, sizeof buf, "%.2f-%.2f", rangeStart, previous);
+            else std::snprintf(buf, sizeof buf, "%.2f", rangeStart);
+            ranges += (ranges.empty() ? "" : ", ") + std::string(buf);
+            rangeStart = -1;
+        };
+        const int n = static_cast<int>((to - from) / step + 1e-6);
         for (int i = 0; i <= n; ++i) {
             double t = from + i * step;
             TapPlan plan = others;
@@ -302,14 +313,17 @@ int main(int argc, char** argv) {
             }
             line += r.won ? 'W' : '.';
             if (r.won) {
-                if (firstWin < 0) firstWin = t;
-                lastWin = t;
+                if (rangeStart < 0) rangeStart = t;
+                previous = t;
+            } else {
+                closeRange();
             }
             if ((i + 1) % 10 == 0) line += ' ';
         }
+        closeRange();
         std::printf("  %s\n", line.c_str());
-        if (firstWin < 0) std::printf("  no time wins\n");
-        else std::printf("  wins between %.2f and %.2f s (W won, . lost; a space every 10 steps)\n", firstWin, lastWin);
+        if (ranges.empty()) std::printf("  no time wins\n");
+        else std::printf("  wins at %s s (W won, . lost; a space every 10 steps)\n", ranges.c_str());
         return 0;
     }
 
@@ -389,6 +403,10 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
     }
     if (mode == Mode::Quality && ids.size() > 1) std::printf("\n%s\n%s", QualityRowHeader().c_str(), overview.c_str());
+    if (int signal = ww::StopSignal()) {
+        std::printf("level-check: stopped by signal %d\n", signal);
+        return ww::StopExitCode(signal);
+    }
     if (lab.Stopped()) {
         std::printf("level-check: stopped\n");
         return 1;

@@ -220,16 +220,33 @@ struct Wav {
     Wav& operator=(const Wav&) = delete;
 };
 
-TEST_F(AssetPackage, EverySoundIsAShortCleanMonoWav) {
+TEST_F(AssetPackage, EverySoundIsAShortCleanMonoWavAndEveryTuneALoopOfOneToTwoMinutes) {
     const auto wavs = FilesEndingWith(kSounds, ".wav");
     ASSERT_FALSE(wavs.empty()) << "no sounds in " << kSounds;
+    int tunes = 0;
     for (const auto& wav : wavs) {
         SCOPED_TRACE(wav.string());
         Wav w(wav);
         ASSERT_NE(w.data, nullptr) << SDL_GetError();
-        EXPECT_EQ(w.spec.freq, 44100);
         EXPECT_EQ(w.spec.format, AUDIO_S16LSB);
         EXPECT_EQ(w.spec.channels, 1);
+        // Music comes from a score: 22.05 kHz (IMA ADPCM in the file, 16-bit once SDL has read it), a loop
+        // of 60 to 120 seconds that fills whole ADPCM blocks, so no padding clicks at the turn.
+        if (fs::exists(kSoundSource / wav.filename().replace_extension(".music"))) {
+            ++tunes;
+            EXPECT_EQ(w.spec.freq, 22050);
+            const double seconds = w.length / 2 / 22050.0;
+            EXPECT_GE(seconds, 60.0);
+            EXPECT_LE(seconds, 120.0);
+            EXPECT_EQ(w.length / 2 % 505, 0u) << "the loop ends inside an ADPCM block";
+            const auto* s = reinterpret_cast<const int16_t*>(w.data);
+            const Uint32 n = w.length / 2;
+            int tailPeak = 0;
+            for (Uint32 i = n - 64; i < n; ++i) tailPeak = std::max(tailPeak, std::abs(int(s[i])));
+            EXPECT_GT(tailPeak, 0) << "the loop's end is silent padding";
+            continue;
+        }
+        EXPECT_EQ(w.spec.freq, 44100);
         ASSERT_GT(w.length, 0u);
         const auto* samples = reinterpret_cast<const int16_t*>(w.data);
         int peak = 0;
@@ -240,21 +257,22 @@ TEST_F(AssetPackage, EverySoundIsAShortCleanMonoWav) {
         EXPECT_LT(peak, 32767 * 9 / 10);
         EXPECT_LT(w.length / 2, 44100u * 10) << "longer than 10 seconds";
     }
+    EXPECT_GE(tunes, 2) << "a menu tune and a level tune";
 }
 
 TEST_F(AssetPackage, EverySoundTheGamePlaysExists) {
     const char* names[] = {"button.wav",      "Switch.wav",          "ballon.wav", "bg_gameplay.wav",
                            "boom.wav",        "characterunlock.wav", "coins.wav",  "freeprize.wav",
-                           "jumpinwater.wav", "redClick.wav",        "star.wav",   "win.wav"};
+                           "jumpinwater.wav", "redClick.wav",        "star.wav",   "win.wav", "bg_menu.wav"};
     for (const char* name : names) {
         SCOPED_TRACE(name);
         Wav w(kSounds / name);
         EXPECT_NE(w.data, nullptr) << SDL_GetError();
     }
     // And every recipe was built.
-    for (const auto& recipe : FilesEndingWith(kSoundSource, ".recipe")) {
-        EXPECT_TRUE(fs::exists(kSounds / recipe.filename().replace_extension(".wav"))) << recipe;
-    }
+    for (const char* kind : {".recipe", ".music"})
+        for (const auto& recipe : FilesEndingWith(kSoundSource, kind))
+            EXPECT_TRUE(fs::exists(kSounds / recipe.filename().replace_extension(".wav"))) << recipe;
 }
 
 TEST_F(AssetPackage, FontCoversChineseAndCarriesItsLicence) {

@@ -12,7 +12,9 @@
 #include "engine/Log.h"
 #include "framework/ResourceRelease.h"
 #include "framework/ResourceService.h"
+#include "framework/ReleaseSignature.h"
 #include "support/LoopbackServer.h"
+#include "support/ReleaseKey.h"
 
 namespace ww {
 namespace {
@@ -23,8 +25,46 @@ namespace fs = std::filesystem;
 // What the server does to an answer whose path contains `match`.
 struct Fault {
     std::string match;
-    enum Kind { CutShort, ExtraBytes, OtherBytes, Slow, Missing } kind;
+    enum Kind { CutShort, ExtraBytes, OtherBytes, SameCrcOtherBytes, Slow, Missing } kind;
 };
+
+// Other bytes of the same length and CRC-32: the last four bytes are changed so that the CRC comes out
+// the same (CRC-32 is linear over XOR, so flipping a set of those 32 bits can reach any value). What a
+// CRC alone cannot tell from the real file.
+std::string SameCrcOtherBytes(std::string bytes) {
+    uint32_t want = ResourceVersionList::Crc32(bytes.data(), bytes.size());
+    bytes[0] = static_cast<char>(bytes[0] ^ 0x20);
+    size_t n = bytes.size();
+    auto crc = [&] { return ResourceVersionList::Crc32(bytes.data(), bytes.size()); };
+    uint32_t base = crc();
+    // Column i: how flipping bit i of the last four bytes changes the CRC.
+    std::vector<uint32_t> cols(32);
+    for (int i = 0; i < 32; ++i) {
+        bytes[n - 4 + i / 8] = static_cast<char>(bytes[n - 4 + i / 8] ^ (1 << (i % 8)));
+        cols[i] = crc() ^ base;
+        bytes[n - 4 + i / 8] = static_cast<char>(bytes[n - 4 + i / 8] ^ (1 << (i % 8)));
+    }
+    // Gauss-Jordan elimination over GF(2): which flips make base into want.
+    std::vector<uint64_t> sys(32);      // low 32 bits: a combination of columns; high: the change it makes
+    for (int i = 0; i < 32; ++i) sys[i] = (uint64_t{cols[i]} << 32) | (uint64_t{1} << i);
+    std::vector<int> pivotOf(32, -1);
+    for (int bit = 0, row = 0; bit < 32; ++bit) {
+        int pivot = -1;
+        for (int r = row; r < 32 && pivot < 0; ++r)
+            if (sys[r] >> (32 + bit) & 1) pivot = r;
+        if (pivot < 0) continue;
+        std::swap(sys[row], sys[pivot]);
+        for (int r = 0; r < 32; ++r)
+            if (r != row && (sys[r] >> (32 + bit) & 1)) sys[r] ^= sys[row];
+        pivotOf[bit] = row++;
+    }
+    uint32_t target = base ^ want, chosen = 0;
+    for (int bit = 0; bit < 32; ++bit)
+        if ((target >> bit & 1) && pivotOf[bit] >= 0) chosen ^= static_cast<uint32_t>(sys[pivotOf[bit]]);
+    for (int i = 0; i < 32; ++i)
+        if (chosen >> i & 1) bytes[n - 4 + i / 8] = static_cast<char>(bytes[n - 4 + i / 8] ^ (1 << (i % 8)));
+    return bytes;
+}
 
 class ResourceUpdateTest : public test::FrameworkTest {
 protected:
@@ -62,7 +102,9 @@ protected:
         for (const auto& [name, bytes] : changes) next.Write(name, bytes);
         ReleaseSummary summary;
         std::string error;
-        EXPECT_TRUE(ResourceRelease::Publish(next.Str(), release.Str(), version, summary, error)) << error;
+        EXPECT_TRUE(ResourceRelease::Publish(next.Str(), release.Str(), version, test::ReleaseKey::Get().secretHex,
+                                             summary, error))
+            << error;
         return summary;
     }
     static std::string ReadFile(const fs::path& p) {
@@ -102,7 +144,7 @@ protected:
             check();
         } else {
             res().UpdateVersionList(
-                d.length, d.hashCode, d.zipLength, d.zipHashCode,
+                d.length, d.hashCode, d.zipLength, d.zipHashCode, d.sha256,
                 [&](const std::string&, const std::string&) {
                     out.listOk = true;
                     check();
@@ -169,6 +211,7 @@ private:
                 case Fault::CutShort: body.resize(body.size() / 2); break;
                 case Fault::ExtraBytes: body += "and some more"; break;
                 case Fault::OtherBytes: body.back() ^= 0x20; break;
+                case Fault::SameCrcOtherBytes: body = SameCrcOtherBytes(body); break;
                 case Fault::Slow: server.Hold(3); break;
                 case Fault::Missing: res.status = 404; return;
             }
@@ -219,6 +262,16 @@ TEST_F(ResourceUpdateTest, AChangedFileIsDownloadedVerifiedAndInstalledAndOutliv
     EXPECT_EQ(ReadFile(res().ResolvePath("DataTable/SubLevelTable.txt")), "1\tLevel_1\t99\n2\tLevel_2\t30\n");
     EXPECT_EQ(ReadFile(res().ResolvePath("Config/GameConfig.txt")), "coins\t500\n");
     EXPECT_FALSE(fs::exists(live)) << "the set it replaced is gone";
+
+    // The older release served again (its version.txt signed and all) is refused; version 3 stays.
+    std::string installed = res().LiveFolder();
+    problems.clear();
+    Outcome replay = Update(2, next.digest);
+    EXPECT_FALSE(replay.listOk);
+    EXPECT_NE(replay.error.find("the server offers version 2, older than the 3 in use"), std::string::npos) << replay.error;
+    EXPECT_FALSE(problems.empty());
+    EXPECT_EQ(res().LiveFolder(), installed);
+    EXPECT_EQ(res().InternalResourceVersion(), 3);
 }
 
 TEST_F(ResourceUpdateTest, ManyChangedFilesShowProgressInFilesAndBytes) {
@@ -264,6 +317,7 @@ ServedList ListFromText(const std::string& text) {
     s.digest.hashCode = ResourceVersionList::Crc32(text.data(), text.size());
     s.digest.zipLength = static_cast<int64_t>(s.zipped.size());
     s.digest.zipHashCode = ResourceVersionList::Crc32(s.zipped.data(), s.zipped.size());
+    s.digest.sha256 = ReleaseSignature::Sha256Hex(text);
     return s;
 }
 
@@ -274,7 +328,9 @@ TEST_F(ResourceUpdateTest, EveryFaultLeavesThePackageInUseAndSaysWhy) {
         std::string listText;  // set: the server's list is this text instead of the release's
         const char* expected;  // in the reason given
         bool serverDown = false;
+        bool signedSha = false;  // with listText: version.txt still gives the signed list's SHA-256
     };
+    const std::string unsignedEntry = R"({"InternalResourceVersion":2,"Resources":[{"Name":"a.txt","Length":3,"HashCode":1}]})";
     const std::string bad = R"({"InternalResourceVersion":2,"Resources":[{"Name":"../../outside.txt","Length":3,"HashCode":1}]})";
     std::vector<Case> cases = {
         {"server down", {}, "", "connect", true},
@@ -291,6 +347,13 @@ TEST_F(ResourceUpdateTest, EveryFaultLeavesThePackageInUseAndSaysWhy) {
          "Resources[0] \"a.txt\": \"Length\" is -5"},
         {"list of another version", {}, R"({"InternalResourceVersion":7,"Resources":[]})", "the list is of version 7"},
         {"path traversal in a name", {}, bad, "Resources[0] \"../../outside.txt\": the name has a \"..\" part"},
+        {"file with the same length and CRC-32 but other bytes", {{"SubLevelTable", Fault::SameCrcOtherBytes}}, "",
+         "wrong SHA-256: the bytes are not the signed file"},
+        {"list other than the signed one", {}, unsignedEntry, "is not the signed one (its SHA-256 differs)", false, true},
+        {"list without a file's SHA-256", {}, unsignedEntry, "\"a.txt\" has no \"Sha256\""},
+        {"list with a broken SHA-256", {},
+         R"({"InternalResourceVersion":2,"Resources":[{"Name":"a.txt","Length":3,"HashCode":1,"Sha256":"xyz"}]})",
+         "Resources[0] \"a.txt\": \"Sha256\" is \"xyz\", not 64 hex digits"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -303,7 +366,9 @@ TEST_F(ResourceUpdateTest, EveryFaultLeavesThePackageInUseAndSaysWhy) {
         if (!c.listText.empty()) {
             ServedList list = ListFromText(c.listText);
             release.Write("Android/" + ResourceVersionList::ServerListName(list.digest.zipHashCode), list.zipped);
+            std::string signedSha = digest.sha256;
             digest = list.digest;
+            if (c.signedSha) digest.sha256 = signedSha;
         }
         SetFaults(c.faults);
         Remake();
@@ -469,26 +534,42 @@ TEST(ResourceReleaseTest, APublishedVersionIsNeverReplacedByOtherFiles) {
     package.Write("DataTable/A.txt", "abc");
     ReleaseSummary s;
     std::string error;
-    ASSERT_TRUE(ResourceRelease::Publish(package.Str(), server.Str(), 5, s, error)) << error;
+    const std::string& key = test::ReleaseKey::Get().secretHex;
+    ASSERT_TRUE(ResourceRelease::Publish(package.Str(), server.Str(), 5, key, s, error)) << error;
     EXPECT_EQ(s.filesWritten, 1);
     EXPECT_EQ(server.Read("Android/DataTable/A.txt.352441c2"), "abc");
-    EXPECT_EQ(server.Read("version.txt"), ResourceRelease::VersionFileText(5, s.digest));
+    std::string signature;
+    ASSERT_TRUE(ReleaseSignature::Sign(ResourceRelease::SignedMessage(5, s.digest), key, signature, error));
+    EXPECT_EQ(server.Read("version.txt"), ResourceRelease::VersionFileText(5, s.digest, signature));
+    EXPECT_TRUE(ReleaseSignature::Verify(ResourceRelease::SignedMessage(5, s.digest), signature,
+                                         {test::ReleaseKey::Get().publicHex}, error))
+        << error;
     EXPECT_TRUE(fs::exists(server.Path() / "Android" / ResourceVersionList::ServerListName(s.digest.zipHashCode)));
 
-    EXPECT_TRUE(ResourceRelease::Publish(package.Str(), server.Str(), 5, s, error));
+    EXPECT_TRUE(ResourceRelease::Publish(package.Str(), server.Str(), 5, key, s, error));
     EXPECT_TRUE(s.unchanged);
+    EXPECT_FALSE(s.resigned);
+    // A new key (rotation): the same release, only version.txt signed again.
+    std::string otherPublic, otherSecret;
+    ASSERT_TRUE(ReleaseSignature::MakeKeyPair(otherPublic, otherSecret, error));
+    EXPECT_TRUE(ResourceRelease::Publish(package.Str(), server.Str(), 5, otherSecret, s, error));
+    EXPECT_TRUE(s.resigned);
+    ASSERT_TRUE(ReleaseSignature::Sign(ResourceRelease::SignedMessage(5, s.digest), otherSecret, signature, error));
+    EXPECT_EQ(server.Read("version.txt"), ResourceRelease::VersionFileText(5, s.digest, signature));
+    EXPECT_FALSE(ResourceRelease::Publish(package.Str(), server.Str(), 5, "not a key", s, error));
+    EXPECT_NE(error.find("not a secret key"), std::string::npos) << error;
     package.Write("DataTable/A.txt", "abd");
-    EXPECT_FALSE(ResourceRelease::Publish(package.Str(), server.Str(), 5, s, error));
+    EXPECT_FALSE(ResourceRelease::Publish(package.Str(), server.Str(), 5, key, s, error));
     EXPECT_NE(error.find("give this release a higher version"), std::string::npos) << error;
-    EXPECT_FALSE(ResourceRelease::Publish(package.Str(), server.Str(), 4, s, error));
+    EXPECT_FALSE(ResourceRelease::Publish(package.Str(), server.Str(), 4, key, s, error));
     EXPECT_NE(error.find("is older"), std::string::npos) << error;
-    ASSERT_TRUE(ResourceRelease::Publish(package.Str(), server.Str(), 6, s, error)) << error;
+    ASSERT_TRUE(ResourceRelease::Publish(package.Str(), server.Str(), 6, key, s, error)) << error;
     EXPECT_EQ(server.Read("Android/DataTable/A.txt.352441c2"), "abc") << "players on version 5 still find their file";
 
     // version.txt holds 32-bit numbers: a hash above 2^31 is written with the same bits, negative.
     ResourceVersionList::Digest d;
     d.hashCode = 0xFFFFFFFEu;
-    EXPECT_NE(ResourceRelease::VersionFileText(1, d).find("\"VersionListHashCode\": -2"), std::string::npos);
+    EXPECT_NE(ResourceRelease::VersionFileText(1, d, "").find("\"VersionListHashCode\": -2"), std::string::npos);
 }
 
 }  // namespace

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <climits>
+#include <fstream>
 #include <functional>
 #include <random>
 #include <thread>
@@ -94,6 +98,53 @@ TEST_F(SettingsStoreTest, UnreadableFilesAreSetAsideAndReported) {
         EXPECT_TRUE(again.Load());
         EXPECT_EQ(again.GetInt("k"), 1);
         fs::remove(s.SetAsidePath());
+    }
+}
+
+// What stands in the settings file's place but is no file: set aside at once (a FIFO nobody writes to
+// held the start for ever), and a save then writes a good file.
+TEST_F(SettingsStoreTest, APathThatIsNoRegularFileIsSetAsideUnread) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> make;
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {"FIFO", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); }, "it is a FIFO, not a regular file"},
+        {"folder", [](const std::string& p) { fs::create_directory(p); }, "it is a folder, not a regular file"},
+        {"link to a device", [](const std::string& p) { fs::create_symlink("/dev/zero", p); }, "it is a device"},
+        {"socket",
+         [](const std::string& p) {
+             int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+             sockaddr_un addr{};
+             addr.sun_family = AF_UNIX;
+             std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", p.c_str());
+             ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0) << p;
+             close(fd);
+         },
+         "it is a socket"},
+        {"too large", [](const std::string& p) { fs::resize_file((std::ofstream(p), p), SettingsStore::kMaxFileBytes + 1); },
+         "it is larger than 16777216 bytes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        errors.clear();
+        c.make(File());
+        auto start = std::chrono::steady_clock::now();
+        SettingsStore s(log, File());
+        EXPECT_FALSE(s.Load());
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find(c.reason), std::string::npos) << errors[0];
+        ASSERT_FALSE(s.SetAsidePath().empty());
+        EXPECT_FALSE(fs::exists(fs::symlink_status(File())));
+        s.SetInt("k", 2);
+        EXPECT_TRUE(s.Save());
+        SettingsStore again(log, File());
+        EXPECT_TRUE(again.Load());
+        EXPECT_EQ(again.GetInt("k"), 2);
+        fs::remove(File());
+        fs::remove_all(s.SetAsidePath());
     }
 }
 

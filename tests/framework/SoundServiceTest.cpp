@@ -5,6 +5,9 @@
 #include <cstring>
 #include <thread>
 
+#include <SDL.h>
+
+#include "SoundMixer.h"
 #include "TestSupport.h"
 #include "framework/AudioClip.h"
 #include "framework/FrameworkEvents.h"
@@ -213,6 +216,43 @@ TEST_F(SoundServiceTest, PackagedSoundsPlay) {
     ASSERT_EQ(got.size(), 2u);
     EXPECT_EQ(got[0].rfind("ok", 0), 0u) << got[0];
     EXPECT_EQ(got[1].rfind("ok", 0), 0u) << got[1];
+}
+
+// Closing SDL's audio device waits for its thread to drain, so the device, once open, stays open for the
+// process: a service that goes (a framework restart) only counts down, and the next one plays at once.
+TEST_F(SoundServiceTest, TheDeviceOutlivesTheServiceThatOpenedIt) {
+    Log log;
+    log.SetStderr(false);
+    {
+        SoundService first(log, fw->GetResource(), fw->GetEvent());
+        ASSERT_TRUE(first.AudioAvailable());
+    }
+    EXPECT_TRUE(SoundService::AudioKeptOpen());
+    EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    ASSERT_NE(LoadedMixer(), nullptr);
+    EXPECT_NE(LoadedMixer()->QuerySpec(&frequency, &format, &channels), 0) << "the device was closed";
+    Play("button.wav", "Sound");
+    Frame();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].rfind("ok", 0), 0u) << got[0];
+}
+
+// From the second frame the device opens on a worker; the frame that finds it open sets up the channels,
+// and sounds asked for before then wait for it and play.
+TEST_F(SoundServiceTest, TheDeviceOpensAheadOfTheFirstSound) {
+    Log log;
+    log.SetStderr(false);
+    SoundService ahead(log, fw->GetResource(), fw->GetEvent());
+    ASSERT_TRUE(ahead.AddSoundGroup("Sound", 2));
+    ahead.Update();
+    ahead.Update();  // the worker starts here
+    int id = ahead.PlaySound("Assets/MainGame/GameRes/AudioClip/button.wav", "Sound", {}, std::string("x"));
+    EXPECT_TRUE(ahead.AudioAvailable());
+    Frame();
+    ahead.Update();
+    EXPECT_TRUE(ahead.IsPlaying(id));
 }
 
 }  // namespace

@@ -25,6 +25,32 @@ void Routes(httplib::Server& server, const test::LoopbackServer* self) {
         self->Hold(2);  // longer than the client waits
         res.set_content("late", "text/plain");
     });
+    // A hostile server: answers that never end (as a success or an error), one that trickles a byte at a
+    // time, and redirects to its own paths, in a loop and to another port. Each gives up by itself after
+    // a few seconds, and once the test ends.
+    for (int status : {200, 500}) {
+        server.Get("/endless/" + std::to_string(status), [self, status](const httplib::Request&, httplib::Response& res) {
+            res.status = status;
+            auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            res.set_chunked_content_provider("text/plain", [self, until](size_t, httplib::DataSink& sink) {
+                static const std::string block(64 * 1024, 'x');
+                return !self->Stopping() && std::chrono::steady_clock::now() < until &&
+                       sink.write(block.data(), block.size());
+            });
+        });
+    }
+    server.Get("/trickle", [self](const httplib::Request&, httplib::Response& res) {
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        res.set_chunked_content_provider("text/plain", [self, until](size_t, httplib::DataSink& sink) {
+            self->Hold(0.02f);
+            return !self->Stopping() && std::chrono::steady_clock::now() < until && sink.write("x", 1);
+        });
+    });
+    server.Get("/hop", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/version.txt"); });
+    server.Get("/loop", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop"); });
+    server.Get("/elsewhere", [](const httplib::Request&, httplib::Response& res) {
+        res.set_redirect("http://127.0.0.1:" + std::to_string(test::LoopbackServer::FreePort()) + "/version.txt");
+    });
 }
 
 class WebRequestServiceTest : public test::FrameworkTest {
@@ -93,6 +119,44 @@ TEST_F(WebRequestServiceTest, ErrorsAndHangsEndInFailures) {
               got.end());
     EXPECT_NE(std::find(got.begin(), got.end(), "fail " + std::to_string(missing) + " 404 404"), got.end());
     EXPECT_NE(std::find(got.begin(), got.end(), "fail " + std::to_string(refused) + " 0 refused"), got.end());
+}
+
+TEST_F(WebRequestServiceTest, AHostileServerMeetsBoundsAndRedirectsStayOnTheServer) {
+    struct Case {
+        const char* path;
+        int64_t maxBytes;  // 0: the service's bound
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"/endless/200", 4096, "fail 1 200 /endless/200"},
+        {"/endless/200", 0, "fail 2 200 /endless/200"},
+        {"/endless/500", 0, "fail 3 500 /endless/500"},
+        {"/trickle", 64, "fail 4 200 /trickle"},
+        {"/hop", 0, "ok 5 {\"InternalResourceVersion\":3} /hop"},
+        {"/loop", 0, "fail 6 302 /loop"},
+        {"/elsewhere", 0, "fail 7 302 /elsewhere"},
+    };
+    std::vector<std::string> logged;
+    engine->GetLog().AddSink([&](LogLevel, std::string_view text) { logged.emplace_back(text); });
+    auto start = std::chrono::steady_clock::now();
+    for (const Case& c : cases) {
+        WebRequestOptions o;
+        o.maxBytes = c.maxBytes;
+        o.timeoutSeconds = 10;
+        web().AddWebRequest(server.Url(c.path), std::string(c.path), o);
+    }
+    ASSERT_TRUE(WaitForResults(cases.size()));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4)) << "bounds end them, not the time-out";
+    for (const Case& c : cases)
+        EXPECT_NE(std::find(got.begin(), got.end(), c.expected), got.end()) << c.expected;
+    auto said = [&](const std::string& part) {
+        return std::any_of(logged.begin(), logged.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; });
+    };
+    EXPECT_TRUE(said("/endless/200 failed: the server sent more than the expected 4096 bytes"));
+    EXPECT_TRUE(said("/endless/200 failed: the server sent more than the expected 1048576 bytes"));
+    EXPECT_TRUE(said("/endless/500 failed: HTTP status 500 with more than 4096 bytes of reply"));
+    EXPECT_TRUE(said("more than 5 redirects"));
+    EXPECT_TRUE(said("which is not the server asked (http://127.0.0.1:" + std::to_string(server.port) + ")"));
 }
 
 TEST_F(WebRequestServiceTest, ARemovedRequestFiresNothing) {

@@ -43,6 +43,7 @@ public:
         for (int i = 0; i < static_cast<int>(seconds * 50) && !m_stopping; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
+    bool Stopping() const { return m_stopping; }
     // A port on 127.0.0.1 that nobody listens on: bound, noted and closed again.
     static int FreePort() {
         int fd = socket(AF_INET, SOCK_STREAM, 0);

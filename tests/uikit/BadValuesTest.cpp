@@ -182,7 +182,12 @@ TEST_F(BadValuesTest, WrongFieldsInAUiPrefabAreReportedByName) {
     PrefabTree t = engine.GetPrefabs().BuildFromText(R"({"name": "Form", "components": [
         {"type": "UITransform", "fields": {"anchorMin": "left"}},
         {"type": "Image", "fields": {"type": "Wobbly"}},
-        {"type": "Slider", "fields": {"fillRect": "Nowhere/Fill"}}]})",
+        {"type": "Slider", "fields": {"fillRect": "Nowhere/Fill"}}],
+      "children": [{"name": "Scaled", "components": [
+        {"type": "UIScaler", "fields": {"designSize": [0, 1920]}},
+        {"type": "UITransform", "fields": {"pivot": [1e300, 0.5], "sizeOffset": [99999999999999999999999, 10]}},
+        {"type": "Text", "fields": {"fontSize": -4}},
+        {"type": "Image", "fields": {"fillAmount": 7}}]}]})",
                                                      "Prefabs/UI/Broken.json");
     EXPECT_FALSE(t);
     std::string all;
@@ -191,6 +196,14 @@ TEST_F(BadValuesTest, WrongFieldsInAUiPrefabAreReportedByName) {
     EXPECT_NE(all.find("\"anchorMin\""), std::string::npos) << all;
     EXPECT_NE(all.find("Wobbly"), std::string::npos) << all;
     EXPECT_NE(all.find("Nowhere/Fill"), std::string::npos) << all;
+    // Numbers outside what the field can mean: the file, the object and the field named.
+    for (const char* part : {
+             R"(Prefabs/UI/Broken.json: object "Form/Scaled": component "UIScaler": field "designSize": expected [x, y] each a number from 1 to 100000, got [0, 1920])",
+             R"(component "UITransform": field "pivot": expected [x, y] with each part a number from -100000 to 100000)",
+             R"(component "UITransform": field "sizeOffset": expected [x, y] with each part)",
+             R"(component "Text": field "fontSize": expected a number from 0 to 10000, got -4)",
+             R"(component "Image": field "fillAmount": expected a number from 0 to 1, got 7)"})
+        EXPECT_NE(all.find(part), std::string::npos) << part << "\nnot in:\n" << all;
 }
 
 }  // namespace

@@ -179,6 +179,7 @@ void Engine::Render() {
     m_renderedSinceFrame = true;
     m_render->RenderWorld();
     RunStage(Stage::RenderOverlay);
+    m_render->RenderOverUI();
 }
 
 void Engine::Destroy(Object* object) {

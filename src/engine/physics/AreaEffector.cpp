@@ -15,7 +15,7 @@ void AreaEffector::Reflect(Reflector& r) {
     r.Field("forceMagnitude", forceMagnitude);
     r.Field("forceVariation", forceVariation);
     r.Field("drag", drag);
-    r.Field("angularDamping", angularDamping);
+    r.Field("angularDamping", angularDamping, 0.0f, 1000.0f);
     r.Enum("forceTarget", forceTarget, {"RigidBody", "Collider"});
 }
 

@@ -49,8 +49,8 @@ struct MaterialFields {
     float friction = 0.4f;
     float bounciness = 0;
     void Reflect(Reflector& r) {
-        r.Field("friction", friction);
-        r.Field("bounciness", bounciness);
+        r.Field("friction", friction, 0.0f, 100.0f);
+        r.Field("bounciness", bounciness, 0.0f, 1.0f);
     }
 };
 
@@ -62,7 +62,7 @@ void Collider::Reflect(Reflector& r) {
     r.Field("isTrigger", isTrigger);
     r.Field("effectorShape", effectorShape);
     r.Field("offset", offset);
-    r.Field("density", density);
+    r.Field("density", density, 0.0f, 10000.0f);
     r.Field("collisionGroup", collisionGroup);
     MaterialFields m{Friction(), Bounciness()};
     if (r.BeginStruct("material")) {

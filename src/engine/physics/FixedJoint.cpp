@@ -7,8 +7,8 @@ namespace ww {
 
 void FixedJoint::Reflect(Reflector& r) {
     Joint::Reflect(r);
-    r.Field("frequency", frequency);
-    r.Field("dampingRatio", dampingRatio);
+    r.Field("frequency", frequency, 0.0f, 1000.0f);
+    r.Field("dampingRatio", dampingRatio, 0.0f, 1000.0f);
 }
 
 void FixedJoint::SetFrequency(float hz) {

@@ -42,10 +42,10 @@ void RigidBody::Reflect(Reflector& r) {
     r.Enum("bodyType", bodyType, {"Dynamic", "Kinematic", "Static"});
     r.Field("simulated", simulated);
     r.Field("massFromColliders", massFromColliders);
-    r.Field("mass", mass);
+    r.Field("mass", mass, 0.0f, 100000.0f);
     r.Field("gravityScale", gravityScale);
-    r.Field("linearDamping", linearDamping);
-    r.Field("angularDamping", angularDamping);
+    r.Field("linearDamping", linearDamping, 0.0f, 1000.0f);
+    r.Field("angularDamping", angularDamping, 0.0f, 1000.0f);
     r.Field("freezeRotation", freezeRotation);
     r.Field("continuous", continuous);
     r.Field("allowSleep", allowSleep);

@@ -9,8 +9,8 @@ void SpringJoint::Reflect(Reflector& r) {
     Joint::Reflect(r);
     r.Field("distance", distance);
     r.Field("measureDistance", measureDistance);
-    r.Field("frequency", frequency);
-    r.Field("dampingRatio", dampingRatio);
+    r.Field("frequency", frequency, 0.0f, 1000.0f);
+    r.Field("dampingRatio", dampingRatio, 0.0f, 1000.0f);
 }
 
 void SpringJoint::SetDistance(float d) {

@@ -41,9 +41,9 @@ std::vector<Vec2> WorldOutline(const b2Fixture* f) {
 }  // namespace
 
 void WaterArea::Reflect(Reflector& r) {
-    r.Field("density", density);
-    r.Field("linearDamping", linearDamping);
-    r.Field("angularDamping", angularDamping);
+    r.Field("density", density, 0.0f, 10000.0f);
+    r.Field("linearDamping", linearDamping, 0.0f, 1000.0f);
+    r.Field("angularDamping", angularDamping, 0.0f, 1000.0f);
     r.Field("waveResolution", waveResolution);
     r.Field("waveStiffness", waveStiffness);
     r.Field("waveDamping", waveDamping);

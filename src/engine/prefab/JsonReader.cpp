@@ -74,6 +74,21 @@ void JsonReader::Value(std::string_view name, T& v) {
     if (!err.empty()) Error(PathOf(name), err);
 }
 
+void JsonReader::OutOfRange(std::string_view name, const std::string& expected, const std::string& got) {
+    // Only for a value this pass read: the pass that sets references sees the same values again.
+    const Frame& f = m_frames.back();
+    const Json* j = nullptr;
+    if (m_options.setValues && f.node && f.node->is_object()) {
+        auto it = f.node->find(name);
+        if (it != f.node->end()) j = &*it;
+    } else if (m_options.setValues && name.empty()) {
+        j = f.node;  // a plain element of a list
+    }
+    if (!j) return;
+    Error(PathOf(name), "expected " + expected + ", got " + json_values::Describe(*j) +
+                            (j->is_number() ? "" : " (" + got + ")"));
+}
+
 void JsonReader::EnumField(std::string_view name, int& v, std::initializer_list<std::string_view> names) {
     const Json* j = Lookup(name);
     if (!j || !m_options.setValues) return;

@@ -52,6 +52,9 @@ public:
     void EndStruct() override;
     bool IsReading() const override { return true; }
 
+protected:
+    void OutOfRange(std::string_view name, const std::string& expected, const std::string& got) override;
+
 private:
     struct Frame {
         const Json* node = nullptr;  // null: absent (an element past the end)

@@ -10,18 +10,31 @@ namespace {
 
 constexpr size_t kQuoteLimit = 48;
 
-// Reads n numbers of an array into out; false when v is not such an array.
-bool Numbers(const Json& v, float* out, size_t minCount, size_t maxCount) {
-    if (!v.is_array() || v.size() < minCount || v.size() > maxCount) return false;
-    for (size_t i = 0; i < v.size(); ++i) {
-        if (!v[i].is_number()) return false;
-        out[i] = v[i].get<float>();
-    }
-    return true;
-}
-
 std::string Expected(const char* what, const Json& v) {
     return std::string("expected ") + what + ", got " + Describe(v);
+}
+
+bool InBounds(const Json& v) {
+    double d = v.get<double>();
+    return std::isfinite(d) && std::fabs(d) <= kLargestNumber;
+}
+
+const std::string& BoundsText() {
+    static const std::string text = "a number from -" + std::to_string(static_cast<int>(kLargestNumber)) + " to " +
+                                    std::to_string(static_cast<int>(kLargestNumber));
+    return text;
+}
+
+// Reads n numbers of an array into out: empty, or what is wrong (`shape` names the form wanted).
+std::string Numbers(const Json& v, float* out, size_t minCount, size_t maxCount, const char* shape) {
+    if (!v.is_array() || v.size() < minCount || v.size() > maxCount) return Expected(shape, v);
+    for (size_t i = 0; i < v.size(); ++i) {
+        if (!v[i].is_number()) return Expected(shape, v);
+        if (!InBounds(v[i]))
+            return Expected((std::string(shape) + " with each part " + BoundsText()).c_str(), v);
+        out[i] = v[i].get<float>();
+    }
+    return {};
 }
 
 }  // namespace
@@ -94,6 +107,7 @@ std::string Read(const Json& v, int& out) {
 
 std::string Read(const Json& v, float& out) {
     if (!v.is_number()) return Expected("a number", v);
+    if (!InBounds(v)) return Expected(BoundsText().c_str(), v);
     out = v.get<float>();
     return {};
 }
@@ -106,14 +120,14 @@ std::string Read(const Json& v, std::string& out) {
 
 std::string Read(const Json& v, Vec2& out) {
     float f[2];
-    if (!Numbers(v, f, 2, 2)) return Expected("[x, y]", v);
+    if (std::string err = Numbers(v, f, 2, 2, "[x, y]"); !err.empty()) return err;
     out = {f[0], f[1]};
     return {};
 }
 
 std::string Read(const Json& v, Vec3& out, float defaultZ) {
     float f[3] = {0, 0, defaultZ};
-    if (!Numbers(v, f, 2, 3)) return Expected("[x, y] or [x, y, z]", v);
+    if (std::string err = Numbers(v, f, 2, 3, "[x, y] or [x, y, z]"); !err.empty()) return err;
     out = {f[0], f[1], f[2]};
     return {};
 }
@@ -128,14 +142,14 @@ std::string Read(const Json& v, Color& out) {
         return {};
     }
     float f[4] = {0, 0, 0, 1};
-    if (!Numbers(v, f, 3, 4)) return Expected("\"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b(, a)]", v);
+    if (std::string err = Numbers(v, f, 3, 4, "\"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b(, a)]"); !err.empty()) return err;
     out = {f[0], f[1], f[2], f[3]};
     return {};
 }
 
 std::string Read(const Json& v, Rect& out) {
     float f[4];
-    if (!Numbers(v, f, 4, 4)) return Expected("[x, y, width, height]", v);
+    if (std::string err = Numbers(v, f, 4, 4, "[x, y, width, height]"); !err.empty()) return err;
     out = {f[0], f[1], f[2], f[3]};
     return {};
 }

@@ -15,6 +15,10 @@ using Json = nlohmann::json;
 // A short quote of a value for messages: "abc" stays "abc", long arrays and objects are cut.
 std::string Describe(const Json& v);
 
+// The largest size of any number of content read as a float (a field, a vector's or a rect's part):
+// a million times what a level or a screen uses. Beyond, or not finite, it is refused, naming the field.
+inline constexpr double kLargestNumber = 100000;
+
 // Each returns an empty string on success, else what was expected and what was found.
 std::string Read(const Json& v, bool& out);
 std::string Read(const Json& v, int& out);

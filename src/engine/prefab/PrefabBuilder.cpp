@@ -256,7 +256,8 @@ void PrefabBuilder::ApplyTransform(Node& go, const Json& t, FileScope& scope,
         Vec3 v;
         std::string err;
         if (it->is_number()) {
-            float f = it->get<float>();
+            float f = 0;
+            err = json_values::Read(*it, f);
             v = numberIsUniform ? Vec3{f, f, f} : Vec3{0, 0, f};
         } else {
             err = json_values::Read(*it, v, defaultZ);

@@ -112,7 +112,7 @@ Affine2 Camera::WorldToScreen() const {
 }
 
 void Camera::Reflect(Reflector& r) {
-    r.Field("viewHalfHeight", viewHalfHeight);
+    r.Field("viewHalfHeight", viewHalfHeight, 0.01f, 10000.0f);
     r.Field("backgroundColor", backgroundColor);
     r.Field("depth", depth);
     r.Field("viewport", viewport);

@@ -83,7 +83,7 @@ Camera* RenderSystem::MainCamera() const {
     return m_cameras.empty() ? nullptr : m_cameras.front();
 }
 
-void RenderSystem::CollectVisible(const Camera& camera, std::vector<ww::Renderer*>& out) const {
+void RenderSystem::CollectVisible(const Camera& camera, std::vector<ww::Renderer*>& out, bool overUI) const {
     out.clear();
     const Rect view = camera.VisibleWorldBounds();
     auto& items = m_sortScratch;
@@ -91,6 +91,7 @@ void RenderSystem::CollectVisible(const Camera& camera, std::vector<ww::Renderer
     for (ww::Renderer* r : m_renderers) {
         Node* go = r->GetNode();
         if (!camera.SeesLayer(go->Layer())) continue;
+        if ((r->sortingLayer == kLayerOverUI) != overUI) continue;
         Rect b;
         if (!r->WorldBounds(b) || !Overlaps(b, view)) continue;
         items.push_back(
@@ -127,14 +128,28 @@ void RenderSystem::RenderWorld() {
     m_stats.vertices = m_batch->VerticesSent();
 }
 
-void RenderSystem::DrawCamera(Camera& camera) {
+bool RenderSystem::ClipToCamera(const Camera& camera, SDL_Rect& clip) {
     Rect px = camera.PixelRect();
-    SDL_Rect clip{static_cast<int>(std::lround(px.x)), static_cast<int>(std::lround(px.y)),
-                  static_cast<int>(std::lround(px.width)), static_cast<int>(std::lround(px.height))};
-    if (clip.w <= 0 || clip.h <= 0) return;
+    clip = {static_cast<int>(std::lround(px.x)), static_cast<int>(std::lround(px.y)),
+            static_cast<int>(std::lround(px.width)), static_cast<int>(std::lround(px.height))};
+    if (clip.w <= 0 || clip.h <= 0) return false;
     SDL_RenderSetClipRect(m_renderer, &clip);
+    if (DrawLog* log = DrawLog::Active()) log->Clip(&clip);
+    return true;
+}
+
+void RenderSystem::DrawVisible(const Camera& camera, const std::vector<ww::Renderer*>& visible) {
+    m_stats.drawn += static_cast<int>(visible.size());
+    DrawContext ctx(*m_batch, camera);
+    for (ww::Renderer* r : visible)
+        r->Draw(ctx);
+    m_batch->Flush();
+}
+
+void RenderSystem::DrawCamera(Camera& camera) {
+    SDL_Rect clip;
+    if (!ClipToCamera(camera, clip)) return;
     DrawLog* log = DrawLog::Active();
-    if (log) log->Clip(&clip);
     if (camera.clearFlags == CameraClearFlags::SolidColor) {
         const Color& bg = camera.backgroundColor;
         SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
@@ -145,12 +160,20 @@ void RenderSystem::DrawCamera(Camera& camera) {
     }
     std::vector<ww::Renderer*> visible;
     CollectVisible(camera, visible);
-    m_stats.drawn += static_cast<int>(visible.size());
     m_stats.culled += static_cast<int>(m_renderers.size() - visible.size());
-    DrawContext ctx(*m_batch, camera);
-    for (ww::Renderer* r : visible)
-        r->Draw(ctx);
-    m_batch->Flush();
+    DrawVisible(camera, visible);
+}
+
+void RenderSystem::RenderOverUI() {
+    Camera* camera = MainCamera();
+    if (!m_renderer || !camera) return;
+    std::vector<ww::Renderer*> visible;
+    CollectVisible(*camera, visible, true);
+    SDL_Rect clip;
+    if (visible.empty() || !ClipToCamera(*camera, clip)) return;
+    DrawVisible(*camera, visible);
+    SDL_RenderSetClipRect(m_renderer, nullptr);
+    if (DrawLog* log = DrawLog::Active()) log->Clip(nullptr);
 }
 
 void RenderSystem::DrawDebug(Camera& camera) {

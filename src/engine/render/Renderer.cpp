@@ -9,8 +9,8 @@
 namespace ww {
 
 namespace {
-constexpr std::string_view kLayerNames[kSortingLayerCount] = {"Background", "Default", "Foreground",
-                                                              "Effect"};
+constexpr std::string_view kLayerNames[kSortingLayerCount] = {"Background", "Default", "Foreground", "Effect",
+                                                              "OverUI"};
 }
 
 int SortingLayerFromName(std::string_view name) {

@@ -65,7 +65,7 @@ void ChangeSceneProcedure::OnEnter(ProcedureOwner& owner) {
 void ChangeSceneProcedure::OnUpdate(ProcedureOwner& owner, float, float) {
     if (!m_loadSceneOver) return;
     if (m_nextScene == MenuScene) {
-        if (SoundService* sound = ServiceHub::Sound()) SoundExtension::PlayBGM(*sound, BackgroundMusic);
+        if (SoundService* sound = ServiceHub::Sound()) SoundExtension::PlayBGM(*sound, MenuMusic);
         owner.ChangeProcedure<MainMenuProcedure>();
     } else if (m_nextScene == GameScene) {
         if (SoundService* sound = ServiceHub::Sound()) SoundExtension::PlayBGM(*sound, BackgroundMusic);

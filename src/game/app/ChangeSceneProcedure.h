@@ -17,7 +17,9 @@ class ChangeSceneProcedure : public Procedure {
 public:
     static constexpr const char* MenuScene = "Menu";
     static constexpr const char* GameScene = "Game";
+    // The levels' music, and the menu's own waltz.
     static constexpr const char* BackgroundMusic = "bg_gameplay.wav";
+    static constexpr const char* MenuMusic = "bg_menu.wav";
 
     void OnEnter(ProcedureOwner& owner) override;
     void OnUpdate(ProcedureOwner& owner, float elapse, float realElapse) override;

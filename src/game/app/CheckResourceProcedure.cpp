@@ -16,6 +16,8 @@
 #include "framework/Language.h"
 #include "framework/LocalizationService.h"
 #include "framework/ProcedureMachine.h"
+#include "framework/ReleaseSignature.h"
+#include "framework/ResourceRelease.h"
 #include "framework/ResourceService.h"
 #include "framework/SettingsStore.h"
 #include "framework/WebRequestService.h"
@@ -64,6 +66,22 @@ bool ReadField(const nlohmann::json& doc, const char* key, int64_t lo, int64_t h
     return true;
 }
 
+// Hex of exactly `bytes` bytes, kept in lower case; a release without it is unsigned.
+bool ReadHex(const nlohmann::json& doc, const char* key, size_t bytes, std::string& out, std::string& why) {
+    auto it = doc.find(key);
+    std::vector<unsigned char> raw;
+    if (it == doc.end()) {
+        why = std::string("\"") + key + "\" is missing (an unsigned release is not installed)";
+        return false;
+    }
+    if (!it->is_string() || !ReleaseSignature::FromHex(it->get<std::string>(), bytes, raw)) {
+        why = std::string("\"") + key + "\" is not " + std::to_string(bytes * 2) + " hex digits";
+        return false;
+    }
+    out = ReleaseSignature::ToHex(raw.data(), raw.size());
+    return true;
+}
+
 }  // namespace
 
 std::optional<VersionInfo> VersionInfo::Parse(const std::string& text, std::string& why) {
@@ -80,9 +98,21 @@ std::optional<VersionInfo> VersionInfo::Parse(const std::string& text, std::stri
         !ReadField(doc, "VersionListLength", 1, kIntMax, v.VersionListLength, why) ||
         !ReadField(doc, "VersionListHashCode", kIntMin, kUintMax, v.VersionListHashCode, why) ||
         !ReadField(doc, "VersionListZipLength", 1, kIntMax, v.VersionListZipLength, why) ||
-        !ReadField(doc, "VersionListZipHashCode", kIntMin, kUintMax, v.VersionListZipHashCode, why))
+        !ReadField(doc, "VersionListZipHashCode", kIntMin, kUintMax, v.VersionListZipHashCode, why) ||
+        !ReadHex(doc, "VersionListSha256", ReleaseSignature::kSha256Bytes, v.VersionListSha256, why) ||
+        !ReadHex(doc, "Signature", ReleaseSignature::kSignatureBytes, v.Signature, why))
         return std::nullopt;
     return v;
+}
+
+bool VersionInfo::Verify(const std::vector<std::string>& publicKeys, std::string& why) const {
+    ResourceVersionList::Digest d;
+    d.length = VersionListLength;
+    d.hashCode = static_cast<uint32_t>(VersionListHashCode);
+    d.zipLength = VersionListZipLength;
+    d.zipHashCode = static_cast<uint32_t>(VersionListZipHashCode);
+    d.sha256 = VersionListSha256;
+    return ReleaseSignature::Verify(ResourceRelease::SignedMessage(InternalResourceVersion, d), Signature, publicKeys, why);
 }
 
 bool CheckResourceProcedure::IsMine(const std::any& userData) const {
@@ -107,7 +137,7 @@ void CheckResourceProcedure::OnEnter(ProcedureOwner&) {
             [this](const void*, const WebRequestSuccessEventArgs& e) {
                 if (IsMine(e.userData)) OnVersionText(e.Text());
             }));
-        // Not in the original flow, which waited for ever: a failed request falls back.
+        // A request that fails or gets no answer in time falls back instead of waiting for ever.
         m_subscriptions.push_back(events->SubscribeScoped<WebRequestFailureEventArgs>(
             [this](const void*, const WebRequestFailureEventArgs& e) {
                 if (IsMine(e.userData))
@@ -192,6 +222,7 @@ void CheckResourceProcedure::RequestVersion() {
     while (!base.empty() && base.back() == '/') base.pop_back();
     WebRequestOptions options;
     options.timeoutSeconds = resource->Settings().updateTimeoutSeconds;
+    options.maxBytes = VersionInfo::kMaxBytes;  // a server whose answer never ends is cut off there
     web->AddWebRequest(base + "/version.txt", static_cast<CheckResourceProcedure*>(this), options);
 }
 
@@ -202,7 +233,11 @@ void CheckResourceProcedure::OnVersionText(const std::string& text) {
     std::optional<VersionInfo> info = VersionInfo::Parse(text, why);
     if (!info) {
         if (log) log->Error("热更失败: 解析version.txt信息失败!");
-        // The original stopped here for good; the game starts with what it has.
+        // The game starts with what it has instead of stopping here.
+        return FallBack("version.txt: " + why);
+    }
+    if (!info->Verify(Const::TrustedUpdateKeys(), why)) {
+        if (log) log->Error("热更失败: version.txt signature refused: {0}", why);
         return FallBack("version.txt: " + why);
     }
     if (log)
@@ -215,7 +250,7 @@ void CheckResourceProcedure::OnVersionText(const std::string& text) {
     int epoch = m_epoch;
     resource->UpdateVersionList(
         info->VersionListLength, static_cast<uint32_t>(info->VersionListHashCode), info->VersionListZipLength,
-        static_cast<uint32_t>(info->VersionListZipHashCode),
+        static_cast<uint32_t>(info->VersionListZipHashCode), info->VersionListSha256,
         [this, epoch](const std::string&, const std::string&) {
             if (epoch == m_epoch) CheckResources();
         },

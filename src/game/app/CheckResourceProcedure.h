@@ -19,16 +19,24 @@
 namespace ww {
 
 // The server's "version.txt": the published resource version and the length and hash of the version
-// list, plain and compressed. All 32-bit whole numbers; a hash may be written signed or unsigned.
+// list, plain and compressed (all 32-bit whole numbers; a hash may be written signed or unsigned), the
+// list's SHA-256 and the release's Ed25519 signature over all of them (hex).
 struct VersionInfo {
+    // A longer "version.txt" is refused unread.
+    static constexpr int64_t kMaxBytes = 4096;
     int InternalResourceVersion = 0;
     int VersionListLength = 0;
     int VersionListHashCode = 0;
     int VersionListZipLength = 0;
     int VersionListZipHashCode = 0;
+    std::string VersionListSha256;
+    std::string Signature;
 
-    // Nothing (with the reason) when the text is not such an object or a number is out of range.
+    // Nothing (with the reason) when the text is not such an object, a number is out of range, or the
+    // list's SHA-256 or the signature is missing (an unsigned release).
     static std::optional<VersionInfo> Parse(const std::string& text, std::string& why);
+    // True when one of the keys signed these numbers; false with the reason.
+    bool Verify(const std::vector<std::string>& publicKeys, std::string& why) const;
 };
 
 class CheckResourceProcedure : public Procedure {

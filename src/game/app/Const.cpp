@@ -15,4 +15,10 @@ std::string Const::HotfixUrl() {
     return url.empty() ? std::string(DefaultHotfixUrl) : url;
 }
 
+std::vector<std::string> Const::TrustedUpdateKeys() {
+    if (ResourceService* resource = ServiceHub::Resource(); resource && !resource->Settings().updatePublicKeys.empty())
+        return resource->Settings().updatePublicKeys;
+    return {std::begin(UpdatePublicKeys), std::end(UpdatePublicKeys)};
+}
+
 }  // namespace ww

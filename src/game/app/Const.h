@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ww {
 
@@ -20,6 +21,13 @@ struct Const {
     static constexpr std::string_view HotfixUrlSetting = "Setting.HotfixUrl";
     static constexpr std::string_view DefaultHotfixUrl = "https://update.wickwater.example/hotfix";
     static std::string HotfixUrl();
+    // The Ed25519 public keys whose signature a resource release must carry (docs/releasing.md): the
+    // given ones (--update-key) when set, else the game's own. Rotating keys: ship the new key beside the
+    // old, sign with the new one, drop the old from a later game release.
+    static constexpr std::string_view UpdatePublicKeys[] = {
+        "a1a9c0bb4b71a2ad0019bbeb93735ec4c44eeba267a5a47567a4f2fd7bbdcb2a",
+    };
+    static std::vector<std::string> TrustedUpdateKeys();
 
     struct EntityGroup {
         static constexpr std::string_view Level = "Level";
@@ -37,6 +45,7 @@ struct Const {
         static constexpr std::string_view SoundMute = "Setting.SoundMute";
         static constexpr std::string_view Language = "Setting.Language";
         static constexpr std::string_view MusicMute = "Setting.MusicMute";
+        static constexpr std::string_view Vibrate = "Setting.Vibrate";  // on unless switched off
     };
     // Several keys are not prefixed; they are written as the saves have always had them.
     struct UserData {

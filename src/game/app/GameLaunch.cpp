@@ -46,6 +46,7 @@
 #include "level/mechanisms/TargetBase.h"
 #include "level/mechanisms/Water.h"
 #include "menu/MainMenuProcedure.h"
+#include "menu/GuideRedeemUIForm.h"
 #include "menu/MenuUIFrom.h"
 #include "menu/OnlineRewardBt.h"
 #include "menu/OnlineRewardDialog.h"
@@ -62,6 +63,7 @@
 #include "ui/BaseUIForm.h"
 #include "ui/BackdropCover.h"
 #include "ui/CameraScreenFitter.h"
+#include "ui/CountUpText.h"
 #include "ui/CustomUIGroupHelper.h"
 #include "ui/ScreenSizeFitter.h"
 #include "uikit/Canvas.h"
@@ -87,6 +89,7 @@ void GameLaunch::RegisterComponents(ComponentRegistry& registry) {
     registry.Register<CustomUIGroupHelper>();
     registry.Register<ScreenSizeFitter>();
     registry.Register<CameraScreenFitter>();
+    registry.Register<CountUpText>();
     registry.Register<BackdropCover>();
     registry.Register<MenuDialog>();
     registry.Register<TipsDialog>();
@@ -94,6 +97,7 @@ void GameLaunch::RegisterComponents(ComponentRegistry& registry) {
     registry.Register<SettingDialog>();
     ResultComponents::Register(registry);
     registry.Register<MenuUIFrom>();
+    registry.Register<GuideRedeemUIForm>();
     registry.Register<OnlineRewardBt>();
     registry.Register<OnlineRewardDialog>();
     registry.Register<MainLevelUIForm>();

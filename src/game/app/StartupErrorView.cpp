@@ -53,6 +53,8 @@ const ReasonPhrase kReasons[] = {
     {R"(column (\d+) is missing \(the row has (\d+) columns\))", "StartupError.ColumnMissing",
      "缺少第$1列（这一行只有$2列）"},
     {R"(column (\d+))", "StartupError.Column", "第$1列"},
+    {R"(element (\d+))", "StartupError.Element", "第$1项"},
+    {R"((-?[0-9.e+]+) is outside (-?[0-9.e+]+) to (-?[0-9.e+]+))", "StartupError.OutOfRange", "$1 不在 $2 到 $3 之间"},
     {R"(("[^"]*") is not a number \(the decimal point is '\.'\))", "StartupError.NotANumberComma",
      "$1 不是数字（小数点应为“.”）"},
     {R"(("[^"]*") is not a number)", "StartupError.NotANumber", "$1 不是数字"},

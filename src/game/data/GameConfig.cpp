@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <iterator>
 
 #include "engine/FloatChars.h"
@@ -44,9 +45,18 @@ std::string GameConfig::CheckValue(std::string_view key, std::string_view value)
         auto r = FloatFromChars(t.data(), end, f);
         ok = !t.empty() && r.ec == std::errc() && r.ptr == end && std::isfinite(f);
     }
-    if (ok) return {};
-    return "'" + std::string(key) + "' is \"" + std::string(value) + "\", not " +
-           (whole ? "a whole number" : "a number (the decimal point is '.')");
+    if (!ok)
+        return "'" + std::string(key) + "' is \"" + std::string(value) + "\", not " +
+               (whole ? "a whole number" : "a number (the decimal point is '.')");
+    // Counts, amounts and times of the game: from 0 (the default skin from 1) to the most the game keeps.
+    double v = whole ? static_cast<double>(std::atoi(std::string(t).c_str())) : std::strtod(std::string(t).c_str(), nullptr);
+    double lo = key == DefaultSkinKey ? 1 : 0, hi = whole ? 999'999'999.0 : 999'999'936.0;
+    if (v < lo || v > hi) {
+        char range[64];
+        std::snprintf(range, sizeof range, "%.9g is outside %.9g to %.9g", v, lo, hi);
+        return "'" + std::string(key) + "': " + range;
+    }
+    return {};
 }
 
 int GameConfig::Int(const ConfigService* c, std::string_view key, int fallback) {

@@ -8,7 +8,7 @@ bool RewardCardDataTable::ParseDataRow(std::string_view dataRowString, const std
     DataRowReader columns(dataRowString);
     m_id = columns.Id();
     m_cardTex = columns.String(3);
-    m_openNum = columns.Float(4);
+    m_openNum = columns.Float(4, "OpenNum", 0, DataRowReader::kMostDollars);
     m_cardInfo = columns.String(5);
     return true;
 }

@@ -13,8 +13,8 @@ bool SkinTable::ParseDataRow(std::string_view dataRowString, const std::any&) {
     m_forearmTex = columns.String(6);
     m_legTex = columns.String(7);
     m_shankTex = columns.String(8);
-    m_wayForGet = columns.Int(9);
-    m_extParm = columns.Int(10);
+    m_wayForGet = columns.Int(9, "WayForGet", 0, 5);
+    m_extParm = columns.Int(10, "ExtParm", 0, DataRowReader::kMostCount);
     return true;
 }
 

@@ -8,7 +8,7 @@ bool SubLevelTable::ParseDataRow(std::string_view dataRowString, const std::any&
     DataRowReader columns(dataRowString);
     m_id = columns.Id();
     m_sceneName = columns.String(3);
-    m_limitTime = columns.Float(4);
+    m_limitTime = columns.Float(4, "LimitTime", 0, DataRowReader::kMostLimitTime);
     m_icon = columns.String(5);
     m_fullStarRange = columns.Float(6);
     // The star bar divides by both ranges: a row where either is empty or negative cannot be played.

@@ -1,15 +1,37 @@
 #include "level/EffectEntity.h"
 
+#include <memory>
 #include <vector>
 
+#include "app/Const.h"
+#include "app/EntityExtension.h"
 #include "app/ServiceHub.h"
 #include "engine/Node.h"
 #include "engine/ParticleRenderer.h"
 #include "engine/ParticleSystem.h"
+#include "engine/Renderer.h"
 #include "framework/EntityService.h"
 #include "framework/FrameworkLog.h"
 
 namespace ww {
+
+int EffectEntity::ShowLooping(const std::string& asset, Vec3 position, Vec3 scale, Quat rotation, bool overScreens) {
+    EntityService* entity = ServiceHub::Entity();
+    if (!entity) return -1;
+    auto data = std::make_shared<EffectData>(-1.0f);
+    data->Position = position;
+    data->Scale = scale;
+    data->Rotation = rotation;
+    data->OverUI = overScreens;
+    return EntityExtension::ShowEntity<EffectEntity>(*entity, asset, std::string(Const::EntityGroup::Effect),
+                                                     std::shared_ptr<EntityData>(data));
+}
+
+void EffectEntity::HideShown(int& id) {
+    EntityService* entity = ServiceHub::Entity();
+    if (entity && id >= 0 && (entity->HasEntity(id) || entity->IsLoadingEntity(id))) entity->HideEntity(id);
+    id = -1;
+}
 
 void EffectEntity::OnInit(const std::any& userData) {
     BaseEntity::OnInit(userData);
@@ -35,6 +57,11 @@ void EffectEntity::OnShow(const std::any& userData) {
         return;
     }
     isLoop = effectDt->KillTime < 0;
+    std::vector<Renderer*> renderers;
+    GetNode()->FindAllInSubtree(renderers, true);
+    for (Renderer* r : renderers)
+        if (r->sortingLayer == kLayerEffect || r->sortingLayer == kLayerOverUI)
+            r->sortingLayer = effectDt->OverUI ? kLayerOverUI : kLayerEffect;
 }
 
 void EffectEntity::OnUpdate(float elapse, float) {

@@ -41,6 +41,9 @@ public:
     // killTime in seconds of game time; negative: the effect loops until its owner hides it.
     explicit EffectData(float killTime) : EntityData(EntityType::Effect), KillTime(killTime) {}
     float KillTime;
+    // Drawn over the screens (the sorting layer "OverUI") instead of in the world's "Effect" layer: a
+    // celebration over a result or unlock panel. Its owner hides it while another form covers it.
+    bool OverUI = false;
 };
 
 }  // namespace ww

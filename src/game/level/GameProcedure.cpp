@@ -9,6 +9,7 @@
 #include "app/EntityExtension.h"
 #include "app/PathUtil.h"
 #include "app/ServiceHub.h"
+#include "data/GameConfig.h"
 #include "data/SubLevelTable.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
@@ -52,6 +53,9 @@ Engine* TheEngine() {
 }
 
 FrameworkLog* GameLog() { return ServiceHub::Log(); }
+
+// The first level shows a new player what to tap.
+constexpr int GuideLevelId = 1;
 
 }  // namespace
 
@@ -214,6 +218,29 @@ void GameProcedure::OnUpdate(ProcedureOwner& owner, float, float realElapse) {
         CutdownTime(realElapse);
         if (!m_gameOver) UpdateCtrl();
     }
+    UpdateGuide();
+}
+
+PhysicsTarget* GameProcedure::GuideTarget() const {
+    LevelConfigs* level = lvConfig.Get();
+    if (m_isHintProcedure || m_curLvId != GuideLevelId || m_startCutdown || m_gameOver || !level) return nullptr;
+    std::vector<PhysicsTarget*> targets;
+    level->GetNode()->FindAllInSubtree(targets);
+    for (PhysicsTarget* t : targets)
+        if (t->touchDestroy && !t->GetNode()->IsDestroying()) return t;
+    return nullptr;
+}
+
+void GameProcedure::UpdateGuide() {
+    GameUIForm* hud = gameUiLogic.Get();
+    if (!hud || m_isHintProcedure) return;
+    PhysicsTarget* target = GuideTarget();
+    if (!target) {
+        if (hud->GuideShown()) hud->HideHintHand();
+        return;
+    }
+    LocalizationService* l = ServiceHub::Localization();
+    hud->ShowGuide(target->GetTransform().Position(), l ? l->GetString("Game.FirstTapTip") : "Game.FirstTapTip");
 }
 
 double GameProcedure::LevelElapsed() const {
@@ -339,20 +366,13 @@ void GameProcedure::OnGameButtonClick(BaseUIForm*, int index) {
         case 0:
             ShowMenuDialog();
             break;
-        case 1: {
-            UserDataComponent* user = ServiceHub::UserData();
-            ADComponent* ad = ServiceHub::AD();
-            ConfigService* config = ServiceHub::Config();
-            if (user && ad && config &&
-                user->GetCounterNum("ADInt.RetryCount") >= config->GetInt("ADInt.RetryCount", 0) &&
-                ad->CheckInterval()) {
-                ad->ShowInterAd(0, [](ADResult) {
-                    if (UserDataComponent* u = ServiceHub::UserData()) u->SetCounterNum("ADInt.RetryCount", 0);
-                });
-            }
+        case 1:
+            // Each retry counts towards the retry interstitial; reaching the configured number (with the
+            // ad interval passed) shows one, and any result starts the count again.
+            if (UserDataComponent* user = ServiceHub::UserData())
+                user->ApplyInterstitialRule(GameConfig::RetryCountKey, true);
             LoadLevel(m_curLvId);
             break;
-        }
         case 2:
             OnClickHintButton();
             break;
@@ -411,7 +431,7 @@ void GameProcedure::ShowMenuDialog() {
     LocalizationService* l = ServiceHub::Localization();
     std::string title = (l ? l->GetString("LEVEL") : std::string("LEVEL")) + " " + std::to_string(m_curLvId);
     auto parms = std::make_shared<BaseDialogParms>(
-        title, [this](BaseUIForm* sender, int index) { OnMenuDialogBtClick(sender, index); }, false, std::any(1));
+        title, [this](BaseUIForm* sender, int index) { OnMenuDialogBtClick(sender, index); }, true, std::any(1));
     ui->OpenUIForm(path, std::string(Const::UIGroup::Dialog), true,
                    std::shared_ptr<BaseUIFormParms>(std::move(parms)));
 }

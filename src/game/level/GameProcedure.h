@@ -53,6 +53,8 @@ public:
 
     virtual void InitIsHintProcedure();
     virtual void UpdateCtrl();
+    // Shows or hides the first level's guide (hand and tip) as GuideTarget says.
+    void UpdateGuide();
     virtual void LoadLevel(int curLvId);
 
     void OnTouchScreen(Vec2 screenPos);
@@ -85,6 +87,9 @@ public:
     // Null while the level is not shown.
     LevelConfigs* Level() const;
     GameUIForm* HUD() const;
+    // The removable piece the first level's guide points at until the first removal tap; null when no
+    // guide shows (another level, a hint replay, the countdown already running).
+    PhysicsTarget* GuideTarget() const;
     // The first live physics target under a screen point (null when none), and every one, in the order of
     // the physics query.
     PhysicsTarget* PickTarget(Vec2 screenPos) const;

@@ -11,6 +11,7 @@
 #include "framework/LocalizationService.h"
 #include "player/UserDataChangedEventArgs.h"
 #include "player/UserDataComponent.h"
+#include "ui/CountUpText.h"
 #include "uikit/Image.h"
 #include "uikit/RawImage.h"
 #include "uikit/RowLayout.h"
@@ -22,6 +23,8 @@
 namespace ww {
 
 namespace {
+
+constexpr float GuideTipBelow = 250;  // UI units from the fingertip down to the tip's centre
 
 std::string Localized(std::string_view key) {
     LocalizationService* l = ServiceHub::Localization();
@@ -37,6 +40,7 @@ void GameUIForm::Reflect(Reflector& r) {
     r.Ref("cdTimeSlider", cdTimeSlider);
     r.Ref("hintBt", hintBt);
     r.Ref("hintHand", hintHand);
+    r.Ref("guideTip", guideTip);
     size_t n = starTex.size();
     if (r.BeginArray("starTex", n)) {
         for (size_t i = 0; i < starTex.size() && i < n; ++i) {
@@ -105,11 +109,12 @@ void GameUIForm::InitUI(bool isHint) {
     ShowHintBg(isHint);
 }
 
-void GameUIForm::SetHintCountText(int count) {
+void GameUIForm::SetHintCountText(int count, bool gained) {
     Node* badge = hintCountNode.Get();
     Text* label = badge ? badge->FindInSubtree<Text>() : nullptr;
     if (!label) return;
-    label->SetText(std::to_string(count));
+    // A hint gained in the level (a video) pops its "+1" by the button.
+    if (CountUpText* counter = CountUpText::On(label)) counter->Set(count, gained);
     if (count <= 0) {
         ShowAdIcon(!isHintProcedure);
         badge->SetActive(false);
@@ -129,7 +134,7 @@ void GameUIForm::ShowHintBg(bool show) {
 }
 
 void GameUIForm::OnUserDataChanged(const void*, const UserDataChangedEventArgs& e) {
-    if (e.Type == UserDataType::Hint) SetHintCountText(e.IntData());
+    if (e.Type == UserDataType::Hint) SetHintCountText(e.IntData(), true);
 }
 
 void GameUIForm::SetStar(int num) {
@@ -187,11 +192,36 @@ void GameUIForm::HideHintHand() {
     GetEngine().GetTweens().KillTarget(node);
     node->GetTransform().SetLocalScale(Vec3::One());
     node->SetActive(false);
+    if (Node* tip = guideTip.Get()) tip->SetActive(false);
+}
+
+void GameUIForm::ShowGuide(Vec3 worldPos, const std::string& tip) {
+    ShowHintHand(worldPos);
+    UITransform* hand = hintHand.Get();
+    Node* tipNode = guideTip.Get();
+    if (!hand || !tipNode || !hand->GetNode()->IsActive()) return;
+    auto* rect = tipNode->Get<UITransform>();
+    if (!rect) return;
+    if (!tipNode->IsActive()) {
+        tipNode->SetActive(true);
+        if (Text* text = tipNode->FindInSubtree<Text>()) text->SetText(tip);
+    }
+    // Under the hand (which hangs below its fingertip), across the middle of the screen.
+    rect->anchoredPosition = {0, hand->anchoredPosition.y - GuideTipBelow};
+}
+
+bool GameUIForm::GuideShown() const {
+    Node* tip = guideTip.Get();
+    return HintHandShown() && tip && tip->IsActive();
 }
 
 bool GameUIForm::HintHandShown() const {
     UITransform* hand = hintHand.Get();
     return hand && hand->GetNode()->IsActive();
+}
+
+void GameUIForm::OnBackKey() {
+    OnButtonsClick(0);
 }
 
 }  // namespace ww

@@ -60,8 +60,16 @@ void HintProcedure::LoadLevel(int curLvId) {
 void HintProcedure::LoadHintStepSuccess(const std::string& text, uint64_t request) {
     if (request != m_request || !m_active) return;
     auto steps = HintStep::FromJson(text);
+    std::string file = PathUtil::GetConfigPath("LevelHintStep/lv_" + std::to_string(m_curLvId));
     if (!steps) {
-        LoadHintStepFailure("the hint file of level " + std::to_string(m_curLvId) + " is not a list of steps", request);
+        LoadHintStepFailure(file + ": the hint file of level " + std::to_string(m_curLvId) + " is not a list of steps",
+                            request);
+        return;
+    }
+    // A step that can never come (before 0, after the countdown, before the one ahead of it) would hold
+    // the level still for ever, waiting for it.
+    if (std::string why; !HintStep::CheckReplay(*steps, CountdownLength(), file, why)) {
+        LoadHintStepFailure(why, request);
         return;
     }
     m_steps = std::move(*steps);

@@ -1,5 +1,7 @@
 #include "level/HintStep.h"
 
+#include <cmath>
+#include <cstdio>
 #include <nlohmann/json.hpp>
 
 namespace ww {
@@ -9,7 +11,7 @@ std::string HintStep::ToJson(const std::vector<HintStep>& steps) {
     nlohmann::ordered_json array = nlohmann::ordered_json::array();
     for (const HintStep& s : steps)
         array.push_back({{"name", s.name}, {"time", s.time}});
-    return array.dump();
+    return array.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);  // names are any bytes
 }
 
 std::optional<std::vector<HintStep>> HintStep::FromJson(std::string_view text) {
@@ -26,6 +28,32 @@ std::optional<std::vector<HintStep>> HintStep::FromJson(std::string_view text) {
         out.push_back({name->get<std::string>(), time->get<double>()});
     }
     return out;
+}
+
+bool HintStep::CheckReplay(const std::vector<HintStep>& steps, double limitSeconds, const std::string& file,
+                           std::string& why) {
+    auto number = [](double v) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%.9g", v);
+        return std::string(buf);
+    };
+    if (steps.empty()) return why = file + ": no steps (an empty hint file cannot be replayed)", false;
+    for (size_t i = 0; i < steps.size(); ++i) {
+        const HintStep& s = steps[i];
+        std::string step = file + ": step " + std::to_string(i + 1) + " (\"" + s.name + "\")";
+        if (s.name.empty()) return why = file + ": step " + std::to_string(i + 1) + ": the name is empty", false;
+        if (!std::isfinite(s.time) || s.time < 0)
+            return why = step + ": time " + number(s.time) + " is below 0", false;
+        if (s.time > limitSeconds)
+            return why = step + ": time " + number(s.time) + " is beyond the level's countdown of " +
+                         number(limitSeconds) + " s",
+                   false;
+        if (i > 0 && s.time < steps[i - 1].time)
+            return why = step + ": time " + number(s.time) + " comes before step " + std::to_string(i) + "'s " +
+                         number(steps[i - 1].time) + " (steps go in the order they were tapped)",
+                   false;
+    }
+    return true;
 }
 
 }  // namespace ww

@@ -22,6 +22,11 @@ struct HintStep {
     static std::string ToJson(const std::vector<HintStep>& steps);
     // Null when the text is not a JSON array of step objects; blank text is an empty list.
     static std::optional<std::vector<HintStep>> FromJson(std::string_view text);
+    // A level's hint file can be replayed: at least one step, each with a name and a time from 0 to the
+    // level's countdown (limitSeconds), no step before the one ahead of it. False with the reason,
+    // naming the file and the step (counted from 1).
+    static bool CheckReplay(const std::vector<HintStep>& steps, double limitSeconds, const std::string& file,
+                            std::string& why);
 };
 
 }  // namespace ww

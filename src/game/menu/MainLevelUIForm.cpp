@@ -100,4 +100,8 @@ void MainLevelUIForm::OnItemClick(LevelItem* sender, int lv) {
     m_clicked = nullptr;
 }
 
+void MainLevelUIForm::OnBackKey() {
+    OnButtonsClick(-1);
+}
+
 }  // namespace ww

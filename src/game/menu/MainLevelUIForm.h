@@ -23,6 +23,8 @@ public:
 
     void Reflect(Reflector& r) override;
     void OnOpen(const std::any& userData) override;
+    // Back: as the list's back button (the main menu).
+    void OnBackKey() override;
     void OnClose(bool isShutdown, const std::any& userData) override;
     void OnUpdate(float elapse, float realElapse) override;
 

@@ -207,7 +207,7 @@ void MainMenuProcedure::ShowMainLevelView() {
 }
 
 void MainMenuProcedure::ShowMenuDialog() {
-    auto parms = std::make_shared<BaseDialogParms>("", nullptr, false, MenuDialog::ViewMainMenu);
+    auto parms = std::make_shared<BaseDialogParms>("", nullptr, true, MenuDialog::ViewMainMenu);
     Open(MenuDialogForm, Const::UIGroup::Dialog, false, std::shared_ptr<BaseUIFormParms>(parms));
 }
 
@@ -235,7 +235,7 @@ void MainMenuProcedure::OnMenusClick(BaseUIForm*, int index) {
     switch (index) {
         case 0: {
             auto parms = std::make_shared<BaseDialogParms>("Redeem",
-                                                           Guard(&MainMenuProcedure::OnRedeemBtClick), false);
+                                                           Guard(&MainMenuProcedure::OnRedeemBtClick), true);
             Open(RedeemForm, Const::UIGroup::Dialog, true, std::shared_ptr<BaseUIFormParms>(parms));
             break;
         }

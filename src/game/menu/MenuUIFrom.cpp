@@ -1,6 +1,13 @@
 #include "menu/MenuUIFrom.h"
 
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+
 #include "ads/ADComponent.h"
+#include "app/Const.h"
+#include "app/PathUtil.h"
 #include "app/DataNodeExtension.h"
 #include "app/ServiceHub.h"
 #include "engine/Engine.h"
@@ -10,12 +17,21 @@
 #include "engine/TweenManager.h"
 #include "framework/DataNodeStore.h"
 #include "framework/EventService.h"
+#include "framework/FrameworkLog.h"
+#include "framework/LocalizationService.h"
+#include "framework/UIService.h"
 #include "framework/TextFormat.h"
+#include "engine/Camera.h"
+#include "engine/RenderSystem.h"
+#include "level/EffectEntity.h"
 #include "level/mechanisms/RagdollSkin.h"
 #include "player/UserDataChangedEventArgs.h"
 #include "player/UserDataComponent.h"
 #include "uikit/Button.h"
+#include "ui/BaseDialogParms.h"
+#include "ui/CountUpText.h"
 #include "uikit/Text.h"
+#include "uikit/UITransform.h"
 
 namespace ww {
 
@@ -70,6 +86,7 @@ void MenuUIFrom::OnOpen(const std::any& userData) {
 }
 
 void MenuUIFrom::OnClose(bool isShutdown, const std::any& userData) {
+    EffectEntity::HideShown(effectId);
     if (Node* glow = Glow()) GetEngine().GetTweens().KillTarget(glow);
     if (m_subscription)
         if (EventService* events = ServiceHub::Event())
@@ -79,21 +96,42 @@ void MenuUIFrom::OnClose(bool isShutdown, const std::any& userData) {
 }
 
 void MenuUIFrom::OnCover() {
+    EffectEntity::HideShown(effectId);
     BaseUIForm::OnCover();
 }
 
 void MenuUIFrom::OnReveal() {
     BaseUIForm::OnReveal();
+    ShowSunShine();
+}
+
+UITransform* MenuUIFrom::RedeemFace() const {
+    if (!redeemButton || !redeemButton->GetNode()->IsActiveInTree()) return nullptr;
+    Node* face = redeemButton->GetNode()->Find("Face");
+    return (face ? face : redeemButton->GetNode())->Get<UITransform>();
+}
+
+void MenuUIFrom::ShowSunShine() {
+    EffectEntity::HideShown(effectId);
+    UITransform* rect = RedeemFace();
+    Camera* camera = GetEngine().GetRender().MainCamera();
+    if (!rect || !camera) return;
+    Vec2 centre = rect->ScreenRect().Center();
+    Vec3 at = camera->ScreenToWorld({centre.x, centre.y, 0});
+    // In the world behind the menu: the rays shine out round the button, and any dialog's shade dims them.
+    effectId = EffectEntity::ShowLooping("Effect/Sun_Shines", {at.x, at.y, 0}, {1.5f, 1.5f, 1.5f}, Quat::Identity(),
+                                         false);
 }
 
 void MenuUIFrom::OnUserDataChanged(const UserDataChangedEventArgs& e) {
     if (e.Type == UserDataType::WearSkin) ApplyPreview(e.IntData());
-    if (e.Type == UserDataType::OwnCoin) RefreshOwnCoinNum();
+    if (e.Type == UserDataType::OwnCoin) RefreshOwnCoinNum(true);
 }
 
-void MenuUIFrom::RefreshOwnCoinNum() {
+void MenuUIFrom::RefreshOwnCoinNum(bool gained) {
     UserDataComponent* user = ServiceHub::UserData();
-    if (Text* t = ownCionText.Get()) t->SetText(Format("{0}", user ? user->GetOwnCoin() : 0));
+    int coins = user ? user->GetOwnCoin() : 0;
+    if (CountUpText* c = CountUpText::On(ownCionText.Get())) c->Set(coins, gained);
 }
 
 RagdollSkin* MenuUIFrom::FindPreview() {
@@ -136,6 +174,26 @@ void MenuUIFrom::OfflineAdInt() {
         return;
     }
     ad->ShowInterAd(0, [clear](ADResult) { clear(); });
+}
+
+void MenuUIFrom::OnBackKey() {
+    UIService* ui = ServiceHub::UI();
+    if (!ui) return;
+    std::string path = PathUtil::GetUIFormPath(QuitDialogName);
+    if (ui->IsLoadingUIForm(path) || ui->HasUIForm(path)) return;
+    LocalizationService* loc = ServiceHub::Localization();
+    auto parms = std::make_shared<BaseDialogParms>(
+        loc ? loc->GetString("Quit.Ask") : std::string("Quit?"),
+        [](BaseUIForm*, int tag) {
+            if (tag != 1) return;
+            if (FrameworkLog* log = ServiceHub::Log()) log->Info("the player quits from the main menu");
+            // The same way out as closing the window: the main loop ends after this frame.
+            SDL_Event quit{};
+            quit.type = SDL_QUIT;
+            SDL_PushEvent(&quit);
+        },
+        true);
+    ui->OpenUIForm(path, std::string(Const::UIGroup::Dialog), true, std::shared_ptr<BaseUIFormParms>(std::move(parms)));
 }
 
 }  // namespace ww

@@ -8,6 +8,8 @@
 
 namespace ww {
 
+class UITransform;
+
 class Button;
 class Node;
 class RagdollSkin;
@@ -35,11 +37,20 @@ public:
     void OnInit(const std::any& userData) override;
     void OnOpen(const std::any& userData) override;
     void OnClose(bool isShutdown, const std::any& userData) override;
+    // Covered, the redeem button's sunshine ("Effect/Sun_Shines", in the world behind the button) goes;
+    // uncovered, it comes back at the button.
     void OnCover() override;
+    // Back on the main menu asks before the game quits ("Quit.Ask"); "Quit" ends the game.
+    void OnBackKey() override;
+    static constexpr const char* QuitDialogName = "QuitDialog";
     void OnReveal() override;
+    void ShowSunShine();
+    // The redeem button's picture ("Face", else the whole button) while the button shows; null otherwise.
+    UITransform* RedeemFace() const;
 
     void OnUserDataChanged(const UserDataChangedEventArgs& e);
-    void RefreshOwnCoinNum();
+    // At once, or counted up with the gain when coins came in while the menu shows.
+    void RefreshOwnCoinNum(bool gained = false);
     void OfflineAdInt();
     // The worn skin and the idle pose on the preview.
     void ApplyPreview(int skinId);

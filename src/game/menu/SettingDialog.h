@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/Const.h"
 #include "ui/BaseDialog.h"
 
 namespace ww {
@@ -34,7 +35,7 @@ public:
 
     static const char* AppVersion();
     // Where the vibration switch is kept (on unless switched off).
-    static constexpr std::string_view VibrateKey = "Setting.Vibrate";
+    static constexpr std::string_view VibrateKey = Const::Setting::Vibrate;
 };
 
 }  // namespace ww

@@ -126,4 +126,8 @@ void SubLevelUIForm::OnItemClick(SubLevelItem* sender, IntPair ids) {
     if (m_subParms && m_subParms->OnSubLvItemClick) m_subParms->OnSubLvItemClick(sender, ids);
 }
 
+void SubLevelUIForm::OnBackKey() {
+    OnButtonsClick(0);
+}
+
 }  // namespace ww

@@ -35,6 +35,8 @@ public:
 
     void Reflect(Reflector& r) override;
     void OnOpen(const std::any& userData) override;
+    // Back: as the list's back button (the chapter list).
+    void OnBackKey() override;
     void OnClose(bool isShutdown, const std::any& userData) override;
 
     void RefreshListView(const std::vector<int>& sublvArr);

@@ -25,7 +25,9 @@ public:
     void Reflect(Reflector& r) override;
     void OnDestroy() override;
 
-    void SetData(const DailyRewardTable& row, bool isOn);
+    // isOn: claimed or today; due: today and not claimed yet (drawn apart from the claimed days).
+    void SetData(const DailyRewardTable& row, bool isOn, bool due = false);
+    bool IsDue() const { return m_due; }
     void SetTitle(int dayId);
     void SetIcon(const std::string& path);
     void SetCountText(int n);
@@ -35,6 +37,7 @@ public:
 
 private:
     int m_dayId = 0;
+    bool m_due = false;
     uint64_t m_iconLoad = 0;
 };
 

@@ -8,6 +8,7 @@
 #include "engine/Engine.h"
 #include "engine/Node.h"
 #include "engine/Reflect.h"
+#include "engine/TweenManager.h"
 #include "framework/DataTableService.h"
 #include "framework/FrameworkLog.h"
 #include "framework/LocalizationService.h"
@@ -16,6 +17,7 @@
 #include "menu/MenuKit.h"
 #include "meta/DailyRewardItem.h"
 #include "player/UserDataComponent.h"
+#include "ui/CountUpText.h"
 #include "ui/UIExtension.h"
 #include "uikit/RichText.h"
 #include "uikit/ScrollView.h"
@@ -41,6 +43,8 @@ void DailyRewardUIForm::OnInit(const std::any& userData) {
 void DailyRewardUIForm::OnOpen(const std::any& userData) {
     BaseUIForm::OnOpen(userData);
     m_video.Opened();
+    ++m_opening;
+    m_claiming = false;
     const int* day = std::any_cast<int>(&Parms().UserData);
     todayId = day ? *day : 0;
     if (!day)
@@ -54,6 +58,7 @@ void DailyRewardUIForm::OnOpen(const std::any& userData) {
 
 void DailyRewardUIForm::OnClose(bool isShutdown, const std::any& userData) {
     m_video.Closed();
+    ++m_opening;
     if (Parms().OnOtherButtonClick) Parms().OnOtherButtonClick(this, 2);
     MenuKit::ClearList(listView.Get());
     BaseUIForm::OnClose(isShutdown, userData);
@@ -74,25 +79,47 @@ void DailyRewardUIForm::RefreshList() {
         if (!item) continue;
         bool isOn =
             row->Id() == todayId || std::find(claimed.begin(), claimed.end(), row->Id()) != claimed.end();
-        item->SetData(*row, isOn);
+        bool claimedDay = std::find(claimed.begin(), claimed.end(), row->Id()) != claimed.end();
+        item->SetData(*row, isOn, row->Id() == todayId && !claimedDay);
     }
 }
 
-void DailyRewardUIForm::SetHintNumText(int n) {
+void DailyRewardUIForm::SetHintNumText(int n, bool gained) {
     if (!ownCountText.empty())
-        if (Text* t = ownCountText[0].Get()) t->SetText(Format("{0}", n));
+        if (CountUpText* c = CountUpText::On(ownCountText[0].Get())) c->Set(n, gained);
 }
 
-void DailyRewardUIForm::SetCoinNumText(int n) {
+void DailyRewardUIForm::SetCoinNumText(int n, bool gained) {
     if (ownCountText.size() > 1)
-        if (Text* t = ownCountText[1].Get()) t->SetText(Format("{0}", n));
+        if (CountUpText* c = CountUpText::On(ownCountText[1].Get())) c->Set(n, gained);
 }
 
 void DailyRewardUIForm::Claim(int times) {
+    if (m_claiming) return;
+    m_claiming = true;
+    UserDataComponent* user = ServiceHub::UserData();
+    int hints = user ? user->GetHintCount() : 0, coins = user ? user->GetOwnCoin() : 0;
     // The form offers today only; a form opened without a day claims nothing.
-    if (todayId > 0)
-        if (UserDataComponent* user = ServiceHub::UserData()) user->AddDailyReward(todayId, times);
-    CloseSelf();
+    if (todayId > 0 && user) user->AddDailyReward(todayId, times);
+    bool counted = user && (user->GetHintCount() != hints || user->GetOwnCoin() != coins);
+    if (!counted) {
+        CloseSelf();
+        return;
+    }
+    // The player sees the gain: the day turns claimed, the counters count up with their "+N", then the
+    // calendar goes.
+    RefreshList();
+    SetHintNumText(user->GetHintCount(), true);
+    SetCoinNumText(user->GetOwnCoin(), true);
+    SetInteractable(false);
+    Handle<DailyRewardUIForm> self(this);
+    int opening = m_opening;
+    GetEngine().GetTweens().Sequence().ThenWait(ShowGainSeconds).SetClock(TweenClock::Unscaled).OnComplete([self, opening] {
+        if (DailyRewardUIForm* form = self.Get(); form && form->m_opening == opening) {
+            form->SetInteractable(true);
+            form->CloseSelf();
+        }
+    });
 }
 
 void DailyRewardUIForm::OnOtherButtonClick(BaseUIForm*, int index) {
@@ -105,6 +132,11 @@ void DailyRewardUIForm::OnOtherButtonClick(BaseUIForm*, int index) {
 
 void DailyRewardUIForm::OnShowAdResult(ADResult result) {
     if (result == ADResult::STATE_SUCCEEDED) Claim(VideoTimes);
+}
+
+void DailyRewardUIForm::OnBackKey() {
+    PlayButtonSound();
+    CloseSelf();
 }
 
 }  // namespace ww

@@ -32,17 +32,24 @@ public:
     void Reflect(Reflector& r) override;
     void OnInit(const std::any& userData) override;
     void OnOpen(const std::any& userData) override;
+    // Back: the calendar closes unclaimed; today's reward stays due and comes again.
+    void OnBackKey() override;
     void OnClose(bool isShutdown, const std::any& userData) override;
     void OnOtherButtonClick(BaseUIForm* sender, int index) override;
 
     void OnShowAdResult(ADResult result);
     void RefreshList();
-    void SetHintNumText(int n);
-    void SetCoinNumText(int n);
+    // Shown at once, or counted up with the gain when `gained` (a claim).
+    void SetHintNumText(int n, bool gained = false);
+    void SetCoinNumText(int n, bool gained = false);
+    // How long the calendar stays after a claim of coins or hints, showing the counters count up.
+    static constexpr float ShowGainSeconds = 0.9f;
 
 private:
     void Claim(int times);
     MenuKit::VideoGate m_video;
+    bool m_claiming = false;  // today's claim is made; the calendar closes after showing it
+    int m_opening = 0;        // changes at every opening and closing: a late close finds another one
 };
 
 }  // namespace ww

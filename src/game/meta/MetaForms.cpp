@@ -59,7 +59,7 @@ int MetaForms::ShowRedeemDialog(UIService& ui, BaseUIFormParms::ButtonCallback c
     DataNodeStore* nodes = ServiceHub::DataNode();
     if (!nodes || !nodes->GetBool("RedeemSate", false)) return 0;
     return Open(ui, RedeemForm, Const::UIGroup::Dialog,
-                std::make_shared<BaseDialogParms>("Redeem", std::move(callback), false));
+                std::make_shared<BaseDialogParms>("Redeem", std::move(callback), true));
 }
 
 void MetaForms::ShowCashDrop(Engine& engine) {

@@ -1,5 +1,7 @@
 #include "meta/RankItem.h"
 
+#include <string>
+
 #include "app/PathUtil.h"
 #include "app/ServiceHub.h"
 #include "engine/Node.h"
@@ -8,6 +10,7 @@
 #include "framework/FrameworkLog.h"
 #include "framework/ResourceService.h"
 #include "framework/TextFormat.h"
+#include "ui/CountUpText.h"
 #include "meta/MetaLists.h"
 #include "uikit/RawImage.h"
 #include "uikit/Text.h"
@@ -48,6 +51,11 @@ void RankItem::SetRank(int rank) {
         if (label) {
             label->GetNode()->SetActive(true);
             label->SetText(Format("{0}", rank));
+            // A place is one line however long: the label shrinks for four digits and more.
+            label->wrap = false;
+            if (m_labelSize <= 0) m_labelSize = label->fontSize;
+            size_t digits = std::to_string(rank).size();
+            label->fontSize = digits <= 3 ? m_labelSize : m_labelSize * 3.0f / static_cast<float>(digits);
         }
     }
 }
@@ -58,7 +66,8 @@ void RankItem::SetUserName(const std::string& name) {
 }
 
 void RankItem::SetMoney(float money) {
-    if (Text* t = moneyText.Get()) t->SetText(Format("{0}", money));
+    // As stored, in dollars and cents: "93.30".
+    if (Text* t = moneyText.Get()) t->SetText(CountUpText::Number(money, 2));
 }
 
 void RankItem::SetIcon(const std::string& icon) {

@@ -39,6 +39,7 @@ public:
     const std::string& UserName() const { return m_name; }
 
 private:
+    float m_labelSize = 0;  // the rank label's font size on the asset
     int m_rank = 0;
     std::string m_name;
     uint64_t m_iconLoad = 0;

@@ -14,9 +14,25 @@ RankRules::Draw RankRules::GenerateFakeList(Random& random, int showCount, const
     if (showCount <= 0 || userIds.empty()) return draw;
     float step = random.Range(0.1f, 2.0f);
     float low = 100.0f - step * static_cast<float>(showCount);
+    // Rivals are drawn without a name twice while the user table has enough rows; a shorter table repeats
+    // names, but never one right after itself.
+    std::vector<int> pool = userIds;
+    const int users = static_cast<int>(pool.size());
     for (int i = 0; i < showCount; ++i) {
         draw.amounts.push_back(UserDataComponent::RoundDollars(random.Range(low, 100.0f)));
-        draw.ids.push_back(userIds[static_cast<size_t>(random.Range(0, static_cast<int>(userIds.size())))]);
+        if (users >= showCount) {
+            int pick = random.Range(i, users);
+            std::swap(pool[static_cast<size_t>(i)], pool[static_cast<size_t>(pick)]);
+            draw.ids.push_back(pool[static_cast<size_t>(i)]);
+            continue;
+        }
+        int id = pool[static_cast<size_t>(random.Range(0, users))];
+        if (users > 1 && !draw.ids.empty() && id == draw.ids.back()) {
+            int other = random.Range(0, users - 1);
+            if (pool[static_cast<size_t>(other)] == id) other = users - 1;
+            id = pool[static_cast<size_t>(other)];
+        }
+        draw.ids.push_back(id);
     }
     std::sort(draw.amounts.begin(), draw.amounts.end(), std::greater<float>());
     return draw;

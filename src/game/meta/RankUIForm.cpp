@@ -13,6 +13,7 @@
 #include "engine/Node.h"
 #include "engine/Reflect.h"
 #include "framework/DataTableService.h"
+#include "framework/LocalizationService.h"
 #include "framework/FrameworkLog.h"
 #include "framework/SettingsStore.h"
 #include "framework/TextFormat.h"
@@ -113,8 +114,7 @@ void RankUIForm::RefreshRank() {
     std::vector<float> amounts;
     std::vector<int> ids;
     m_place = CalculateRank(dollars, amounts, ids);
-    std::string name = settings ? settings->GetString(Const::UserData::UserName) : std::string();
-    if (Blank(name)) name = DefaultUserName;
+    std::string name = PlayerName();
 
     ScrollView* view = listView.Get();
     MetaLists::Clear(MetaLists::Content(view));
@@ -134,6 +134,15 @@ void RankUIForm::RefreshRank() {
         mine->SetData(m_place, name, "", dollars);
         ShowOwnFigure(*mine);
     }
+}
+
+std::string RankUIForm::PlayerName() {
+    SettingsStore* settings = ServiceHub::Setting();
+    std::string name = settings ? settings->GetString(Const::UserData::UserName) : std::string();
+    // Saves from before the name could be typed hold the placeholder "UserName".
+    if (!Blank(name) && name != "UserName") return name;
+    LocalizationService* loc = ServiceHub::Localization();
+    return loc ? loc->GetString("Rank.DefaultName") : std::string("You");
 }
 
 void RankUIForm::ShowOwnFigure(RankItem& item) const {

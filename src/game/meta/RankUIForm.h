@@ -19,7 +19,8 @@ class ScrollView;
 class RankUIForm : public BaseUIForm {
     WW_COMPONENT(RankUIForm)
 public:
-    static constexpr const char* DefaultUserName = "UserName";
+    // The player's name until one is typed in the settings: the dictionary's "Rank.DefaultName".
+    static std::string PlayerName();
 
     // Designer fields.
     Handle<Node> rankItemPrefab;  // an inactive row, copied once per row

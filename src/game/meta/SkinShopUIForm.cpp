@@ -27,6 +27,7 @@
 #include "player/UserDataChangedEventArgs.h"
 #include "player/UserDataComponent.h"
 #include "ui/UIExtension.h"
+#include "ui/CountUpText.h"
 #include "uikit/Button.h"
 #include "uikit/RawImage.h"
 #include "uikit/RichText.h"
@@ -341,8 +342,8 @@ void SkinShopUIForm::SetSkin(SkinItem* item) {
     if (UserDataComponent* user = ServiceHub::UserData()) user->SetSkin(item->SkinId());
 }
 
-void SkinShopUIForm::SetCoinText(int coins) {
-    if (Text* t = ownCoinText.Get()) t->SetText(Format("{0}", coins));
+void SkinShopUIForm::SetCoinText(int coins, bool gained) {
+    if (CountUpText* c = CountUpText::On(ownCoinText.Get())) c->Set(coins, gained);
 }
 
 void SkinShopUIForm::OnUserDataChanged(const UserDataChangedEventArgs& e) {
@@ -352,7 +353,7 @@ void SkinShopUIForm::OnUserDataChanged(const UserDataChangedEventArgs& e) {
             RefreshListView(CurPageIndex);
             break;
         case UserDataType::OwnCoin:
-            if (const int* coins = std::any_cast<int>(&e.UserData)) SetCoinText(*coins);
+            if (const int* coins = std::any_cast<int>(&e.UserData)) SetCoinText(*coins, true);
             break;
         default:
             break;
@@ -408,6 +409,8 @@ void SkinShopUIForm::CheckNewerGuide() {
     bool guide = user && user->GetCounterNum(GuideCounterKey) == 2;
     if (guideMask) guideMask->SetActive(guide);
     if (!guide) return;
+    // The guide says what the lit bar is for.
+    if (Text* tip = guideMask->FindInSubtree<Text>()) tip->SetText(Localized("SkinShop.GuideTip"));
     Slider* slider = missionSlider.Get();
     Node* barNode = slider ? slider->GetNode()->Parent() : nullptr;
     Handle<RawImage> bar(barNode ? barNode->Get<RawImage>() : nullptr);

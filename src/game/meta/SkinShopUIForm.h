@@ -67,7 +67,7 @@ public:
     void SetSkin(SkinItem* item);
     // True when the skin was bought.
     bool BuySkin(int skinId, int price);
-    void SetCoinText(int coins);
+    void SetCoinText(int coins, bool gained = false);
     void CheckNewerGuide();
     void ShowPrizeUIForm();
 

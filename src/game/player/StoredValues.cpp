@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 #include "app/Const.h"
@@ -31,7 +32,7 @@ constexpr std::array kTable{
     StoredValue{Const::UserData::WearSkin, StoredShape::Int, 1, Max},
     StoredValue{"Prize.SpinTimes", StoredShape::Int, 0, Max},
     StoredValue{"TBox.OpenCount", StoredShape::Int, 0, Max},
-    StoredValue{Const::UserData::OwnDoller, StoredShape::Float, 0, Max},
+    StoredValue{Const::UserData::OwnDoller, StoredShape::Float, 0, static_cast<int>(StoredValues::MaxDollars)},
     StoredValue{"StarRating", StoredShape::Bool},
     StoredValue{"IsNewer", StoredShape::Bool},
     StoredValue{Const::IsNewPlayer, StoredShape::Bool},
@@ -79,6 +80,19 @@ void Warn(const std::string& text) {
 }
 
 }  // namespace
+
+int StoredValues::AddCount(int total, long long num, int lowest) {
+    return static_cast<int>(std::clamp(static_cast<long long>(total) + std::clamp(num, -2LL * MaxCount, 2LL * MaxCount),
+                                       static_cast<long long>(lowest), static_cast<long long>(MaxCount)));
+}
+
+float StoredValues::AddDollars(float total, float num) {
+    // Not a number counts as nothing; the sum is in whole cents, so many small amounts add up without drift.
+    double a = std::isnan(total) ? 0.0 : std::clamp(static_cast<double>(total), 0.0, static_cast<double>(MaxDollars));
+    double b = std::isnan(num) ? 0.0 : std::clamp(static_cast<double>(num), -2.0 * MaxDollars, 2.0 * MaxDollars);
+    double cents = std::rint(a * 100.0) + std::rint(b * 100.0);
+    return static_cast<float>(std::clamp(cents / 100.0, 0.0, static_cast<double>(MaxDollars)));
+}
 
 std::span<const StoredValue> StoredValues::Table() {
     return kTable;
@@ -157,8 +171,10 @@ void UserDataComponent::CheckStoredValues() {
                              ", not a whole number; taken as " + std::to_string(whole));
                     settings->SetInt(entry.key, whole);  // also a whole float back to an int
                 } else if (clamped != value) {
+                    char taken[32];  // every digit: near the cap a float's short form would read 1e+09
+                    std::snprintf(taken, sizeof taken, "%.9g", static_cast<double>(static_cast<float>(clamped)));
                     Warn("player data '" + key + "' is " + stored->ToString() + ", outside " + Range(entry) +
-                         "; taken as " + Variable(static_cast<float>(clamped)).ToString());
+                         "; taken as " + taken);
                     settings->SetFloat(entry.key, static_cast<float>(clamped));
                 }
                 break;

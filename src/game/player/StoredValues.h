@@ -22,6 +22,13 @@ public:
     // The most of any count the game keeps (coins, hints, spins...): far below int's limit, so adding a
     // reward to a full wallet cannot overflow.
     static constexpr int MaxCount = 999'999'999;
+    // The most dollars the game keeps: 999,999,999 as far as a stored float can hold it (floats are 64
+    // apart up there, and 999,999,999 itself would round up to 1,000,000,000).
+    static constexpr float MaxDollars = 999'999'936.0f;
+    // A count after a change: never below `lowest` nor above MaxCount, whatever the amounts.
+    static int AddCount(int total, long long num, int lowest = 0);
+    // Dollars after a change, summed in whole cents: from 0 to MaxDollars.
+    static float AddDollars(float total, float num);
     static constexpr int MaxKeys = 3;
     static constexpr int MaxStars = 3;
 

@@ -17,6 +17,7 @@
 #include "framework/FrameworkLog.h"
 #include "framework/SettingsStore.h"
 #include "player/StoredJson.h"
+#include "player/StoredValues.h"
 
 namespace ww {
 
@@ -137,7 +138,8 @@ void UserDataComponent::SetCounterNum(std::string_view key, int value) {
 }
 
 void UserDataComponent::AddCounterNum(std::string_view key, int num) {
-    SetCounterNum(key, GetCounterNum(key) + num);
+    // A counter may be set below 0 to hold its rule off for a while (the bot's set-data does).
+    SetCounterNum(key, StoredValues::AddCount(GetCounterNum(key), num, -StoredValues::MaxCount));
 }
 
 bool UserDataComponent::ApplyInterstitialRule(std::string_view counterKey, bool addOne) {

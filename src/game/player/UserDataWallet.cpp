@@ -36,10 +36,8 @@ bool Contains(const std::vector<int>& list, int v) {
     return std::find(list.begin(), list.end(), v) != list.end();
 }
 
-// A count after a change: never below 0 nor above the most the game keeps, whatever the amounts.
 int AddCount(int total, int num) {
-    return static_cast<int>(std::clamp(static_cast<long long>(total) + num, 0LL,
-                                       static_cast<long long>(StoredValues::MaxCount)));
+    return StoredValues::AddCount(total, num);
 }
 
 long DayIndex(const LocalDate& d) {
@@ -84,10 +82,7 @@ float UserDataComponent::RoundDollars(float dol) {
 void UserDataComponent::AddDollar(float dol, bool save) {
     DataNodeStore* nodes = ServiceHub::DataNode();
     if (!nodes) return;
-    // Summed in whole cents, so many small amounts add up without drift.
-    double cents = std::rint(static_cast<double>(nodes->GetFloat(Const::UserData::OwnDoller)) * 100.0) +
-                   std::rint(static_cast<double>(dol) * 100.0);
-    float total = static_cast<float>(cents / 100.0);
+    float total = StoredValues::AddDollars(nodes->GetFloat(Const::UserData::OwnDoller), dol);
     DataNodeExtension::SetData(*nodes, Const::UserData::OwnDoller, total, save, Settings());
     FireUserDataChanged(UserDataType::OwnDollar, total);
 }
@@ -117,6 +112,7 @@ int UserDataComponent::GetSpinTimes() const {
 }
 
 void UserDataComponent::SetSpinTimes(int num) {
+    num = AddCount(num, 0);
     if (SettingsStore* settings = Settings()) settings->SetInt(SpinTimesKey, num);
     FireUserDataChanged(UserDataType::SpinTimes, num);
 }

@@ -1,6 +1,8 @@
 #include "results/GameOverUIForm.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 
 #include "app/Const.h"
 #include "app/ServiceHub.h"
@@ -19,16 +21,19 @@
 #include "framework/SettingsStore.h"
 #include "framework/SoundService.h"
 #include "framework/TextFormat.h"
+#include "level/EffectEntity.h"
 #include "player/UserDataComponent.h"
 #include "results/ResultFigure.h"
 #include "results/ResultForms.h"
 #include "results/ResultKeys.h"
 #include "results/RewardFx.h"
 #include "ui/BaseDialogParms.h"
+#include "ui/CountUpText.h"
 #include "uikit/Button.h"
 #include "uikit/RichText.h"
 #include "uikit/Text.h"
 #include "uikit/Toggle.h"
+#include "uikit/UITransform.h"
 
 namespace ww {
 
@@ -53,6 +58,7 @@ void GameOverUIForm::Reflect(Reflector& r) {
     r.Ref("toggleKeyRoot", toggleKeyRoot);
     r.Ref("failedLayer", failedLayer);
     r.Ref("nextButton", nextButton);
+    r.Ref("retryButton", retryButton);
     r.Ref("prizePan", prizePan);
     r.Ref("spendTimeText", spendTimeText);
     r.Ref("skinPreview", skinPreview);
@@ -68,6 +74,7 @@ void GameOverUIForm::OnInit(const std::any& userData) {
 
 void GameOverUIForm::OnOpen(const std::any& userData) {
     BaseUIForm::OnOpen(userData);
+    m_covered = false;
     RefreshPrizeBt();
     if (EventService* events = ServiceHub::Event()) {
         m_subscription = events->SubscribeScoped<UserDataChangedEventArgs>(
@@ -96,7 +103,9 @@ void GameOverUIForm::OnOpen(const std::any& userData) {
     CheckFreePrize(m_isWin);
     if (Node* n = toggleStarsRoot.Get()) n->SetActive(m_isWin);
     if (Node* n = failedLayer.Get()) n->SetActive(!m_isWin);
-    if (Node* n = nextButton.Get()) n->SetActive(m_isWin && NextLvIsAvailable(lv));
+    bool next = m_isWin && NextLvIsAvailable(lv);
+    if (Node* n = nextButton.Get()) n->SetActive(next);
+    PlaceRetry(!next);
     if (Text* t = spendTimeText.Get()) t->SetEnabled(m_isWin);
     if (Node* n = saveStepsButton.Get()) {
         BaseService* base = ServiceHub::Base();
@@ -105,11 +114,14 @@ void GameOverUIForm::OnOpen(const std::any& userData) {
 
     if (m_isWin) {
         if (stars >= 2) {
+            m_winEffectShown = true;
             if (Node* fx = winEffect.Get()) fx->SetActive(true);
+            winEffectId = EffectEntity::ShowLooping(WinEffectAsset(stars), WinEffectPosition(stars), {5, 5, 5},
+                                                    Quat::Identity(), true);
         }
         PlaySound("win.wav");
         StarAnim(0, stars);
-        if (Text* t = spendTimeText.Get()) t->SetText(Format("过关用时:{0}", seconds));
+        if (Text* t = spendTimeText.Get()) t->SetText(SpendTimeText(seconds));
         PlayPreviewAnim(WinAnims[GetEngine().GetRandom().Range(0, 3)]);
     } else {
         PlaySound("lose.wav");
@@ -128,8 +140,20 @@ void GameOverUIForm::OnOpen(const std::any& userData) {
 }
 
 void GameOverUIForm::OnPause() {
-    HideWinEffect();
+    m_covered = true;
+    // The rays wait for the screen to be uncovered (OnResume); the confetti is over for good.
+    if (Node* fx = winEffect.Get()) fx->SetActive(false);
+    EffectEntity::HideShown(winEffectId);
     BaseUIForm::OnPause();
+}
+
+void GameOverUIForm::OnResume() {
+    BaseUIForm::OnResume();
+    m_covered = false;
+    // Back from the wheel or the rating prompt: the rays of this win come back, and coins won up there
+    // count up here where the player now looks.
+    if (Node* fx = winEffect.Get()) fx->SetActive(m_winEffectShown);
+    if (UserDataComponent* ud = ServiceHub::UserData()) SetOwnCoinText(ud->GetOwnCoin(), true);
 }
 
 void GameOverUIForm::OnClose(bool isShutdown, const std::any& userData) {
@@ -148,7 +172,7 @@ void GameOverUIForm::OnUserDataChanged(const UserDataChangedEventArgs& e) {
     UserDataComponent* ud = ServiceHub::UserData();
     switch (e.Type) {
         case UserDataType::OwnCoin:
-            if (ud) SetOwnCoinText(ud->GetOwnCoin());
+            if (ud && !m_covered) SetOwnCoinText(ud->GetOwnCoin(), true);
             break;
         case UserDataType::WearSkin: DressPreview(e.IntData()); break;
         case UserDataType::Prize: RefreshPrizeBt(); break;
@@ -198,8 +222,8 @@ void GameOverUIForm::SetTotalStarText(int own, int total) {
     if (RichText* t = totalStarText.Get()) t->SetText(Format("<sprite=0>{0}/{1}", own, total));
 }
 
-void GameOverUIForm::SetOwnCoinText(int own) {
-    if (RichText* t = ownCoinNumText.Get()) t->SetText(Format("<sprite=1>{0}", own));
+void GameOverUIForm::SetOwnCoinText(int own, bool gained) {
+    if (CountUpText* c = CountUpText::On(ownCoinNumText.Get(), "<sprite=1>{0}")) c->Set(own, gained);
 }
 
 void GameOverUIForm::RefreshPrizeBt() {
@@ -255,7 +279,37 @@ void GameOverUIForm::CheckAndShowPrize(int curLv) {
 }
 
 void GameOverUIForm::HideWinEffect() {
+    m_winEffectShown = false;
     if (Node* fx = winEffect.Get()) fx->SetActive(false);
+    EffectEntity::HideShown(winEffectId);
+}
+
+std::string GameOverUIForm::WinEffectAsset(int stars) {
+    return stars >= 2 ? "Effect/WinEffect_" + std::to_string(std::min(stars, 3)) : std::string();
+}
+
+Vec3 GameOverUIForm::WinEffectPosition(int stars) {
+    return stars >= 3 ? Vec3{0, 12.5f, 0} : Vec3{-15, 17.9f, 0};
+}
+
+std::string GameOverUIForm::SpendTimeText(float seconds) {
+    char number[32];
+    // Tenths rounded half up, as a player reads a clock: 17.25 s shows as 17.3.
+    double tenths = std::floor(static_cast<double>(std::max(0.0f, seconds)) * 10.0 + 0.5);
+    std::snprintf(number, sizeof number, "%.1f", tenths / 10.0);
+    LocalizationService* loc = ServiceHub::Localization();
+    return Format(loc ? loc->GetString("Result.Time") : "{0}", number);
+}
+
+void GameOverUIForm::PlaceRetry(bool alone) {
+    Node* n = retryButton.Get();
+    UITransform* rt = n ? n->Get<UITransform>() : nullptr;
+    if (!rt) return;
+    if (!m_retryXKnown) {
+        m_retryX = rt->anchoredPosition.x;
+        m_retryXKnown = true;
+    }
+    rt->anchoredPosition.x = alone ? 0.0f : m_retryX;
 }
 
 void GameOverUIForm::DressPreview(int skinId) {
@@ -268,6 +322,10 @@ void GameOverUIForm::PlayPreviewAnim(int animId) {
     m_previewAnim = animId;
     if (Node* n = skinPreview.Get())
         if (ResultFigure* figure = n->Get<ResultFigure>()) figure->SetAnim(animId);
+}
+
+void GameOverUIForm::OnBackKey() {
+    OnButtonsClick(4);
 }
 
 }  // namespace ww

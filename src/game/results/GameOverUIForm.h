@@ -7,8 +7,10 @@
 
 #include <any>
 #include <array>
+#include <string>
 #include <vector>
 
+#include "engine/Math.h"
 #include "engine/Object.h"
 #include "framework/EventService.h"
 #include "ui/BaseUIForm.h"
@@ -34,6 +36,7 @@ public:
     Handle<Node> toggleKeyRoot;
     Handle<Node> failedLayer;
     Handle<Node> nextButton;
+    Handle<Node> retryButton;    // beside Next on a win, alone in the middle of the row on a loss
     Handle<Node> prizePan;       // the turning wheel icon; its parent may hold a "FreeIcon" badge
     Handle<Text> spendTimeText;
     Handle<Node> skinPreview;    // the figure in the worn skin
@@ -43,7 +46,10 @@ public:
     void Reflect(Reflector& r) override;
     void OnInit(const std::any& userData) override;
     void OnOpen(const std::any& userData) override;
+    // Back: the level list, as the Levels button.
+    void OnBackKey() override;
     void OnPause() override;
+    void OnResume() override;
     void OnClose(bool isShutdown, const std::any& userData) override;
 
     void OnUserDataChanged(const UserDataChangedEventArgs& e);
@@ -52,7 +58,8 @@ public:
     void SetKeys(int num);
     void SetTitle(int lv);
     void SetTotalStarText(int own, int total);
-    void SetOwnCoinText(int own);
+    // At once, or counted up with the gain when `gained`.
+    void SetOwnCoinText(int own, bool gained = false);
     void RefreshPrizeBt();
     void CheckFreePrize(bool isWin);
     bool NextLvIsAvailable(int curlvId) const;
@@ -60,6 +67,13 @@ public:
     void CheckAndShowStarRating();
     void CheckAndShowPrize(int curLv);
     void HideWinEffect();
+    // "Time: 1.3 s": the dictionary's pattern with the seconds to one decimal.
+    static std::string SpendTimeText(float seconds);
+    // The celebration over the screen for a win of that many stars: "Effect/WinEffect_{stars}" for 2 and 3
+    // (empty below 2), placed at its own point and scaled 5 (its art is laid out for that).
+    static std::string WinEffectAsset(int stars);
+    static Vec3 WinEffectPosition(int stars);
+    int winEffectId = -1;  // the shown celebration, -1 when none
 
     // What the screen shows (tests and the bot).
     bool IsWin() const { return m_isWin; }
@@ -71,11 +85,16 @@ public:
 private:
     void DressPreview(int skinId);
     void PlayPreviewAnim(int animId);
+    void PlaceRetry(bool alone);
 
     std::vector<Handle<Toggle>> starTgs, keyTgs;
     EventSubscription m_subscription;
     int m_ratingId = 0;  // the rating prompt this screen opened
     bool m_isWin = false;
+    bool m_winEffectShown = false;
+    bool m_covered = false;         // a form above (the wheel, the rating prompt): coin changes wait  // the rays belong to this result; a dialog above hides them for a while
+    float m_retryX = 0;             // Retry's place beside Next, as the designers set it
+    bool m_retryXKnown = false;
     int m_previewSkin = 0, m_previewAnim = -1;
 };
 

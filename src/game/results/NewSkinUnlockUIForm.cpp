@@ -9,6 +9,7 @@
 #include "engine/Reflect.h"
 #include "engine/TweenManager.h"
 #include "framework/SoundService.h"
+#include "level/EffectEntity.h"
 #include "player/UserDataComponent.h"
 #include "results/ResultFigure.h"
 #include "results/ResultForms.h"
@@ -41,6 +42,8 @@ void NewSkinUnlockUIForm::OnOpen(const std::any& userData) {
             figure->Dress(skinId);
             figure->SetAnim(GetEngine().GetRandom().Range(0, ResultFigure::PoseCount));
         }
+    effectId =
+        EffectEntity::ShowLooping("Effect/NewSkinEffect", {0, 28, 0}, {5, 5, 5}, Quat::Euler({90, 0, 0}), true);
     if (Node* fx = effect.Get()) {
         fx->SetActive(true);
         GetEngine().GetTweens().KillTarget(fx);
@@ -62,6 +65,7 @@ void NewSkinUnlockUIForm::OnOtherButtonClick(BaseUIForm* sender, int btTag) {
 }
 
 void NewSkinUnlockUIForm::OnClose(bool isShutdown, const std::any& userData) {
+    EffectEntity::HideShown(effectId);
     if (Node* fx = effect.Get()) {
         GetEngine().GetTweens().KillTarget(fx);
         fx->SetActive(false);

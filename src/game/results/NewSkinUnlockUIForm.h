@@ -20,6 +20,7 @@ public:
     // Designer fields.
     Handle<Node> ragdollSkin;  // the figure (a ResultFigure)
     Handle<Node> effect;       // the celebration: turning rays and sparkles
+    int effectId = -1;         // the confetti over the screen ("Effect/NewSkinEffect"), -1 when none
 
     int skinId = 0;
 

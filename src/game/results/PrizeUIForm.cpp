@@ -19,11 +19,13 @@
 #include "framework/DataTableService.h"
 #include "framework/FrameworkLog.h"
 #include "framework/LocalizationService.h"
+#include "framework/SettingsStore.h"
 #include "framework/SoundService.h"
 #include "framework/TextFormat.h"
 #include "player/UserDataComponent.h"
 #include "results/ResultForms.h"
 #include "results/ResultKeys.h"
+#include "ui/CountUpText.h"
 #include "uikit/Button.h"
 #include "uikit/Image.h"
 #include "uikit/RawImage.h"
@@ -39,11 +41,21 @@ namespace {
 constexpr int WheelSkinWay = 3;
 constexpr const char* SpinSound = "freeprize.wav";
 
-std::string KindKey(const std::string& type) {
-    if (type == "Coin") return "Prize.Kind.Coin";
-    if (type == "Hint") return "Prize.Kind.Hint";
+constexpr float SegmentIconSize = 104;  // canvas units: every icon fits the segment above its amount
+constexpr std::string_view SpunKey = "Prize.Spun";  // settings: the player has spun the wheel at least once
+
+// The word under an amount: "coin" for 1, "coins" for more (both through the dictionary).
+std::string KindKey(const std::string& type, int amount) {
+    std::string one = amount == 1 ? ".One" : "";
+    if (type == "Coin") return "Prize.Kind.Coin" + one;
+    if (type == "Hint") return "Prize.Kind.Hint" + one;
     if (type == "Skin") return "Prize.Kind.Skin";
     return {};
+}
+
+std::string Localized(const std::string& key) {
+    LocalizationService* loc = ServiceHub::Localization();
+    return loc && !key.empty() ? loc->GetString(key) : std::string();
 }
 
 }  // namespace
@@ -123,12 +135,8 @@ void PrizeUIForm::SetItemData(const PrizeTable& dt, Node* item) {
         if (Text* t = label->Get<Text>()) t->SetText(std::to_string(dt.ExtValue()));
     }
     if (Node* kind = item->Find("Kind"))
-        if (Text* t = kind->Get<Text>()) {
-            LocalizationService* loc = ServiceHub::Localization();
-            std::string key = KindKey(dt.Type());
-            t->SetText(loc && !key.empty() ? loc->GetString(key) : std::string());
-        }
-    if (Node* icon = item->Find("Icon")) ResultForms::SetIcon(icon->Get<RawImage>(), dt.Icon());
+        if (Text* t = kind->Get<Text>()) t->SetText(Localized(KindKey(dt.Type(), dt.ExtValue())));
+    if (Node* icon = item->Find("Icon")) ResultForms::SetIcon(icon->Get<RawImage>(), dt.Icon(), SegmentIconSize);
 }
 
 void PrizeUIForm::OnOpen(const std::any& userData) {
@@ -143,6 +151,12 @@ void PrizeUIForm::OnOpen(const std::any& userData) {
     if (Node* mask = guideMask.Get()) {
         bool guide = GuideActive();
         mask->SetActive(guide);
+        // "Your first spin is on us!" only to a player who has really never spun.
+        // (A save from before the flag counts as spun when its spin count shows a spin.)
+        SettingsStore* settings = ServiceHub::Setting();
+        UserDataComponent* user = ServiceHub::UserData();
+        bool spun = (settings && settings->GetBool(SpunKey, false)) || (user && user->GetSpinTimes() > 0);
+        if (Node* tip = mask->Find("Tip")) tip->SetActive(!spun);
         if (guide && spin) {
             if (Node* finger = mask->Find("Finger"))
                 if (auto* frt = finger->Get<UITransform>(); frt && spin->GetNode()->Get<UITransform>()) {
@@ -163,7 +177,7 @@ void PrizeUIForm::OnOpen(const std::any& userData) {
 void PrizeUIForm::OnClose(bool isShutdown, const std::any& userData) {
     m_subscription = {};
     m_opening.Close();
-    if (m_isSpinning) FinishSpin();  // the prize is granted already; the screen for a new skin still comes
+    if (m_isSpinning) FinishSpin(false);  // the prize is granted already; the screen for a new skin still comes
     if (Node* wheel = itemsRoot.Get()) GetEngine().GetTweens().KillTarget(wheel);
     BaseUIForm::OnClose(isShutdown, userData);
 }
@@ -172,8 +186,10 @@ void PrizeUIForm::SetSpinState(bool state) {
     m_isSpinning = state;
     if (buttons.size() > 1)
         if (Button* close = buttons[1].Get()) {
+            // Greyed while the wheel turns, its word still there: the button is not gone, only waiting.
             close->SetInteractable(!state);
-            if (Text* t = close->GetNode()->FindInSubtree<Text>(true)) t->SetEnabled(!state);
+            if (Text* t = close->GetNode()->FindInSubtree<Text>(true)) t->color.a = state ? 0.55f : 1.0f;
+            if (Image* img = close->GetNode()->Get<Image>()) img->color.a = state ? 0.55f : 1.0f;
         }
     Button* spin = buttons.empty() ? nullptr : buttons[0].Get();
     if (!spin) return;
@@ -246,6 +262,7 @@ void PrizeUIForm::StartSpin() {
     if (!ud || prizeIdList.empty()) return;
     if (SoundService* sound = ServiceHub::Sound()) spinSoundId = SoundExtension::PlayEffect(*sound, SpinSound, true);
     SetSpinState(true);
+    if (SettingsStore* settings = ServiceHub::Setting()) settings->SetBool(SpunKey, true);
 
     Random& rng = GetEngine().GetRandom();
     bool guided = GuideActive();
@@ -272,7 +289,8 @@ void PrizeUIForm::StartSpin() {
     }
     m_lastPrize = pick.prizeId;
 
-    // Granted now and saved with this frame; a new skin's own screen waits for the wheel to stop.
+    // Granted now and saved with this frame, so that a game killed mid-spin keeps it; the counters and a
+    // new skin's own screen wait for the wheel to stop.
     ud->HoldNewSkinForms(true);
     m_holdingSkins = true;
     CalculatePrize(pick.prizeId);
@@ -297,12 +315,17 @@ void PrizeUIForm::StartSpin() {
                  });
 }
 
-void PrizeUIForm::FinishSpin() {
+void PrizeUIForm::FinishSpin(bool shown) {
     if (SoundService* sound = ServiceHub::Sound(); sound && spinSoundId != 0) sound->StopSound(spinSoundId);
     spinSoundId = 0;
     if (Node* wheel = itemsRoot.Get())
         wheel->GetTransform().SetLocalEulerAngles({0, 0, RewardRules::WheelRestAngle(m_landSegment)});
     SetSpinState(false);
+    // Now the player sees what was won: the counters count up and the prize pops over the wheel.
+    ResultForms::ShowHintCount(countTexts, shown);
+    ResultForms::ShowCoinCount(countTexts, shown);
+    if (UserDataComponent* ud = ServiceHub::UserData()) RefreshProgress(ud->GetSpinTimes());
+    if (shown && !m_wonText.empty()) GainPop::Show(itemsRoot.Get() ? itemsRoot.Get()->Parent() : nullptr, m_wonText, 64, 150);
     if (m_holdingSkins) {
         m_holdingSkins = false;
         if (UserDataComponent* ud = ServiceHub::UserData()) ud->HoldNewSkinForms(false);
@@ -311,6 +334,7 @@ void PrizeUIForm::FinishSpin() {
 
 void PrizeUIForm::CalculatePrize(int prizeId) {
     m_lastGrant.clear();
+    m_wonText.clear();
     DataTableService* tables = ServiceHub::DataTable();
     const auto* table = tables ? tables->GetDataTable<PrizeTable>() : nullptr;
     const PrizeTable* row = table ? table->GetDataRow(prizeId) : nullptr;
@@ -320,9 +344,11 @@ void PrizeUIForm::CalculatePrize(int prizeId) {
     if (type == "Coin") {
         ud->AddCoin(row->ExtValue(), true);
         m_lastGrant = "Coin " + std::to_string(row->ExtValue());
+        m_wonText = WonText(*row);
     } else if (type == "Hint") {
         ud->AddHint(row->ExtValue());
         m_lastGrant = "Hint " + std::to_string(row->ExtValue());
+        m_wonText = WonText(*row);
     } else if (type == "Skin") {
         if (rewardSkinPool.empty()) return;
         int skin = rewardSkinPool[static_cast<size_t>(
@@ -335,11 +361,22 @@ void PrizeUIForm::CalculatePrize(int prizeId) {
     }
 }
 
+std::string PrizeUIForm::WonText(const PrizeTable& row) {
+    return Format(Localized("Prize.Won"), row.ExtValue(), Localized(KindKey(row.Type(), row.ExtValue())));
+}
+
 void PrizeUIForm::OnUserDataChanged(const UserDataChangedEventArgs& e) {
+    // While the wheel turns, the prize it will land on is already granted: the counters wait for the stop.
     switch (e.Type) {
-        case UserDataType::OwnCoin: RefreshCoinNumText(); break;
-        case UserDataType::Hint: RefreshHintNumText(); break;
-        case UserDataType::SpinTimes: RefreshProgress(e.IntData()); break;
+        case UserDataType::OwnCoin:
+            if (!m_isSpinning) ResultForms::ShowCoinCount(countTexts, true);
+            break;
+        case UserDataType::Hint:
+            if (!m_isSpinning) ResultForms::ShowHintCount(countTexts, true);
+            break;
+        case UserDataType::SpinTimes:
+            if (!m_isSpinning) RefreshProgress(e.IntData());
+            break;
         case UserDataType::Prize:
             if (!m_isSpinning) SetSpinState(false);  // the label asks for a video once no spin is left
             break;
@@ -353,6 +390,10 @@ void PrizeUIForm::RefreshHintNumText() {
 
 void PrizeUIForm::RefreshCoinNumText() {
     ResultForms::ShowCoinCount(countTexts);
+}
+
+void PrizeUIForm::OnBackKey() {
+    OnButtonsClick(CloseTag);
 }
 
 }  // namespace ww

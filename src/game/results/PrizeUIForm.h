@@ -44,6 +44,8 @@ public:
     void Reflect(Reflector& r) override;
     void OnInit(const std::any& userData) override;
     void OnOpen(const std::any& userData) override;
+    // Back: as the close button (refused while the wheel turns or the guide runs).
+    void OnBackKey() override;
     void OnClose(bool isShutdown, const std::any& userData) override;
     void OnOtherButtonClick(BaseUIForm* sender, int btTag) override;
 
@@ -71,7 +73,8 @@ public:
     bool GuideActive() const;
 
 private:
-    void FinishSpin();
+    void FinishSpin(bool shown = true);
+    static std::string WonText(const PrizeTable& row);
     std::vector<const PrizeTable*> WheelRows() const;
 
     bool m_isSpinning = false;
@@ -84,6 +87,7 @@ private:
     int m_lastPrize = 0;
     int m_landSegment = 1;
     std::string m_lastGrant;
+    std::string m_wonText;  // "+50 coins", popped over the wheel when it stops
     EventSubscription m_subscription;
     ResultForms::OpeningToken m_opening;
     bool m_holdingSkins = false;

@@ -6,9 +6,11 @@
 
 #include "ads/ADComponent.h"
 #include "ads/ADResult.h"
+#include "app/Const.h"
 #include "app/PathUtil.h"
 #include "app/ServiceHub.h"
 #include "data/SkinTable.h"
+#include "framework/DataNodeStore.h"
 #include "framework/DataTableService.h"
 #include "framework/FrameworkLog.h"
 #include "framework/ResourceService.h"
@@ -18,6 +20,8 @@
 #include "uikit/RawImage.h"
 #include "uikit/Text.h"
 #include "uikit/Toggle.h"
+#include "uikit/UITransform.h"
+#include "ui/CountUpText.h"
 
 namespace ww::ResultForms {
 
@@ -30,7 +34,7 @@ int Open(std::string_view name, std::string_view group, std::shared_ptr<BaseUIFo
     return ui->OpenUIForm(asset, std::string(group), true, std::move(parms));
 }
 
-void SetIcon(RawImage* image, const std::string& iconName) {
+void SetIcon(RawImage* image, const std::string& iconName, float fit) {
     ResourceService* resources = ServiceHub::Resource();
     if (!image || !resources) return;
     Handle<RawImage> target(image);
@@ -41,10 +45,14 @@ void SetIcon(RawImage* image, const std::string& iconName) {
     if (below.rfind(root, 0) == 0) below = below.substr(root.size());
     resources->LoadTexture(
         path,
-        [target, below](const std::string&, std::shared_ptr<Texture>, float, const std::any&) {
+        [target, below, fit](const std::string&, std::shared_ptr<Texture>, float, const std::any&) {
             if (RawImage* img = target.Get()) {
                 img->texture = below;
                 img->SizeToSprite();
+                if (auto* rt = fit > 0 ? img->GetNode()->Get<UITransform>() : nullptr) {
+                    float longest = std::max(rt->sizeOffset.x, rt->sizeOffset.y);
+                    if (longest > fit) rt->sizeOffset = rt->sizeOffset * (fit / longest);
+                }
             }
         },
         [](const std::string& name, LoadStatus, const std::string& error, const std::any&) {
@@ -81,21 +89,30 @@ void LightToggles(const std::vector<Handle<Toggle>>& toggles, int num) {
 
 namespace {
 
-void ShowCount(const std::vector<Handle<Text>>& texts, size_t index, int value) {
-    if (index < texts.size())
-        if (Text* t = texts[index].Get()) t->SetText(std::to_string(value));
+void ShowCount(const std::vector<Handle<Text>>& texts, size_t index, double value, bool gained,
+               const char* format = "{0}", int decimals = 0) {
+    if (index >= texts.size()) return;
+    Text* t = texts[index].Get();
+    CountUpText* counter = CountUpText::On(t, format, decimals);
+    if (!counter) return;
+    counter->Set(value, gained);
 }
 
 }  // namespace
 
-void ShowHintCount(const std::vector<Handle<Text>>& texts) {
+void ShowHintCount(const std::vector<Handle<Text>>& texts, bool gained) {
     UserDataComponent* ud = ServiceHub::UserData();
-    ShowCount(texts, 0, ud ? ud->GetHintCount() : 0);
+    ShowCount(texts, 0, ud ? ud->GetHintCount() : 0, gained);
 }
 
-void ShowCoinCount(const std::vector<Handle<Text>>& texts) {
+void ShowCoinCount(const std::vector<Handle<Text>>& texts, bool gained) {
     UserDataComponent* ud = ServiceHub::UserData();
-    ShowCount(texts, 1, ud ? ud->GetOwnCoin() : 0);
+    ShowCount(texts, 1, ud ? ud->GetOwnCoin() : 0, gained);
+}
+
+void ShowDollarCount(const std::vector<Handle<Text>>& texts, bool gained) {
+    DataNodeStore* nodes = ServiceHub::DataNode();
+    ShowCount(texts, 2, nodes ? nodes->GetFloat(Const::UserData::OwnDoller, 0) : 0, gained, "${0}", 2);
 }
 
 void AskRewardedVideo(const OpeningToken& opening, std::function<void(ADResult)> answer) {

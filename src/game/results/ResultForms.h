@@ -26,8 +26,9 @@ namespace ww::ResultForms {
 int Open(std::string_view name, std::string_view group, std::shared_ptr<BaseUIFormParms> parms);
 
 // Loads a texture by its name below the textures folder ("Icons/icon_coin.png") into the raw image and
-// sizes the image to it; a texture that fails to load leaves the image as it was.
-void SetIcon(RawImage* image, const std::string& iconName);
+// sizes the image to it, shrunk to fit a square of `fit` canvas units when that is above 0; a texture that
+// fails to load leaves the image as it was.
+void SetIcon(RawImage* image, const std::string& iconName, float fit = 0);
 
 // Ids, in table order, of the skins got in this way (the skin table's WayForGet) that the player lacks.
 std::vector<int> UnownedSkins(int wayForGet);
@@ -36,9 +37,11 @@ std::vector<int> UnownedSkins(int wayForGet);
 std::vector<Handle<Toggle>> TogglesUnder(Node* root);
 // Toggle i (from 0) on when num >= i + 1.
 void LightToggles(const std::vector<Handle<Toggle>>& toggles, int num);
-// A screen's two counters: [0] hints owned, [1] coins owned.
-void ShowHintCount(const std::vector<Handle<Text>>& texts);
-void ShowCoinCount(const std::vector<Handle<Text>>& texts);
+// A screen's counters: [0] hints owned, [1] coins owned, [2] dollars owned ("$1.25"). Counted up with a
+// gain pop when `gained` (a change while the screen is open), else shown at once.
+void ShowHintCount(const std::vector<Handle<Text>>& texts, bool gained = false);
+void ShowCoinCount(const std::vector<Handle<Text>>& texts, bool gained = false);
+void ShowDollarCount(const std::vector<Handle<Text>>& texts, bool gained = false);
 
 // Changes at every opening and closing of a screen: an answer that comes back later (a rewarded video
 // that ends after its screen closed, or after it opened again) is dropped.

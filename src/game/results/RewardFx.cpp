@@ -5,6 +5,7 @@
 #include "engine/Engine.h"
 #include "engine/Node.h"
 #include "engine/TweenManager.h"
+#include "ui/UIExtension.h"
 #include "uikit/Image.h"
 #include "uikit/UITransform.h"
 
@@ -13,18 +14,6 @@ namespace ww::RewardFx {
 namespace {
 
 constexpr const char* CoinSprite = "GameRes/Textures/UI/Results/coin_fly.png";
-
-// Where the middle of `node` lies, in the anchored positions of a centred child of `form`.
-Vec2 PlaceIn(Node* form, Node* node) {
-    auto* formRect = form->Get<UITransform>();
-    auto* rect = node->Get<UITransform>();
-    if (!formRect || !rect) return {};
-    Rect r = rect->GetRect();
-    Vec2 screen = rect->LocalToScreen().Apply({r.x + r.width / 2, r.y + r.height / 2});
-    Vec2 local = formRect->LocalToScreen().Inverse().Apply(screen);
-    Rect fr = formRect->GetRect();
-    return {local.x - (fr.x + fr.width / 2), local.y - (fr.y + fr.height / 2)};
-}
 
 }  // namespace
 
@@ -42,7 +31,7 @@ void Pop(Node* node, float peak) {
 void FlyCoins(Node* form, Node* from, Node* to, int count) {
     Engine* engine = form ? form->GetEngine() : nullptr;
     if (!engine || !from || !to) return;
-    Vec2 start = PlaceIn(form, from), end = PlaceIn(form, to);
+    Vec2 start = UIExtension::CentreIn(form, from), end = UIExtension::CentreIn(form, to);
     TweenManager& tw = engine->GetTweens();
     Random& rng = engine->GetRandom();
     for (int i = 0; i < count; ++i) {

@@ -20,6 +20,7 @@
 #include "framework/SettingsStore.h"
 #include "framework/SoundService.h"
 #include "framework/TextFormat.h"
+#include "player/StoredValues.h"
 #include "player/UserDataComponent.h"
 #include "results/ResultForms.h"
 #include "results/ResultKeys.h"
@@ -27,6 +28,7 @@
 #include "uikit/Button.h"
 #include "uikit/Image.h"
 #include "uikit/RawImage.h"
+#include "ui/CountUpText.h"
 #include "uikit/RichText.h"
 #include "uikit/Text.h"
 #include "uikit/Toggle.h"
@@ -107,6 +109,7 @@ void TreasureUIForm::OnOpen(const std::any& userData) {
     }
     RefreshCionCount();
     RefreshHintCount();
+    RefreshDollarCount();
     CreateItems();
 }
 
@@ -128,8 +131,7 @@ void TreasureUIForm::InitRewardSkinPool() {
 void TreasureUIForm::InitRewardList() {
     SettingsStore* settings = ServiceHub::Setting();
     int visit = settings ? settings->GetInt(ResultKeys::TreasureOpenCount, 0) : 0;
-    if (visit < 0) visit = 0;
-    if (visit < INT32_MAX) ++visit;
+    visit = StoredValues::AddCount(visit, 1);  // a full count stays at the cap
     if (settings) settings->SetInt(ResultKeys::TreasureOpenCount, visit);
     m_visit.amounts = RewardRules::SplitDollars(RewardRules::VisitDollarTotal(visit), GetEngine().GetRandom());
     DataNodeStore* nodes = ServiceHub::DataNode();
@@ -216,7 +218,7 @@ void TreasureUIForm::ClaimRewardItem(RawImage* icon, Text* countText, const std:
                            ? m_visit.amounts[static_cast<size_t>(extValue)]
                            : 0.0f;
         ud->AddDollar(amount, true);
-        count = Format("{0}", UserDataComponent::RoundDollars(amount));
+        count = "$" + CountUpText::Number(UserDataComponent::RoundDollars(amount), 2);
     }
     ResultForms::SetIcon(icon, iconName);
     if (countText) {
@@ -260,6 +262,7 @@ void TreasureUIForm::OnShowAdResult(ADResult result) {
     if (result != ADResult::STATE_SUCCEEDED) return;
     m_remainKey = KeysPerVideo;
     RefreshKeyNum();
+    GainPop::Show(toggleKeyRoot.Get(), Format("+{0}", KeysPerVideo), 44, 60, -70);
     SetBottomBtsVisible(false);
 }
 
@@ -268,8 +271,10 @@ void TreasureUIForm::RefreshKeyNum() {
 }
 
 void TreasureUIForm::OnUserDataChanged(const UserDataChangedEventArgs& e) {
-    if (e.Type == UserDataType::Hint) RefreshHintCount();
-    if (e.Type == UserDataType::OwnCoin) RefreshCionCount();
+    // A chest just opened: its counter counts up with the gain popping below it.
+    if (e.Type == UserDataType::Hint) ResultForms::ShowHintCount(topTexts, true);
+    if (e.Type == UserDataType::OwnCoin) ResultForms::ShowCoinCount(topTexts, true);
+    if (e.Type == UserDataType::OwnDollar) ResultForms::ShowDollarCount(topTexts, true);
 }
 
 void TreasureUIForm::RefreshHintCount() {
@@ -278,6 +283,15 @@ void TreasureUIForm::RefreshHintCount() {
 
 void TreasureUIForm::RefreshCionCount() {
     ResultForms::ShowCoinCount(topTexts);
+}
+
+void TreasureUIForm::RefreshDollarCount() {
+    ResultForms::ShowDollarCount(topTexts);
+}
+
+void TreasureUIForm::OnBackKey() {
+    if (bottomBts.size() > 1)
+        if (Button* b = bottomBts[1].Get(); b && b->GetNode()->IsActiveInTree()) OnButtonsClick(1);
 }
 
 }  // namespace ww

@@ -33,7 +33,7 @@ public:
 
     // Designer fields.
     Handle<Node> toggleKeyRoot;
-    std::vector<Handle<Text>> topTexts;    // [0] hints, [1] coins
+    std::vector<Handle<Text>> topTexts;    // [0] hints, [1] coins, [2] dollars ("$1.25")
     Handle<Node> boxBtRoot;
     std::vector<Handle<Button>> bottomBts; // [0] video for three keys, [1] continue
     Handle<Node> itemPfb;                  // a chest: children "Icon" (raw image) and "Text"
@@ -42,6 +42,8 @@ public:
     void Reflect(Reflector& r) override;
     void OnInit(const std::any& userData) override;
     void OnOpen(const std::any& userData) override;
+    // Back: as Continue, once it shows (every key used).
+    void OnBackKey() override;
     void OnClose(bool isShutdown, const std::any& userData) override;
     void OnOtherButtonClick(BaseUIForm* sender, int btTag) override;
 
@@ -57,6 +59,7 @@ public:
     void RefreshKeyNum();
     void RefreshHintCount();
     void RefreshCionCount();
+    void RefreshDollarCount();
 
     int RemainKey() const { return m_remainKey; }
     void SetRemainKey(int keys);

@@ -20,14 +20,12 @@ public:
 
     void Reflect(Reflector& r) override;
     void OnOpen(const std::any& userData) override;
-    void OnUpdate(float elapse, float realElapse) override;
+    // Closes the dialog (with the click sound) when its opener allowed it (`BackClose`), else nothing.
+    void OnBackKey() override;
 
     void SetTitle(const std::string& text);
     // The opening's parameters as dialog parameters; null when the opener passed none.
     BaseDialogParms* DialogParms() const { return m_dialogParms.get(); }
-    // Drawn above every other open form: only that dialog answers the back key, so one press never
-    // closes a dialog together with the one covering it.
-    bool IsTopForm() const;
 
 private:
     std::shared_ptr<BaseDialogParms> m_dialogParms;

@@ -10,6 +10,7 @@
 #include "engine/Reflect.h"
 #include "engine/TweenManager.h"
 #include "framework/LocalizationService.h"
+#include "framework/UIForm.h"
 #include "framework/UIService.h"
 #include "uikit/Button.h"
 #include "uikit/Canvas.h"
@@ -155,5 +156,47 @@ void BaseUIForm::InitLocalization() {
     for (Text* t : texts)
         if (!IsBlank(t->text)) t->SetText(localization->GetString(t->text));
 }
+
+void BaseUIForm::OnUpdate(float elapse, float realElapse) {
+    UIFormLogic::OnUpdate(elapse, realElapse);
+    if (!GetEngine().GetInput().KeyPressed(Key::Back) || !IsTopForm()) return;
+    // One press is one answer: the form that becomes the top one when this closes waits for the next.
+    struct BackKeyRecord {
+        explicit BackKeyRecord(Engine&) {}
+        long answeredFrame = -1;
+    };
+    BackKeyRecord& record = GetEngine().Extension<BackKeyRecord>();
+    long frame = GetEngine().GetTime().FrameCount();
+    if (record.answeredFrame == frame) return;
+    record.answeredFrame = frame;
+    OnBackKey();
+}
+
+void BaseUIForm::OnBackKey() {
+    for (auto& b : closeButtons)
+        if (Button* button = b.Get(); button && button->GetNode()->IsActiveInTree() && button->IsInteractable()) {
+            OnCloseButtonClick();
+            return;
+        }
+}
+
+bool BaseUIForm::IsTopForm() const {
+    UIService* ui = ServiceHub::UI();
+    if (!ui || !GetUIForm()) return true;
+    // The form drawn above all others: the highest draw order, then the deeper group, then the newer.
+    UIForm* top = nullptr;
+    for (UIForm* f : ui->GetAllLoadedUIForms()) {
+        if (!f->Logic() || !f->GetNode() || !f->GetNode()->IsActiveInTree()) continue;
+        if (!top) {
+            top = f;
+            continue;
+        }
+        int order = f->Logic()->SortOrder(), topOrder = top->Logic()->SortOrder();
+        int depth = f->Group() ? f->Group()->Depth() : 0, topDepth = top->Group() ? top->Group()->Depth() : 0;
+        if (order > topOrder || (order == topOrder && depth >= topDepth)) top = f;
+    }
+    return top == nullptr || top == GetUIForm();
+}
+
 
 }  // namespace ww

@@ -56,6 +56,16 @@ public:
     // The form's own sorting layer (made at init).
     Canvas* FormCanvas() const;
 
+    // Each frame: a press of the device's back key (Escape) goes to the form drawn above all others,
+    // once per press, as OnBackKey.
+    void OnUpdate(float elapse, float realElapse) override;
+    // What the back key does on this form: what its close or back button does. The base presses the
+    // first close button that shows and takes input; a form without one ignores the key.
+    virtual void OnBackKey();
+    // Drawn above every other open form: only that form answers the back key, so one press never
+    // closes a dialog together with the one covering it.
+    bool IsTopForm() const;
+
 protected:
     void PlayButtonSound();
     void CloseSelf();

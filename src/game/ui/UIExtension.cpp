@@ -8,6 +8,7 @@
 #include "engine/Node.h"
 #include "framework/UIService.h"
 #include "ui/BaseDialogParms.h"
+#include "uikit/UITransform.h"
 
 namespace ww {
 
@@ -27,6 +28,17 @@ void UIExtension::RemoveAllChildren(UIService& ui, Node* container) {
     if (!engine) return;
     for (size_t i = 0; i < container->ChildCount(); ++i)
         engine->Destroy(container->Child(i));
+}
+
+Vec2 UIExtension::CentreIn(Node* form, Node* node) {
+    auto* formRect = form ? form->Get<UITransform>() : nullptr;
+    auto* rect = node ? node->Get<UITransform>() : nullptr;
+    if (!formRect || !rect) return {};
+    Rect r = rect->GetRect();
+    Vec2 screen = rect->LocalToScreen().Apply({r.x + r.width / 2, r.y + r.height / 2});
+    Vec2 local = formRect->LocalToScreen().Inverse().Apply(screen);
+    Rect fr = formRect->GetRect();
+    return {local.x - (fr.x + fr.width / 2), local.y - (fr.y + fr.height / 2)};
 }
 
 }  // namespace ww

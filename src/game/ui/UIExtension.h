@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/Math.h"
 #include "ui/BaseUIFormParms.h"
 
 namespace ww {
@@ -22,6 +23,9 @@ public:
                               BaseUIFormParms::ButtonCallback callback = {});
     // Destroys every child of container (at the end of the frame, as every destruction).
     static void RemoveAllChildren(UIService& ui, Node* container);
+    // Where the middle of `node` lies, as the anchored position of a centred child of `form` (for
+    // something that flies or pops over the form from that place).
+    static Vec2 CentreIn(Node* form, Node* node);
 };
 
 }  // namespace ww

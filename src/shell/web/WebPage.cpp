@@ -97,7 +97,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* ww_web_state() {
         }
         d["level"] = std::move(level);
     }
-    text = d.dump();
+    text = d.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     return text.c_str();
 }
 

@@ -8,8 +8,8 @@ namespace ww {
 
 void UIScaler::Reflect(Reflector& r) {
     r.Enum("scaleMode", scaleMode, {"ConstantPixelSize", "ScaleWithScreenSize"});
-    r.Field("scaleFactor", scaleFactor);
-    r.Field("designSize", designSize);
+    r.Field("scaleFactor", scaleFactor, 0.01f, 100.0f);
+    r.Field("designSize", designSize, 1.0f, 100000.0f);
     r.Field("widthOrHeight", widthOrHeight);
 }
 

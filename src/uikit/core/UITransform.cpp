@@ -39,7 +39,7 @@ void UITransform::RefreshLinks() const {
 void UITransform::Reflect(Reflector& r) {
     r.Field("anchorMin", anchorMin);
     r.Field("anchorMax", anchorMax);
-    r.Field("pivot", pivot);
+    r.Field("pivot", pivot, -10.0f, 10.0f);
     r.Field("anchoredPosition", anchoredPosition);
     r.Field("sizeOffset", sizeOffset);
 }

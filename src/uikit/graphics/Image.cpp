@@ -49,7 +49,7 @@ void Image::Reflect(Reflector& r) {
     r.Enum("type", type, {"Simple", "Sliced", "Filled"});
     r.Enum("fillMethod", fillMethod, {"Horizontal", "Vertical", "Radial360"});
     r.Field("fillOrigin", fillOrigin);
-    r.Field("fillAmount", fillAmount);
+    r.Field("fillAmount", fillAmount, 0.0f, 1.0f);
     r.Field("fillClockwise", fillClockwise);
     r.Field("fillCenter", fillCenter);
     r.Field("keepAspect", keepAspect);

@@ -26,7 +26,7 @@ void TextBase::Reflect(Reflector& r) {
     UIVisual::Reflect(r);
     r.Field("text", text);
     r.Field("font", font);
-    r.Field("fontSize", fontSize);
+    r.Field("fontSize", fontSize, 0.0f, 10000.0f);
     ReflectTextAnchor(r, "alignment", alignment);
     r.Field("wrap", wrap);
     r.Field("lineSpacing", lineSpacing);

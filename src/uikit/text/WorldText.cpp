@@ -27,7 +27,7 @@ void WorldText::Reflect(Reflector& r) {
     ReflectRenderer(r);
     r.Field("text", text);
     r.Field("font", font);
-    r.Field("fontSize", fontSize);
+    r.Field("fontSize", fontSize, 0.0f, 1000.0f);
     r.Field("color", color);
     ReflectTextAnchor(r, "alignment", alignment);
     r.Field("size", size);

@@ -49,6 +49,20 @@ TEST(SortingTest, LayerThenOrderThenFartherZThenRegistration) {
     EXPECT_EQ(f.Order(), (Names{"back", "farTie", "firstSame", "secondSame", "nearTie", "front", "effect"}));
 }
 
+TEST(SortingTest, TheOverUILayerIsLeftToItsOwnPassAfterTheUI) {
+    SortFixture f;
+    f.Sprite("world", kLayerEffect, 0, 0);
+    f.Sprite("over2", kLayerOverUI, 2, 0);
+    f.Sprite("over1", kLayerOverUI, 1, 0);
+    EXPECT_EQ(f.Order(), (Names{"world"}));
+    std::vector<Renderer*> over;
+    f.engine.GetRender().CollectVisible(*f.camera, over, true);
+    ASSERT_EQ(over.size(), 2u);
+    EXPECT_EQ(over[0]->GetNode()->Name(), "over1");
+    EXPECT_EQ(over[1]->GetNode()->Name(), "over2");
+    EXPECT_EQ(SortingLayerFromName("OverUI"), kLayerOverUI);
+}
+
 TEST(SortingTest, ReEnablingMovesARendererBehindItsEquals) {
     SortFixture f;
     auto* a = f.Sprite("a", kLayerDefault, 0, 0);

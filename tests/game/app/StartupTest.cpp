@@ -60,7 +60,7 @@ TEST_F(StartupTest, AFreshDataFolderReachesTheMainMenuWithoutAWarning) {
     if (fw->GetSound().AudioAvailable()) {
         auto playing = fw->GetSound().GetPlayingSounds();
         ASSERT_EQ(playing.size(), 1u);
-        EXPECT_EQ(playing[0].assetName, "Assets/MainGame/GameRes/AudioClip/bg_gameplay.wav");
+        EXPECT_EQ(playing[0].assetName, "Assets/MainGame/GameRes/AudioClip/bg_menu.wav") << "the menu has its own music";
         EXPECT_EQ(playing[0].groupName, "Music");
         EXPECT_TRUE(playing[0].loop);
     }

@@ -49,13 +49,6 @@ TEST_F(RowTypesTest, GameLevelLinePlainOrQuotedGivesTheSameRow) {
     EXPECT_TRUE(capture.lines.empty());
 }
 
-TEST_F(RowTypesTest, AnEmptySubLevelListIsOneZeroAndOneLoggedError) {
-    auto row = Parse<GameLevelTable>("\t8\t\tMainLevel.Garden\t\tgarden.png\t20");
-    EXPECT_EQ(row.SublevelArr(), std::vector<int>{0});
-    EXPECT_EQ(capture.Count(LogLevel::Error), 1u);
-    EXPECT_EQ(row.UnlockNeedStar(), 20);  // the row itself is fine
-}
-
 TEST_F(RowTypesTest, EveryRowTypeReadsItsColumnsFromThree) {
     auto user = Parse<UserDataTable>("\t5\t\tHeads/head_05.png\tLuna Moon");
     EXPECT_EQ(user.Id(), 5);
@@ -124,6 +117,42 @@ TEST_F(RowTypesTest, ABadColumnFailsTheRowNamingIt) {
          "column 1: \"\" is not a whole number"},
         {"one number for a pair", [] { SkinMissionTable().ParseDataRow("\t1\t\t0\t10\t2", {}); },
          "column 4: \"10\" needs 2 comma-separated numbers (x,y)"},
+        // Lists: every element counts; a level list must not quietly lose a level or gain level 0.
+        {"a sub-level list that is no number", [] { GameLevelTable().ParseDataRow("\t1\t\tname\tabc\ticon\t0", {}); },
+         "column 4: SublevelArr element 1: \"abc\" is not a whole number"},
+        {"an infinite sub level", [] { GameLevelTable().ParseDataRow("\t1\t\tname\t1,inf\ticon\t0", {}); },
+         "column 4: SublevelArr element 2: \"inf\" is not a whole number"},
+        {"a sub level beyond int", [] { GameLevelTable().ParseDataRow("\t1\t\tname\t1e309\ticon\t0", {}); },
+         "column 4: SublevelArr element 1: \"1e309\" is not a whole number"},
+        {"an empty sub-level list", [] { GameLevelTable().ParseDataRow("\t8\t\tname\t\tgarden.png\t20", {}); },
+         "column 4: SublevelArr element 1: \"\" is not a whole number"},
+        {"sub level 0", [] { GameLevelTable().ParseDataRow("\t1\t\tname\t1,0,3\ticon\t0", {}); },
+         "column 4: SublevelArr element 2: 0 is outside 1 to 999999999"},
+        // Ids, counts and amounts outside what they can mean.
+        {"a negative id", [] { SubLevelTable().ParseDataRow("\t-1\t\tLevel_1\t25\ticon\t11", {}); },
+         "column 1: Id -1 is outside 1 to 999999999"},
+        {"id 0", [] { SkinTable().ParseDataRow("\t0\t\th\tb\ta\tf\tl\ts\t0\t0", {}); },
+         "column 1: Id 0 is outside 1 to 999999999"},
+        {"a countdown of 1e30 s", [] { SubLevelTable().ParseDataRow("\t1\t\tLevel_1\t1e30\ticon\t11", {}); },
+         "column 4: LimitTime 1.00000002e+30 is outside 0 to 3600"},
+        {"stars to unlock below 0", [] { GameLevelTable().ParseDataRow("\t1\t\tname\t1\ticon\t-3", {}); },
+         "column 6: UnlockNeedStar -3 is outside 0 to 999999999"},
+        {"a way to get a skin that is none", [] { SkinTable().ParseDataRow("\t2\t\th\tb\ta\tf\tl\ts\t9\t0", {}); },
+         "column 9: WayForGet 9 is outside 0 to 5"},
+        {"a negative draw weight", [] { PrizeTable().ParseDataRow("\t1\t\tCoin\ticon\t10\t-1", {}); },
+         "column 6: Ratio -1 is outside 0 to 999999999"},
+        {"a chest reward below 0", [] { TreasureDataTable().ParseDataRow("\t1\t\tCion\t-50\t3", {}); },
+         "column 4: ExtValue -50 is outside 0 to 999999999"},
+        {"a daily reward below 0", [] { DailyRewardTable().ParseDataRow("\t1\t\tCoin\ticon\t-5", {}); },
+         "column 5: ExtValue -5 is outside 0 to 999999999"},
+        {"a gift card beyond the dollar cap", [] { RewardCardDataTable().ParseDataRow("\t1\t\tcard.png\t1e12\tinfo", {}); },
+         "column 4: OpenNum 9.99999996e+11 is outside 0 to 999999936"},
+        {"a shop page that is none", [] { SkinMissionTable().ParseDataRow("\t1\t\t7\t10,10\t2", {}); },
+         "column 3: MissionId 7 is outside 0 to 2"},
+        {"a negative reward range", [] { SkinMissionTable().ParseDataRow("\t1\t\t0\t-5,10\t2", {}); },
+         "column 4: RewardRange -5 is outside 0 to 999999936"},
+        {"a mission count below 0", [] { SkinMissionTable().ParseDataRow("\t1\t\t0\t5,10\t-2", {}); },
+         "column 5: UnlockNum -2 is outside 0 to 999999999"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -23,6 +23,9 @@
 #include "framework/DataTableService.h"
 #include "game/GameTestKit.h"
 #include "game/LogCapture.h"
+#include "engine/AssetCache.h"
+#include "engine/Engine.h"
+#include "level/mechanisms/RagdollSkin.h"
 
 namespace ww {
 namespace {
@@ -110,6 +113,35 @@ TEST_F(ShippedDataTest, SkinsCoverEveryWayToGetOneAndTheRewardsPointAtRealSkins)
             EXPECT_TRUE(t->ExtValue() >= 0 && t->ExtValue() < 9);
         }
         EXPECT_GT(t->Ratio(), 0);
+    }
+}
+
+TEST_F(ShippedDataTest, SkinPartsAreDrawnLargeAtTheDensityTheFigureExpects) {
+    // Design sizes in pixels at 100 a unit; the pictures hold five times as many pixels, so a figure drawn
+    // five times its design size (the new-skin screen) is still sharp, and the world sizes stay.
+    struct Part {
+        const char* plain;
+        int w, h;
+    } parts[] = {{"ragdoll_head", 46, 46}, {"ragdoll_torso", 40, 54},  {"ragdoll_upperarm", 14, 30},
+                 {"ragdoll_forearm", 14, 30}, {"ragdoll_thigh", 16, 32}, {"ragdoll_shank", 18, 36}};
+    AssetCache& assets = engine->GetAssets();
+    const float k = RagdollSkin::PartPixelsPerUnit / 100;
+    for (const SkinTable* s : Table<SkinTable>().GetAllDataRows()) {
+        const std::string* tex[] = {&s->HeadTex(), &s->BodyTex(), &s->ArmTex(), &s->ForearmTex(), &s->LegTex(),
+                                    &s->ShankTex()};
+        for (size_t i = 0; i < 6; ++i) {
+            SCOPED_TRACE(*tex[i]);
+            auto t = assets.GetTexture("GameRes/Textures/" + *tex[i]);
+            ASSERT_FALSE(t->IsFallback());
+            EXPECT_EQ(t->Width(), static_cast<int>(parts[i].w * k));
+            EXPECT_EQ(t->Height(), static_cast<int>(parts[i].h * k));
+        }
+    }
+    for (const Part& p : parts) {
+        SCOPED_TRACE(p.plain);
+        auto sprite = assets.GetSprite(std::string("GameRes/Textures/World/") + p.plain + ".png");
+        EXPECT_NEAR(sprite->Size().x, p.w / 100.0f, 1e-4f) << "the plain part keeps its world size";
+        EXPECT_NEAR(sprite->Size().y, p.h / 100.0f, 1e-4f);
     }
 }
 

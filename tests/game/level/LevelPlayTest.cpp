@@ -9,6 +9,7 @@
 #include "engine/Node.h"
 #include "engine/RenderSystem.h"
 #include "framework/ProcedureMachine.h"
+#include "framework/SoundService.h"
 #include "framework/UIService.h"
 #include "game/GameTestKit.h"
 #include "level/GameProcedure.h"
@@ -148,6 +149,45 @@ TEST_F(LevelPlay, ARecordedAttemptReplaysOnTheSameObjectsInAFreshCopy) {
     EXPECT_TRUE(RunUntil([&] { return hint->IsWon(); }, 10));
 }
 
+TEST_F(LevelPlay, ALevelPlaysTheLevelsMusicNotTheMenus) {
+    Start();
+    Play(1);
+    Frames(3);  // the music's clip arrives a frame later
+    if (!fw->GetSound().AudioAvailable()) GTEST_SKIP() << "no audio device";
+    auto playing = fw->GetSound().GetPlayingSounds();
+    std::vector<std::string> music;
+    for (auto& p : playing)
+        if (p.groupName == "Music") music.push_back(p.assetName);
+    EXPECT_EQ(music, (std::vector<std::string>{"Assets/MainGame/GameRes/AudioClip/bg_gameplay.wav"}));
+}
+
+TEST_F(LevelPlay, TheFirstLevelGuidesANewPlayerUntilTheFirstRemovalTap) {
+    Start();
+    Play(1);
+    GameUIForm* hud = Game()->HUD();
+    Frames(2);
+    ASSERT_NE(Game()->GuideTarget(), nullptr);
+    EXPECT_EQ(Game()->GuideTarget()->GetNode()->Name(), "Board");
+    EXPECT_TRUE(hud->GuideShown());
+    EXPECT_TRUE(hud->HintHandShown());
+    Tap({5, 900});  // a tap beside every piece is no removal: the guide stays
+    Frames(2);
+    EXPECT_TRUE(hud->GuideShown());
+    Tap(ScreenOf("Board"));
+    Frames(2);
+    EXPECT_FALSE(hud->GuideShown());
+    EXPECT_FALSE(hud->HintHandShown()) << "the hand goes with the tip";
+
+    // Any other level plays without it.
+    Game()->GameOver(0);
+    HomeFromResult();
+    ASSERT_TRUE(RunUntilProcedure("MainMenuProcedure", 10));
+    Play(2);
+    Frames(2);
+    EXPECT_EQ(Game()->GuideTarget(), nullptr);
+    EXPECT_FALSE(Game()->HUD()->GuideShown());
+}
+
 TEST_F(LevelPlay, AWinAndATimeOutEndTheLevelOnce) {
     UseAssetCopy();
     std::string table = ReadAsset("DataTable/SubLevelTable.txt");
@@ -208,23 +248,48 @@ TEST_F(LevelPlay, ABrokenLevelAssetIsNamedAndTheGameGoesBackToTheMenu) {
     EXPECT_TRUE(named);
 }
 
-TEST_F(LevelPlay, AHintFileThatDoesNotLoadCostsNothingAndPlayGoesOn) {
+// A hint file that cannot be replayed is refused, naming the file and the step: the hint costs nothing
+// and play goes on. A step before 0, after the countdown or before the one ahead of it held the level
+// still for ever (level-check spun at full CPU), and an empty file was taken as a replay of nothing.
+TEST_F(LevelPlay, AHintFileThatCannotBeReplayedCostsNothingAndPlayGoesOn) {
+    struct Case {
+        const char* what;
+        const char* text;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"not JSON", "[{\"name\":", "Config/LevelHintStep/lv_2.txt: the hint file of level 2 is not a list of steps"},
+        {"empty", "", "Config/LevelHintStep/lv_2.txt: no steps (an empty hint file cannot be replayed)"},
+        {"a negative time", R"([{"name":"Stopper","time":-1}])",
+         "lv_2.txt: step 1 (\"Stopper\"): time -1 is below 0"},
+        {"a time beyond the countdown", R"([{"name":"Stopper","time":1e6}])",
+         "lv_2.txt: step 1 (\"Stopper\"): time 1000000 is beyond the level's countdown of"},
+        {"steps out of order", R"([{"name":"Stopper","time":2},{"name":"Stopper","time":1.5}])",
+         "lv_2.txt: step 2 (\"Stopper\"): time 1.5 comes before step 1's 2"},
+        {"a step without a name", R"([{"name":"","time":1}])", "lv_2.txt: step 1: the name is empty"},
+    };
     UseAssetCopy();
-    WriteAsset("Config/LevelHintStep/lv_2.txt", "[{\"name\":");
-    Start();
-    UserDataComponent* user = ServiceHub::UserData();
-    user->AddHint(2 - user->GetHintCount());
-    Play(2);
-    Game()->OnGameButtonClick(nullptr, 2);
-    auto* hint = dynamic_cast<HintProcedure*>(fw->GetProcedure().Current());
-    ASSERT_NE(hint, nullptr);
-    ASSERT_TRUE(RunUntil([&] { return hint->IsLoadedLevel() && hint->HintStepLoadOver() && hint->HUD(); }));
-    EXPECT_TRUE(hint->StepOver());
-    EXPECT_EQ(user->GetHintCount(), 2) << "the hint is given back";
-    EXPECT_TRUE(Logged("hint replay"));
-    // Play goes on: the stopper can be tapped away and the level won.
-    Tap(ScreenOf("Stopper"));
-    EXPECT_TRUE(RunUntil([&] { return hint->IsWon(); }, 10));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fw.reset();
+        engine.reset();
+        log.clear();
+        WriteAsset("Config/LevelHintStep/lv_2.txt", c.text);
+        Start();
+        UserDataComponent* user = ServiceHub::UserData();
+        user->AddHint(2 - user->GetHintCount());
+        Play(2);
+        Game()->OnGameButtonClick(nullptr, 2);
+        auto* hint = dynamic_cast<HintProcedure*>(fw->GetProcedure().Current());
+        ASSERT_NE(hint, nullptr);
+        ASSERT_TRUE(RunUntil([&] { return hint->IsLoadedLevel() && hint->HintStepLoadOver() && hint->HUD(); }));
+        EXPECT_TRUE(hint->StepOver());
+        EXPECT_EQ(user->GetHintCount(), 2) << "the hint is given back";
+        EXPECT_TRUE(Logged(c.logged)) << ::testing::PrintToString(LinesAtOrAbove(LogLevel::Error));
+        // Play goes on: the stopper can be tapped away and the level won.
+        Tap(ScreenOf("Stopper"));
+        EXPECT_TRUE(RunUntil([&] { return hint->IsWon(); }, 10));
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "app/Const.h"
 #include "app/GameLaunch.h"
 #include "app/ServiceHub.h"
 #include "engine/Engine.h"
@@ -21,6 +22,7 @@
 #include "framework/EventService.h"
 #include "framework/FrameworkEvents.h"
 #include "framework/ProcedureMachine.h"
+#include "framework/SettingsStore.h"
 #include "framework/SoundService.h"
 #include "game/GameTestKit.h"
 #include "host/HostService.h"
@@ -85,7 +87,8 @@ TEST_F(RagdollInLevel, ASecondWaterContactAfterTheWinDoesNothing) {
     EXPECT_EQ(wins, 1);
 }
 
-// With the fuse still on and with the fuse already gone, the blast sounds, shows, shakes and scatters alike.
+// With the fuse still on and with the fuse already gone, the blast sounds, shows and scatters alike; it shakes
+// the device only while the vibration switch is on.
 TEST_F(RagdollInLevel, TheBlastWorksWithOrWithoutTheFuse) {
     for (bool fuseGone : {false, true}) {
         SCOPED_TRACE(fuseGone ? "fuse already gone" : "fuse on");
@@ -110,8 +113,11 @@ TEST_F(RagdollInLevel, TheBlastWorksWithOrWithoutTheFuse) {
         int effectsBefore = ExplosionEffects(), boomsBefore = Booms();
         int shakesBefore = HostService::Of(*engine).Get().VibrationCount();
 
+        // The player's vibration switch: off for the first blast, on (as stored) for the second.
+        fw->GetSetting().SetBool(Const::Setting::Vibrate, fuseGone);
         figure->Explosion(20);
-        EXPECT_EQ(HostService::Of(*engine).Get().VibrationCount(), shakesBefore + 1);
+        EXPECT_EQ(HostService::Of(*engine).Get().VibrationCount(), shakesBefore + (fuseGone ? 1 : 0))
+            << "the blast shakes the device only with vibration on";
         std::vector<Joint*> joints;
         root->FindAllInSubtree(joints);
         for (Joint* j : joints) EXPECT_FALSE(j->Enabled()) << j->GetNode()->Name();

@@ -12,6 +12,7 @@
 #include "level/mechanisms/Conveyer.h"
 #include "level/mechanisms/DestroyCallbacker.h"
 #include "level/mechanisms/Fan.h"
+#include "level/mechanisms/FanAirflow.h"
 #include "level/mechanisms/PinMotor.h"
 #include "level/mechanisms/Pipe.h"
 #include "level/mechanisms/SliderMotor.h"
@@ -61,8 +62,42 @@ TEST_F(Powered, FanBlowsOnlyOnceItsLinkedObjectIsGone) {
         if (c.destroyCrate) engine.Destroy(root->Find("Crate"));
         Steps(1);
         EXPECT_EQ(root->Find("Wind")->IsActive(), c.blowing);
+        if (!c.destroyFanFirst) {
+            // The air shows exactly while the fan blows.
+            auto* air = root->Find("Wind")->Get<FanAirflow>();
+            ASSERT_NE(air, nullptr);
+            std::vector<FanAirflow::Streak> streaks;
+            air->Streaks(1.0, streaks);
+            EXPECT_EQ(!streaks.empty(), c.blowing);
+        }
         engine.DestroyNow(root);
     }
+}
+
+TEST_F(Powered, FanAirRunsInsideItsTurnedAreaAlongTheForce) {
+    Node* root = Make(FanJson(true, false));
+    root->GetTransform().SetPosition({3, 1, 0});
+    root->GetTransform().SetEulerAngles({0, 0, -90});  // blowing to the right, as a fan on a left wall
+    Steps(1);
+    auto* air = root->Find("Wind")->Get<FanAirflow>();
+    ASSERT_NE(air, nullptr);
+    EXPECT_NEAR(air->Flow().x, 1, 1e-4f);
+    std::vector<FanAirflow::Streak> now, later;
+    air->Streaks(2.0, now);
+    air->Streaks(2.02, later);
+    ASSERT_EQ(now.size(), later.size());
+    ASSERT_GE(now.size(), static_cast<size_t>(FanAirflow::kMinStreaks));
+    int forward = 0;
+    for (size_t i = 0; i < now.size(); ++i) {
+        // The 2 x 6 area turned: 6 units across x from 0 to 6, 2 units across y around 1.
+        EXPECT_GE(now[i].centre.x, -1e-3f);
+        EXPECT_LE(now[i].centre.x, 6 + 1e-3f);
+        EXPECT_LE(std::fabs(now[i].centre.y - 1), 1.0f);
+        EXPECT_GE(now[i].alpha, 0.0f);
+        EXPECT_NEAR(later[i].centre.y, now[i].centre.y, 1e-4f) << "a streak keeps its lane";
+        if (later[i].centre.x > now[i].centre.x) ++forward;
+    }
+    EXPECT_GE(forward, static_cast<int>(now.size()) - 1) << "all but one wrapping streak move downwind";
 }
 
 TEST_F(Powered, FanRotorTurnsClockwiseAndSetsTheForceOnlyWithARotor) {

@@ -18,6 +18,8 @@
 #include "framework/SettingsStore.h"
 #include "game/FormTestKit.h"
 #include "level/mechanisms/RagdollSkin.h"
+#include "framework/LocalizationService.h"
+#include "menu/GuideRedeemUIForm.h"
 #include "menu/LevelItem.h"
 #include "menu/MainLevelUIForm.h"
 #include "menu/MainMenuProcedure.h"
@@ -53,6 +55,11 @@ protected:
         Settle();
     }
     void Settle() { Frames(12); }
+    // After a claim of coins or hints the calendar shows the counters count up before it closes.
+    void SettleClaim() {
+        RunUntil([&] { return !IsOpen("DailyRewardUIForm"); }, DailyRewardUIForm::ShowGainSeconds + 1);
+        Settle();
+    }
 
     // Comes back to the menu as after a level: the scene changes, the intent is set on the way.
     void ReenterMenu(const std::string& intent) {
@@ -141,7 +148,7 @@ TEST_F(MenuSceneTest, ClosingTheCalendarOpensTheMenuUnderTheSubLevelList) {
     auto* daily = Logic<DailyRewardUIForm>("DailyRewardUIForm");
     ASSERT_NE(daily, nullptr);
     Press(daily, 0);
-    Settle();
+    SettleClaim();
     EXPECT_FALSE(IsOpen("DailyRewardUIForm"));
     EXPECT_TRUE(IsOpen("MenuUIForm"));
     EXPECT_TRUE(IsOpen("SubLevelUIForm"));
@@ -203,7 +210,7 @@ TEST_F(DailyCalendarTest, DaysCountFromTheFirstLoginByLocalMidnight) {
             auto* daily = Logic<DailyRewardUIForm>("DailyRewardUIForm");
             ASSERT_NE(daily, nullptr);
             Press(daily, 0);
-            Settle();
+            SettleClaim();
         }
         EXPECT_EQ(User().GetOwnCoin() - coins, c.coinsAdded);
         clock->Advance(c.advance);
@@ -226,7 +233,8 @@ TEST_F(DailyCalendarTest, AVideoClaimPaysThreeTimesAndALateAnswerIsDropped) {
     daily->OnShowAdResult(ADResult::STATE_FAILED);
     EXPECT_TRUE(IsOpen("DailyRewardUIForm")) << "a video that did not finish leaves the calendar open";
     daily->OnShowAdResult(ADResult::STATE_SUCCEEDED);
-    Settle();
+    daily->OnShowAdResult(ADResult::STATE_SUCCEEDED);  // a second answer while the gain shows pays nothing
+    SettleClaim();
     EXPECT_EQ(User().GetOwnCoin() - coins, 300);
     EXPECT_FALSE(IsOpen("DailyRewardUIForm"));
     EXPECT_TRUE(IsOpen("MenuUIForm"));
@@ -445,14 +453,20 @@ TEST_F(MenuRoutingTest, PlayOnStartsTheFurthestLevelAndLeavesNothingOfTheMenuBeh
 
     ReenterMenu("");
     Press(Logic<DailyRewardUIForm>("DailyRewardUIForm"), 0);
-    Settle();
+    SettleClaim();
     Press(Logic<BaseUIForm>("MenuUIForm"), 5);
     ASSERT_TRUE(RunUntil([&] { return CurrentProcedure() != "MainMenuProcedure"; }, 2));
     EXPECT_EQ(Procedures().GetInt(Const::SelectMainLvId), 1);
     EXPECT_EQ(Procedures().GetInt(Const::SelectSubLvId), 2);
 }
 
-TEST_F(MenuRoutingTest, EveryMenuScreenOpensAndTheGuideWaitsForItsAsset) {
+TEST_F(MenuRoutingTest, EveryMenuScreenOpensAfterTheRedeemGuideShownOnce) {
+    // A new player with the redeem feature meets the guide on the first menu, once.
+    ASSERT_TRUE(IsOpen("GuideRedeemUIForm"));
+    EXPECT_FALSE(Settings().GetBool(Const::IsNewPlayer, true));
+    Press(Logic<BaseUIForm>("GuideRedeemUIForm"), 0);
+    Settle();
+    EXPECT_FALSE(IsOpen("GuideRedeemUIForm"));
     const std::pair<int, const char*> screens[] = {
         {0, "RedeemDialog"}, {1, "RankUIForm"}, {3, "SkinShopUIForm"}, {7, "PrizeUIForm"}};
     for (auto [tag, form] : screens) {
@@ -469,9 +483,26 @@ TEST_F(MenuRoutingTest, EveryMenuScreenOpensAndTheGuideWaitsForItsAsset) {
     Settle();
     EXPECT_FALSE(IsOpen("TipsDialog"));
     EXPECT_FALSE(IsOpen("OnlineRewardDialog"));
-    // The redeem guide has no asset yet: the player stays new, so it shows once it exists.
-    EXPECT_TRUE(Settings().GetBool(Const::IsNewPlayer, true));
-    EXPECT_FALSE(Logged("GuideRedeemUIForm"));
+    ReenterMenu("");
+    EXPECT_FALSE(IsOpen("GuideRedeemUIForm")) << "once per installation";
+}
+
+TEST_F(MenuRoutingTest, TheRedeemGuideLightsTheButtonAndItsRingPressesIt) {
+    ASSERT_TRUE(IsOpen("GuideRedeemUIForm"));
+    auto* guide = Logic<GuideRedeemUIForm>("GuideRedeemUIForm");
+    ASSERT_NE(guide, nullptr);
+    ASSERT_NE(GuideRedeemUIForm::MenuRedeemButton(), nullptr);
+    EXPECT_EQ(guide->tipText->text, fw->GetLocalization().GetString("Guide.Redeem"));
+    EXPECT_NE(guide->tipText->text, "Guide.Redeem");
+    // The ring sits on the button's picture.
+    Rect face = guide->ring->GetNode()->Find("Icon")->Get<UITransform>()->ScreenRect();
+    Rect button = Logic<MenuUIFrom>("MenuUIForm")->RedeemFace()->ScreenRect();
+    EXPECT_NEAR(face.Center().x, button.Center().x, 1.0f);
+    EXPECT_NEAR(face.Center().y, button.Center().y, 1.0f);
+    Press(guide, GuideRedeemUIForm::RedeemTag);
+    Settle();
+    EXPECT_FALSE(IsOpen("GuideRedeemUIForm"));
+    EXPECT_TRUE(IsOpen("RedeemDialog")) << "the ring presses the redeem button";
 }
 
 TEST_F(MenuRoutingTest, OnlyTheTopDialogAnswersTheBackKey) {

@@ -18,6 +18,11 @@
 #include "game/FormTestKit.h"
 #include "menu/MenuDialog.h"
 #include "menu/SettingDialog.h"
+#include "app/GameLaunch.h"
+#include "engine/Engine.h"
+#include "engine/PrefabLibrary.h"
+#include "engine/Scene.h"
+#include "engine/SpriteRenderer.h"
 #include "ui/BackdropCover.h"
 #include "ui/CameraScreenFitter.h"
 #include "uikit/Slider.h"
@@ -67,6 +72,70 @@ TEST(BackdropCoverTest, ThePictureGrowsToCoverWhatTheFittedCameraShows) {
     EXPECT_EQ(BackdropCover::CoverScale({0, 19.2f}, {10.8f, 24}), 1) << "a picture of no size is left alone";
 }
 
+// The playroom keeps its design size, in register with the level over it, and its extensions fill what a
+// taller or wider screen shows beyond it; the framing sides give way to a level's own backdrop.
+TEST(BackdropCoverTest, AnExtendedPictureKeepsItsSizeAndItsPiecesFillTheRest) {
+    EngineConfig config;
+    config.assetRoot = WW_PACKAGE_DIR;
+    Engine engine(config);
+    engine.GetLog().SetStderr(false);
+    GameLaunch::RegisterComponents(engine.GetRegistry());
+    Scene& scene = engine.CreateScene("Game");
+    PrefabTree tree = engine.GetPrefabs().BuildFromText(R"({"name": "Root", "children": [
+      {"name": "Main Camera", "tag": "MainCamera", "components": [
+        {"type": "Camera", "fields": {"viewHalfHeight": 9.6}}, {"type": "CameraScreenFitter"}]},
+      {"name": "Background", "components": [
+        {"type": "SpriteRenderer", "fields": {"sprite": "GameRes/Textures/World/background.png", "sortingLayer": "Background"}},
+        {"type": "BackdropCover", "fields": {"above": "GameRes/Textures/World/background_above.png",
+          "below": "GameRes/Textures/World/background_below.png", "sides": "GameRes/Textures/World/background_side.png"}}]}]})",
+                                                        "test");
+    ASSERT_TRUE(tree);
+    Node* root = scene.AddRoot(std::move(tree.root));
+    Node* back = root->Find("Background");
+    auto* cover = back->Get<BackdropCover>();
+    auto shown = [&](const char* name) {
+        Node* n = cover->Extension(name);
+        return n && n->IsActive();
+    };
+    auto edge = [&](const char* name, bool top) {
+        Rect r;
+        cover->Extension(name)->Get<SpriteRenderer>()->WorldBounds(r);
+        return top ? r.YMax() : r.y;
+    };
+
+    engine.SetScreenSize(1536, 2048);  // wider: 14.4 units across
+    for (int i = 0; i < 3; ++i) engine.Frame(1.0f / 60);
+    EXPECT_NEAR(back->GetTransform().LocalScale().x, 1, 1e-5f) << "the picture keeps its design size";
+    EXPECT_TRUE(shown("SideLeft"));
+    EXPECT_TRUE(shown("SideRight"));
+    EXPECT_FALSE(shown("Above"));
+    Rect right;
+    ASSERT_TRUE(cover->Extension("SideRight")->Get<SpriteRenderer>()->WorldBounds(right));
+    EXPECT_NEAR(right.x, 5.4f, 1e-3f) << "pinned to the picture's right edge";
+    EXPECT_GE(right.XMax(), 7.2f) << "reaches the view's edge";
+
+    engine.SetScreenSize(1080, 2400);  // taller: 24 units high
+    for (int i = 0; i < 3; ++i) engine.Frame(1.0f / 60);
+    EXPECT_NEAR(back->GetTransform().LocalScale().y, 1, 1e-5f);
+    EXPECT_TRUE(shown("Above"));
+    EXPECT_TRUE(shown("Below"));
+    EXPECT_FALSE(shown("SideLeft"));
+    EXPECT_NEAR(edge("Below", true), -9.6f, 1e-3f);
+    EXPECT_LE(edge("Below", false), -12.0f);
+    EXPECT_NEAR(edge("Above", false), 9.6f, 1e-3f);
+
+    // A level's own backdrop covers the playroom: the framing sides must not stand in its garden.
+    engine.SetScreenSize(1536, 2048);
+    Node* level = scene.CreateObject("LevelBackdrop");
+    level->Add<SpriteRenderer>();
+    level->Add<BackdropCover>();
+    for (int i = 0; i < 3; ++i) engine.Frame(1.0f / 60);
+    EXPECT_FALSE(shown("SideRight"));
+    engine.DestroyNow(level);
+    for (int i = 0; i < 3; ++i) engine.Frame(1.0f / 60);
+    EXPECT_TRUE(shown("SideRight")) << "back with the playroom";
+}
+
 TEST(StartupErrorReasonTest, ChineseReasonsAreWrittenInChinese) {
     struct Case {
         const char* english;
@@ -80,6 +149,9 @@ TEST(StartupErrorReasonTest, ChineseReasonsAreWrittenInChinese) {
         {"the required key 'MaxOnlineRewardTime' is missing", "缺少必需的键“MaxOnlineRewardTime”"},
         {"line 2: 3 tab-separated columns, a value line needs 4",
          "第2行：有 3 列（以制表符分隔），一行配置需要 4 列"},
+        {R"(line 4: column 4: SublevelArr element 2: "abc" is not a whole number)",
+         R"(第4行：第4列：SublevelArr 第2项："abc" 不是整数)"},
+        {"line 11: column 1: Id -1 is outside 1 to 999999999", "第11行：第1列：Id -1 不在 1 到 999999999 之间"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(StartupErrorView::LocalizeReason(c.english, true), c.chinese);

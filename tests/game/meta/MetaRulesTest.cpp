@@ -86,6 +86,32 @@ TEST(RankRulesTest, RivalsAreDrawnBelowAHundredSortedAndFromTheGivenIds) {
     EXPECT_TRUE(RankRules::GenerateFakeList(random, 5, {}).amounts.empty());
 }
 
+// Rivals are never the same name twice while the user table has enough rows, and a short table never puts
+// one name right after itself.
+TEST(RankRulesTest, RivalsDoNotRepeatWhileTheUserTableHasEnoughRows) {
+    Random random(11);
+    struct Case {
+        int users, shown;
+        bool distinct;
+    } cases[] = {{40, 30, true}, {30, 30, true}, {12, 30, false}, {2, 30, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.users) + " users, " + std::to_string(c.shown) + " shown");
+        std::vector<int> ids;
+        for (int i = 0; i < c.users; ++i) ids.push_back(100 + i);
+        for (int round = 0; round < 20; ++round) {
+            RankRules::Draw draw = RankRules::GenerateFakeList(random, c.shown, ids);
+            ASSERT_EQ(draw.ids.size(), static_cast<size_t>(c.shown));
+            std::vector<int> sorted = draw.ids;
+            std::sort(sorted.begin(), sorted.end());
+            if (c.distinct) {
+                EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end()) << "a name twice";
+            }
+            EXPECT_EQ(std::adjacent_find(draw.ids.begin(), draw.ids.end()), draw.ids.end()) << "a name twice in a row";
+            for (int id : draw.ids) EXPECT_NE(std::find(ids.begin(), ids.end(), id), ids.end());
+        }
+    }
+}
+
 std::unique_ptr<SkinMissionTable> Mission(int id, int page, const char* range, int unlock) {
     auto row = std::make_unique<SkinMissionTable>();
     std::string line = "\t" + std::to_string(id) + "\tm\t" + std::to_string(page) + "\t" + range + "\t" +

@@ -11,6 +11,7 @@
 #include "app/ServiceHub.h"
 #include "engine/Log.h"
 #include "framework/DataNodeStore.h"
+#include "framework/LocalizationService.h"
 #include "framework/SettingsStore.h"
 #include "game/FormTestKit.h"
 #include "meta/MetaForms.h"
@@ -18,6 +19,7 @@
 #include "meta/SkinShopUIForm.h"
 #include "player/UserDataComponent.h"
 #include "uikit/Button.h"
+#include "uikit/Text.h"
 
 namespace ww::test {
 namespace {
@@ -77,6 +79,25 @@ protected:
     UserDataComponent* ud = nullptr;
     std::vector<int> newSkinScreens;
 };
+
+TEST_F(SkinShopTest, TheNewcomerGuideSaysWhatItLightsAndRunsOnce) {
+    ud->SetCounterNum(SkinShopUIForm::GuideCounterKey, 2);
+    SkinShopUIForm* shop = OpenShop();
+    ASSERT_NE(shop, nullptr);
+    Node* mask = shop->GetNode()->Find("GuideMask");
+    ASSERT_NE(mask, nullptr);
+    EXPECT_TRUE(mask->IsActive());
+    Text* tip = mask->FindInSubtree<Text>();
+    ASSERT_NE(tip, nullptr) << "the guide has words";
+    EXPECT_EQ(tip->text, fw->GetLocalization().GetString("SkinShop.GuideTip"));
+    EXPECT_NE(tip->text, "SkinShop.GuideTip") << "the dictionary has the text";
+    Frames(240);
+    EXPECT_FALSE(mask->IsActive());
+    EXPECT_EQ(ud->GetCounterNum(SkinShopUIForm::GuideCounterKey), 0);
+    Close("SkinShopUIForm");
+    shop = OpenShop();
+    EXPECT_FALSE(shop->GetNode()->Find("GuideMask")->IsActive()) << "once only";
+}
 
 TEST_F(SkinShopTest, BuyingTakesThePriceOnlyWhenTheCoinsReachIt) {
     // Skin 3 costs 1200 coins.

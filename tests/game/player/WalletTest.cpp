@@ -2,12 +2,15 @@
 // new-skin form, skin missions, and the daily rewards over days of a replaced clock.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <algorithm>
 
 #include "app/Const.h"
 #include "framework/SettingsStore.h"
 #include "framework/UIService.h"
 #include "game/player/PlayerTestKit.h"
+#include "player/StoredValues.h"
 
 namespace ww {
 namespace {
@@ -70,6 +73,42 @@ TEST_F(WalletTest, DollarsAreRoundedToCentsHalvesToEven) {
     ud->AddDollar(0.5f, true);
     EXPECT_FLOAT_EQ(ud->GetOwnDollar(), 0.62f);
     EXPECT_FLOAT_EQ(Settings().GetFloat(Const::UserData::OwnDoller), 0.62f);
+}
+
+// Every count and the dollars stay at their caps whatever is added, and what is saved reads back clean.
+TEST_F(WalletTest, AdditionsStopAtTheCaps) {
+    Launch();
+    const int max = StoredValues::MaxCount;
+    ud->AddCoin(max, true);
+    ud->AddCoin(max, true);
+    EXPECT_EQ(ud->GetOwnCoin(), max);
+    ud->AddHint(max);
+    ud->AddHint(1);
+    EXPECT_EQ(ud->GetHintCount(), max);
+    ud->AddWatchADCount(max);
+    ud->AddWatchADCount(max);
+    EXPECT_EQ(ud->GetWatchADCount(), max);
+    ud->SetSpinTimes(max);
+    ud->SetSpinTimes(ud->GetSpinTimes() + 1);
+    EXPECT_EQ(ud->GetSpinTimes(), max);
+    ud->SetCounterNum("ADInt.HintCount", max);
+    ud->AddCounterNum("ADInt.HintCount", 1);
+    EXPECT_EQ(ud->GetCounterNum("ADInt.HintCount"), max);
+    ud->AddDollar(StoredValues::MaxDollars, true);
+    ud->AddDollar(1e30f, true);
+    EXPECT_EQ(ud->GetOwnDollar(), StoredValues::MaxDollars);
+    ud->AddDollar(std::numeric_limits<float>::infinity(), true);
+    ud->AddDollar(std::numeric_limits<float>::quiet_NaN(), true);
+    EXPECT_EQ(ud->GetOwnDollar(), StoredValues::MaxDollars);
+    ud->AddDollar(-1e30f, true);
+    EXPECT_EQ(ud->GetOwnDollar(), 0.0f);
+    ud->AddDollar(StoredValues::MaxDollars, true);
+    Settings().Save();
+    log.clear();
+    Relaunch();
+    EXPECT_EQ(ud->GetOwnCoin(), max);
+    EXPECT_EQ(ud->GetOwnDollar(), StoredValues::MaxDollars);
+    EXPECT_EQ(LinesAtOrAbove(LogLevel::Warning), std::vector<std::string>{}) << "nothing out of range was stored";
 }
 
 TEST_F(WalletTest, ANewSkinOtherThanTheFirstOpensTheNewSkinForm) {

@@ -5,8 +5,13 @@
 #include <vector>
 
 #include "engine/Node.h"
+#include "data/GameConfig.h"
+#include "engine/Renderer.h"
+#include "framework/EntityService.h"
 #include "framework/DataNodeStore.h"
 #include "game/results/ResultTestKit.h"
+#include "level/GameProcedure.h"
+#include "level/LevelStart.h"
 #include "results/GameOverUIForm.h"
 #include "results/PrizeUIForm.h"
 #include "results/StarRatingDialog.h"
@@ -61,6 +66,31 @@ TEST_F(GameOverTest, TheInterstitialIsPacedByLevelsFinishedWonOrLost) {
         Screen()->OnButtonsClick(2);  // retry: the same level again
         ASSERT_TRUE(RunUntilProcedure("GameProcedure", 2));
         Frames(5);
+    }
+}
+
+// The in-level retry button counts each retry; the shipped threshold is 3, so the third retry shows the
+// retry interstitial when the ad interval has passed, and the count starts again.
+TEST_F(GameOverTest, RetriesInALevelAreCountedTowardsTheRetryInterstitial) {
+    std::string error;
+    ASSERT_TRUE(LevelStart::Play(1, 1, error)) << error;
+    auto level = [&] { return fw->GetProcedure().Get<GameProcedure>(); };
+    struct Step {
+        bool intervalPassed;
+        int counterAfter, adsAfter;
+    };
+    const Step steps[] = {{true, 1, 0}, {true, 2, 0}, {true, 0, 1}, {true, 1, 1},
+                          {false, 2, 1}, {false, 3, 1}, {true, 0, 2}};
+    ud->SetCounterNum(GameConfig::RetryCountKey, 0);
+    int retry = 0;
+    for (const Step& s : steps) {
+        SCOPED_TRACE("retry " + std::to_string(++retry));
+        ASSERT_TRUE(RunUntil([&] { return level() && level()->IsLoadedLevel(); }, 5));
+        adIntervalPassed = s.intervalPassed;
+        level()->OnGameButtonClick(nullptr, 1);
+        EXPECT_EQ(ud->GetCounterNum(GameConfig::RetryCountKey), s.counterAfter);
+        EXPECT_EQ(interstitials, s.adsAfter);
+        Frames(3);
     }
 }
 
@@ -182,7 +212,7 @@ TEST_F(GameOverTest, TheScreenShowsTheResult) {
             EXPECT_EQ(s->PreviewAnim(), 1);
         } else {
             EXPECT_NE(s->PreviewAnim(), 1);
-            EXPECT_EQ(s->spendTimeText->text, "过关用时:17.25");
+            EXPECT_EQ(s->spendTimeText->text, "Time: 17.3 s");
         }
         int lit = 0;
         for (auto& t : s->StarToggles()) lit += t->IsOn();
@@ -190,6 +220,44 @@ TEST_F(GameOverTest, TheScreenShowsTheResult) {
         EXPECT_EQ(s->lvNameText->text, "Level 4");
         Node* badge = s->prizePan->Parent()->Find("FreeIcon");
         EXPECT_EQ(badge->IsActive(), c.spinsAfter > 0);
+        Screen()->OnButtonsClick(2);
+        Frames(1);
+    }
+}
+
+TEST_F(GameOverTest, TheWinCelebrationIsChosenByTheStarsAndGoesWhenCovered) {
+    EXPECT_EQ(GameOverUIForm::WinEffectAsset(1), "");
+    EXPECT_EQ(GameOverUIForm::WinEffectAsset(2), "Effect/WinEffect_2");
+    EXPECT_EQ(GameOverUIForm::WinEffectAsset(3), "Effect/WinEffect_3");
+    EXPECT_NE(GameOverUIForm::WinEffectPosition(2).x, GameOverUIForm::WinEffectPosition(3).x);
+    EntityService& entities = fw->GetEntity();
+    for (int stars : {1, 2, 3}) {
+        SCOPED_TRACE(stars);
+        Finish(1, 4, stars, 5);
+        GameOverUIForm* s = Screen();
+        ASSERT_NE(s, nullptr);
+        Frames(3);  // the effect entity loads in a later frame
+        const int id = s->winEffectId;
+        ASSERT_EQ(id >= 0, stars >= 2);
+        if (id >= 0) {
+            Entity* fx = entities.GetEntity(id);
+            ASSERT_NE(fx, nullptr);
+            EXPECT_NE(fx->AssetName().find("Prefabs/Entity/" + GameOverUIForm::WinEffectAsset(stars) + ".prefab"),
+                      std::string::npos)
+                << fx->AssetName();
+            Vec3 at = GameOverUIForm::WinEffectPosition(stars);
+            EXPECT_NEAR(fx->GetNode()->GetTransform().Position().x, at.x, 1e-4f);
+            EXPECT_NEAR(fx->GetNode()->GetTransform().Position().y, at.y, 1e-4f);
+            EXPECT_NEAR(fx->GetNode()->GetTransform().LocalScale().x, 5, 1e-4f);
+            std::vector<Renderer*> drawn;
+            fx->GetNode()->FindAllInSubtree(drawn);
+            ASSERT_FALSE(drawn.empty());
+            for (Renderer* r : drawn) EXPECT_EQ(r->sortingLayer, kLayerOverUI) << "drawn over the result card";
+            s->OnPause();  // a dialog covers the screen
+            Frames(1);
+            EXPECT_FALSE(entities.HasEntity(id));
+            EXPECT_EQ(s->winEffectId, -1);
+        }
         Screen()->OnButtonsClick(2);
         Frames(1);
     }

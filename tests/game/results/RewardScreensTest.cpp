@@ -7,12 +7,14 @@
 #include "engine/Node.h"
 #include "framework/DataNodeStore.h"
 #include "game/results/ResultTestKit.h"
+#include "player/StoredValues.h"
 #include "results/GameOverUIForm.h"
 #include "results/NewSkinUnlockUIForm.h"
 #include "results/PrizeUIForm.h"
 #include "results/TreasureUIForm.h"
 #include "uikit/Button.h"
 #include "uikit/RichText.h"
+#include "uikit/Text.h"
 #include "uikit/Slider.h"
 
 namespace ww::test {
@@ -62,6 +64,12 @@ TEST_F(TreasureTest, ThreeKeysOpenThreeChestsAndContinueLeavesTheRestClosed) {
     chests->OnButtonsClick(1);
     ASSERT_TRUE(WaitOpen("GameOverUIForm"));
     EXPECT_EQ(ud->GetKeyCount(false), 0);
+}
+
+TEST_F(TreasureTest, TheVisitCountStaysAtItsCap) {
+    fw->GetSetting().SetInt("TBox.OpenCount", StoredValues::MaxCount);
+    ASSERT_NE(OpenChests(), nullptr);
+    EXPECT_EQ(OnDisk().GetInt("TBox.OpenCount", -1), StoredValues::MaxCount);
 }
 
 TEST_F(TreasureTest, AVideoGivesExactlyThreeKeysAndALateAnswerChangesNothing) {
@@ -165,6 +173,7 @@ protected:
     RichText* SpinLabel(PrizeUIForm* w) { return w->buttons[0]->GetNode()->FindInSubtree<RichText>(true); }
 };
 
+// The prize is saved when the spin starts (a game killed mid-spin keeps it) and shown when the wheel stops.
 TEST_F(PrizeTest, TheSpinIsSpentAndThePrizeGrantedAndSavedBeforeTheWheelStops) {
     PrizeUIForm* wheel = OpenWheel();
     for (int round = 0; round < 6; ++round) {
@@ -189,7 +198,17 @@ TEST_F(PrizeTest, TheSpinIsSpentAndThePrizeGrantedAndSavedBeforeTheWheelStops) {
             EXPECT_FALSE(IsOpen("NewSkinUnlockUIForm")) << "the new skin's screen waits for the wheel";
         }
         EXPECT_EQ(disk.GetInt("Prize.SpinTimes", -1), ud->GetSpinTimes());
+        // What the screen shows waits for the stop: the counters still read the amounts before the spin.
+        auto shown = [&](int i) { return wheel->countTexts[static_cast<size_t>(i)]->text; };
+        Frames(30);
+        ASSERT_TRUE(wheel->IsSpinning());
+        EXPECT_EQ(shown(0), std::to_string(hints));
+        EXPECT_EQ(shown(1), std::to_string(coins));
         ASSERT_TRUE(RunUntil([&] { return !wheel->IsSpinning(); }, 5));
+        // Stopped: they count up to the stored amounts.
+        EXPECT_TRUE(RunUntil([&] {
+            return shown(1) == std::to_string(ud->GetOwnCoin()) && shown(0) == std::to_string(ud->GetHintCount());
+        }, 1.5f)) << shown(0) << " hints, " << shown(1) << " coins";
         float z = wheel->itemsRoot->GetTransform().LocalEulerAngles().z;
         float rest = RewardRules::WheelRestAngle(wheel->SegmentOf(wheel->LastPrizeId()));
         EXPECT_NEAR(std::fmod(z - rest + 720.0f, 360.0f), 0.0f, 0.05f) << "landed on segment " << wheel->LastPrizeId();
@@ -236,6 +255,19 @@ TEST_F(PrizeTest, TheGuideCannotBeClosedItsSpinIsFreeAndEndsInTheShop) {
     ASSERT_TRUE(WaitOpen("PrizeUIForm"));
     wheel = FormOf<PrizeUIForm>("PrizeUIForm");
     EXPECT_TRUE(wheel->GetNode()->Find("Background/GuideMask")->IsActive());
+    // "Your first spin is on us!" only to a player who never spun.
+    Node* tip = wheel->GetNode()->Find("Background/GuideMask/Tip");
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(tip->IsActive(), ud->GetSpinTimes() == 0 && !fw->GetSetting().GetBool("Prize.Spun", false));
+    for (bool spun : {true, false}) {
+        fw->GetSetting().SetBool("Prize.Spun", spun);
+        ud->SetSpinTimes(0);
+        fw->GetUI().CloseUIForm(wheel->SerialId());
+        FormOf<GameOverUIForm>("GameOverUIForm")->OnButtonsClick(1);
+        ASSERT_TRUE(WaitOpen("PrizeUIForm"));
+        wheel = FormOf<PrizeUIForm>("PrizeUIForm");
+        EXPECT_EQ(wheel->GetNode()->Find("Background/GuideMask/Tip")->IsActive(), !spun) << "spun before: " << spun;
+    }
     wheel->OnButtonsClick(PrizeUIForm::CloseTag);
     Frames(2);
     EXPECT_TRUE(IsOpen("PrizeUIForm")) << "the guide's wheel stays";

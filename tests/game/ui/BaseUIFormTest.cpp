@@ -2,7 +2,9 @@
 // convention, back-key closing, the tips dialog and the group layers.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/ServiceHub.h"
@@ -14,6 +16,7 @@
 #include "menu/TipsDialog.h"
 #include "ui/BaseDialog.h"
 #include "ui/BaseUIForm.h"
+#include "ui/CountUpText.h"
 #include "ui/CustomUIGroupHelper.h"
 #include "ui/UIExtension.h"
 #include "uikit/Button.h"
@@ -219,6 +222,46 @@ TEST_F(BaseUIFormTest, EachGroupSortsByItsDepthOverTheWholeScreen) {
     }
     fw->GetUI().GetUIGroup("Dialog")->SetDepth(3);
     EXPECT_EQ(fw->GetUI().GetUIGroup("Dialog")->GetNode()->Get<Canvas>()->sortOrder, 30000);
+}
+
+// A counter counts up to a larger value over its seconds with a "+N" badge on its form, and shows a
+// smaller or a first value at once without one; dollars keep two decimals.
+TEST_F(BaseUIFormTest, ACounterCountsUpToAGainAndShowsALossAtOnce) {
+    auto* form = Open<BaseUIForm>("TestForm", {}, false, Const::UIGroup::UIForm);
+    ASSERT_NE(form, nullptr);
+    auto badges = [&] {
+        int n = 0;
+        for (size_t i = 0; i < form->GetNode()->ChildCount(); ++i)
+            n += form->GetNode()->Child(i)->Name() == "GainPop" && !form->GetNode()->Child(i)->IsDestroying();
+        return n;
+    };
+    Text* label = form->GetNode()->Find("Spaces")->Get<Text>();
+    CountUpText* coins = CountUpText::On(label);
+    ASSERT_EQ(CountUpText::On(label), coins) << "one counter to a text";
+    coins->CountTo(200);
+    EXPECT_EQ(label->text, "200") << "a first value shows at once";
+    EXPECT_EQ(badges(), 0);
+    coins->CountTo(250);
+    EXPECT_EQ(badges(), 1);
+    Frames(6);
+    int midway = std::stoi(label->text);
+    EXPECT_GT(midway, 200);
+    EXPECT_LT(midway, 250);
+    ASSERT_TRUE(RunUntil([&] { return !coins->Counting(); }, coins->seconds + 0.2f));
+    EXPECT_EQ(label->text, "250");
+    coins->CountTo(120);
+    EXPECT_EQ(label->text, "120") << "a value spent shows at once";
+    EXPECT_EQ(badges(), 1) << "and pops nothing";
+    ASSERT_TRUE(RunUntil([&] { return badges() == 0; }, 2)) << "the badge goes by itself";
+
+    Text* rich = form->GetNode()->Find("Missing")->Get<Text>();
+    CountUpText* dollars = CountUpText::On(rich, "${0}", 2);
+    dollars->Show(0.5);
+    EXPECT_EQ(rich->text, "$0.50");
+    dollars->CountTo(0.89);
+    ASSERT_TRUE(RunUntil([&] { return rich->text == "$0.89"; }, dollars->seconds + 0.2f));
+    EXPECT_EQ(CountUpText::Number(std::nan(""), 2), "0.00");
+    EXPECT_EQ(CountUpText::Number(93.3, 2), "93.30");
 }
 
 TEST_F(BaseUIFormTest, RemoveAllChildrenEmptiesAList) {

@@ -5,13 +5,14 @@
 #include "engine/Engine.h"
 #include "engine/Node.h"
 #include "framework/DataNodeStore.h"
+#include "player/StoredValues.h"
 
 namespace ww {
 
 void ExtDollar::OnTriggerEnter(Collider*) {
     if (m_collected) return;
     m_collected = true;
-    if (DataNodeStore* nodes = ServiceHub::DataNode()) nodes->SetInt(CountKey, nodes->GetInt(CountKey, 0) + 1);
+    if (DataNodeStore* nodes = ServiceHub::DataNode()) nodes->SetInt(CountKey, StoredValues::AddCount(nodes->GetInt(CountKey, 0), 1));
     if (SoundService* s = ServiceHub::Sound()) SoundExtension::PlayEffect(*s, "coins.wav");
     GetNode()->SetActive(false);
     GetEngine().Destroy(GetNode());

@@ -6,6 +6,7 @@
 #include "engine/TweenManager.h"
 #include "engine/physics/AreaEffector.h"
 #include "level/mechanisms/DestroyCallbacker.h"
+#include "level/mechanisms/FanAirflow.h"
 #include "level/mechanisms/MechanismLog.h"
 
 namespace ww {
@@ -21,6 +22,8 @@ void Fan::Reflect(Reflector& r) {
 void Fan::OnCreate() {
     if (!areaEffect) areaEffect = GetNode()->FindInSubtree<AreaEffector>(true);
     if (!areaEffect) MechanismError(*this, "no area effector on the fan or below it; it cannot blow");
+    // The air shows where the effector blows, and only while it does.
+    if (AreaEffector* e = areaEffect.Get(); e && !e->GetNode()->Get<FanAirflow>()) e->GetNode()->Add<FanAirflow>();
     SetFanEnable(!destroyCb);
     if (destroyCb) {
         // The fan may go first; the handle then reads empty and the late call does nothing.

@@ -13,10 +13,12 @@
 #include "level/mechanisms/DrawSpring.h"
 #include "level/mechanisms/ExtDollar.h"
 #include "level/mechanisms/Fan.h"
+#include "level/mechanisms/FanAirflow.h"
 #include "level/mechanisms/LvTips.h"
 #include "level/mechanisms/Nail.h"
 #include "level/mechanisms/PinMotor.h"
 #include "level/mechanisms/Pipe.h"
+#include "level/mechanisms/RemovableMark.h"
 #include "level/mechanisms/SandboxTouch.h"
 #include "level/mechanisms/Shower.h"
 #include "level/mechanisms/SliderMotor.h"
@@ -51,7 +53,9 @@ void RegisterMechanismComponents(ComponentRegistry& registry) {
     registry.Register<DrawRope>();
     registry.Register<DrawSpring>();
     registry.Register<Billboard>();
+    registry.Register<FanAirflow>();
     registry.Register<LvTips>();
+    registry.Register<RemovableMark>();
     registry.Register<SpriteSlider>();
     registry.Register<starFxController>();
     registry.Register<vfxController>();

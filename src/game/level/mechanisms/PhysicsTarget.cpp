@@ -7,12 +7,13 @@
 #include "engine/Reflect.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
+#include "level/mechanisms/RemovableMark.h"
 
 namespace ww {
 
 void PhysicsMat::Reflect(Reflector& r) {
-    r.Field("friction", friction);
-    r.Field("bounciness", bounciness);
+    r.Field("friction", friction, 0.0f, 100.0f);
+    r.Field("bounciness", bounciness, 0.0f, 1.0f);
 }
 
 void PhysicsTarget::Reflect(Reflector& r) {
@@ -23,6 +24,10 @@ void PhysicsTarget::Reflect(Reflector& r) {
 }
 
 void PhysicsTarget::OnCreate() { SetPhysicsData(pmat); }
+
+void PhysicsTarget::OnEnable() {
+    if (Node* node = GetNode()) RemovableMark::EnsureOn(*node);
+}
 
 void PhysicsTarget::SetPhysicsData(const PhysicsMat& dt) {
     Node* node = GetNode();

@@ -22,6 +22,8 @@ public:
 
     void Reflect(Reflector& r) override;
     void OnCreate() override;
+    // A removable target wears the removable look (RemovableMark) on its own object.
+    void OnEnable() override;
 
     void SetPhysicsData(const PhysicsMat& dt);
 };

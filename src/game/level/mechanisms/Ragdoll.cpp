@@ -4,6 +4,7 @@
 
 #include "app/Const.h"
 #include "app/EntityExtension.h"
+#include "app/Haptics.h"
 #include "app/ServiceHub.h"
 #include "app/SoundExtension.h"
 #include "engine/Engine.h"
@@ -17,7 +18,6 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "framework/FrameworkLog.h"
-#include "host/HostService.h"
 #include "level/EffectEntity.h"
 #include "level/EntityData.h"
 #include "level/mechanisms/BoomFuse.h"
@@ -90,7 +90,7 @@ void Ragdoll::Explosion(float power) {
     Engine& engine = GetEngine();
     Node* node = GetNode();
     if (SoundService* sound = ServiceHub::Sound()) SoundExtension::PlayEffect(*sound, "boom.wav");
-    HostService::Of(engine).Get().Vibrate(VibrateMilliseconds);
+    Haptics::Vibrate(engine, VibrateMilliseconds);
     if (BoomFuse* fuse = boomFuse.Get()) engine.Destroy(fuse->GetNode());
 
     RigidBody* own = node->Get<RigidBody>();

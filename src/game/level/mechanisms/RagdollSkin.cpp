@@ -99,7 +99,7 @@ void RagdollSkin::SetTexture(int index, const std::shared_ptr<Texture>& texture)
     SpriteRenderer* sprite = node->Get<SpriteRenderer>();
     if (!sprite) return;
     Vec2 pivot = index == Head ? Vec2{0.5f, 0} : Vec2{0.5f, 0.5f};
-    sprite->SetSprite(Sprite::Create(texture, pivot, 100));
+    sprite->SetSprite(Sprite::Create(texture, pivot, PartPixelsPerUnit));
     node->SetActive(true);
     // The dressed part covers the plain one it sits on; a larger plain head would peek out behind a
     // smaller skin head (a dino's snout, a duck's bill), so the plain art goes.

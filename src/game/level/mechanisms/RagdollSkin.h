@@ -27,6 +27,9 @@ public:
     static constexpr std::array<const char*, 4> AnimNames = {"anim2", "anim4", "anim5", "anim6"};
     // The dressed, posing figure the menu, result and shop screens share.
     static constexpr std::string_view DisplayFigurePrefab = "Prefabs/Entity/SkinFigure.json";
+    // Skin parts are drawn at five times their design pixels (the size the new-skin screen shows them),
+    // so in the world 500 of their pixels make a unit.
+    static constexpr float PartPixelsPerUnit = 500;
 
     // Designer fields.
     std::array<Handle<Node>, NodeCount> bodyNodes;

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/Component.h"
+#include "engine/Math.h"
 
 namespace ww {
 
@@ -46,8 +48,12 @@ public:
 
     // The other party's collider; null when there is none.
     static Collider* GetCollisionCollider(bool isTrigger, const TargetTouch& collision);
-    // The removal sound of the kind, then the whole object goes (at the end of the frame unless immediate).
+    // The removal sound of the kind and, for every kind but water, a poof where the piece was
+    // ("Effect/RemovePoof"); then the whole object goes (at the end of the frame unless immediate).
     void DestroySelf(bool immediate);
+    // Where the poofs of a removed piece go, in world units: spread along a long box, one at the centre of
+    // anything else.
+    static std::vector<Vec2> PoofPoints(const Node& node);
     // Sound file of a kind; empty for none.
     static const char* RemovalSound(TargetType type);
 };
