@@ -7,6 +7,7 @@
 #include "data/SubLevelTable.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
+#include "engine/Log.h"
 #include "engine/RenderSystem.h"
 #include "framework/DataTableService.h"
 #include "framework/ProcedureMachine.h"
@@ -63,7 +64,9 @@ LevelReplayResult ReplayLevel(int subLevelId, const LevelReplayOptions& options)
     LevelReplayResult out;
     const float dt = options.frameTime;
     GameApp app(options.app);
-    if (!app.Start() || !ToMenu(app, dt)) {
+    bool started = app.Start();
+    app.GetEngine().GetLog().SetStderr(true, LogLevel::Warning);
+    if (!started || !ToMenu(app, dt)) {
         out.error = "the game did not start";
         return out;
     }

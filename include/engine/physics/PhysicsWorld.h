@@ -77,6 +77,11 @@ public:
 
     // Box2D bodies alive right now (rigid bodies, static collider bodies and the world anchor).
     size_t BodyCount() const;
+    // Replaces the Box2D world by a new one with the same settings when nothing with physics is left in
+    // it, so that a scene built again simulates step for step as in a new engine (Box2D hands out its
+    // internal ids from what earlier objects left behind, and the order of contacts follows those ids).
+    // False, nothing changed, while anything with physics remains.
+    bool StartAfresh();
 
     // The world's internals; only the physics components and their sources use it.
     struct Impl;

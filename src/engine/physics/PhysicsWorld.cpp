@@ -384,4 +384,22 @@ size_t PhysicsWorld::BodyCount() const {
     return static_cast<size_t>(m_impl->world.GetBodyCount());
 }
 
+bool PhysicsWorld::StartAfresh() {
+    Impl& w = *m_impl;
+    bool pending = std::any_of(w.pendingColliders.begin(), w.pendingColliders.end(),
+                               [](const Handle<Collider>& c) { return static_cast<bool>(c.Get()); });
+    if (w.world.GetBodyCount() != 1 || w.world.GetJointCount() != 0 || pending || !w.bodies.empty() ||
+        !w.colliders.empty() || !w.looseColliders.empty() || !w.joints.empty() || !w.movers.empty() ||
+        !w.massDirty.empty() || !w.areaEffectors.empty() || !w.surfaceEffectors.empty() || !w.waters.empty())
+        return false;
+    const b2Vec2 gravity = w.world.GetGravity();
+    const bool sleep = w.world.GetAllowSleeping();
+    Engine& engine = w.engine;
+    m_impl.reset();
+    m_impl = std::make_unique<Impl>(engine);
+    m_impl->world.SetGravity(gravity);
+    m_impl->world.SetAllowSleeping(sleep);
+    return true;
+}
+
 }  // namespace ww
