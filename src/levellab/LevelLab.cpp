@@ -17,6 +17,7 @@
 #include "data/SubLevelTable.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
+#include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/RenderSystem.h"
@@ -27,12 +28,17 @@
 #include "framework/EntityService.h"
 #include "framework/ProcedureMachine.h"
 #include "framework/ResourceService.h"
+#include "framework/SettingsStore.h"
 #include "level/GameProcedure.h"
+#include "level/HintProcedure.h"
 #include "level/LevelConfigs.h"
 #include "level/mechanisms/PhysicsTarget.h"
 #include "level/mechanisms/Ragdoll.h"
+#include "level/mechanisms/TBoxKey.h"
 #include "shell/GameApp.h"
 #include "ui/CameraScreenFitter.h"
+#include "uikit/UITransform.h"
+#include "level/GameUIForm.h"
 
 namespace ww {
 
@@ -61,6 +67,26 @@ Rect CollidersOf(const Node* node, bool subtree) {
     return r;
 }
 
+// The share of a piece's own shapes that the figure's shapes cover, sampled on a grid over its bounds:
+// only points inside the piece count, and each is covered when a solid part of the figure holds it.
+double ShareUnder(const Node* piece, const Rect& bounds, const std::vector<Collider*>& figure) {
+    constexpr int kColumns = 12, kRows = 6;
+    std::vector<Collider*> own;
+    piece->GetAll(own);
+    int inside = 0, covered = 0;
+    for (int i = 0; i < kColumns; ++i)
+        for (int j = 0; j < kRows; ++j) {
+            Vec2 q{bounds.x + bounds.width * (i + 0.5f) / kColumns, bounds.y + bounds.height * (j + 0.5f) / kRows};
+            if (std::none_of(own.begin(), own.end(), [&](Collider* c) { return c->Enabled() && c->OverlapPoint(q); }))
+                continue;
+            ++inside;
+            if (std::any_of(figure.begin(), figure.end(),
+                            [&](Collider* c) { return c->Enabled() && !c->IsTrigger() && c->OverlapPoint(q); }))
+                ++covered;
+        }
+    return inside ? static_cast<double>(covered) / inside : 0;
+}
+
 }  // namespace
 
 bool TrialResult::AllHit() const {
@@ -84,6 +110,10 @@ LevelLab::~LevelLab() {
         std::error_code ec;
         std::filesystem::remove_all(m_ownDataDir, ec);
     }
+}
+
+bool LevelLab::Stopped() const {
+    return m_app && m_app->QuitRequested();
 }
 
 GameProcedure* LevelLab::Game() const {
@@ -122,9 +152,14 @@ bool LevelLab::Start(std::string& error) {
     }
     // Thousands of trials would print every tap; problems still show.
     m_app->GetEngine().GetLog().SetStderr(true, LogLevel::Warning);
-    for (int i = 0; i < kMaxWaitFrames; ++i) {
+    auto settingsAtStart = std::make_shared<std::map<std::string, Variable, std::less<>>>();
+    for (int i = 0; i < kMaxWaitFrames && !Stopped(); ++i) {
         ProcedureMachine* p = ServiceHub::Procedure();
-        if (p && std::string_view(p->CurrentName()) == "MainMenuProcedure") return true;
+        if (p && std::string_view(p->CurrentName()) == "MainMenuProcedure") {
+            if (SettingsStore* settings = ServiceHub::Setting()) *settingsAtStart = settings->Values().All();
+            m_settings = settingsAtStart;
+            return true;
+        }
         Frame(1.0f / 60);
     }
     error = "the game did not reach the menu";
@@ -167,6 +202,11 @@ void LevelLab::PlaceOf(int id, int& mainLevel, int& index) {
 bool LevelLab::Open(int id, std::string& error) {
     if (!Start(error)) return false;
     GameProcedure* game = Game();
+    if (game && game->IsHint() && game->CurLvId() == id) {
+        m_id = id;
+        if (!LeaveReplay(error)) return false;
+        game = Game();
+    }
     if (!game || game->CurLvId() != id) {
         ProcedureMachine* p = ServiceHub::Procedure();
         DataTableService* tables = ServiceHub::DataTable();
@@ -181,10 +221,10 @@ bool LevelLab::Open(int id, std::string& error) {
         p->SetString("NextScene", "Game");
         p->ChangeProcedure<ChangeSceneProcedure>();
         int i = 0;
-        for (; i < kMaxWaitFrames && !((game = Game()) && game->CurLvId() == id && game->IsLoadedLevel() && game->HUD());
+        for (; i < kMaxWaitFrames && !Stopped() && !((game = Game()) && game->CurLvId() == id && game->IsLoadedLevel() && game->HUD());
              ++i)
             Frame(m_options.frameTime);
-        if (i == kMaxWaitFrames) {
+        if (i == kMaxWaitFrames || Stopped()) {
             error = "level " + std::to_string(id) + " did not load (see the log)";
             return false;
         }
@@ -193,7 +233,21 @@ bool LevelLab::Open(int id, std::string& error) {
     if (Camera* camera = m_app->GetEngine().GetRender().MainCamera()) {
         Vec3 p = camera->GetNode()->GetTransform().Position();
         m_cameraCenter = {p.x, p.y};
+        // The HUD's top bar as drawn: its lower edge in world units below the view's top. UI and world
+        // art keep 100 design pixels to the unit on every screen, so it is the same at every size.
+        Node* bar = game->HUD() ? game->HUD()->GetNode()->Find("TopBar") : nullptr;
+        UITransform* rect = bar ? bar->Get<UITransform>() : nullptr;
+        if (rect && camera->PixelsPerUnit() > 0) {
+            Rect r = rect->ScreenRect();
+            double units = (r.y + r.height) / camera->PixelsPerUnit();
+            if (units > 0 && units < 19.2) m_hudTop = units;
+        }
     }
+    SetGate();
+    return true;
+}
+
+void LevelLab::SetGate() {
     // The game's own gate stops the physics at the end of the countdown; ours also stops it in the step
     // that reaches the next planned tap, so the tap is made in exactly that situation.
     m_app->GetEngine().SetStepGate([this] {
@@ -206,7 +260,6 @@ bool LevelLab::Open(int id, std::string& error) {
         return !(g->CountdownStarted() && !g->IsGameOver() && m_clockStarted &&
                  now - m_clockStart >= g->CountdownLength());
     });
-    return true;
 }
 
 float LevelLab::LimitTime() const {
@@ -219,7 +272,47 @@ float LevelLab::FullStarRange() const {
     return g ? g->FullStarRange() : 0;
 }
 
+void LevelLab::ClearLevel() {
+    // The old copy (and any effect it left) goes first, in a frame of no time, so that the new copy is
+    // built into an empty physics world started afresh: it then plays exactly as in a new game.
+    if (EntityService* entity = ServiceHub::Entity()) entity->HideAllLoadedEntities();
+    Frame(0);
+    if (!m_app->GetEngine().GetPhysics().StartAfresh()) ++m_reusedWorlds;
+    // And as a player's first attempt: what an attempt keeps (a key picked up is not shown again) is
+    // forgotten.
+    if (SettingsStore* settings = ServiceHub::Setting(); settings && settings->Values().All() != *m_settings) {
+        settings->RemoveAll();
+        for (const auto& [name, value] : *m_settings) settings->SetValue(name, value);
+    }
+}
+
+void LevelLab::Touch(Vec2 screen, float dt) {
+    Input& input = m_app->GetEngine().GetInput();
+    input.InjectPointer(screen, true);
+    Frame(dt);
+    input.InjectPointer(screen, false);
+    Frame(dt);
+}
+
+bool LevelLab::LeaveReplay(std::string& error) {
+    GameProcedure* game = Game();
+    if (!game || !game->IsHint()) return true;
+    if (BaseService* base = ServiceHub::Base(); base && base->IsGamePaused()) base->ResumeGame();
+    ServiceHub::Procedure()->ChangeProcedure<GameProcedure>();
+    for (int i = 0; i < kMaxWaitFrames && !Stopped(); ++i) {
+        game = Game();
+        if (game && !game->IsHint() && game->CurLvId() == m_id && game->IsLoadedLevel() && game->HUD()) {
+            SetGate();
+            return true;
+        }
+        Frame(m_options.frameTime);
+    }
+    error = "level " + std::to_string(m_id) + " did not come back from its hint replay (see the log)";
+    return false;
+}
+
 bool LevelLab::Reload(std::string& error) {
+    if (!LeaveReplay(error)) return false;
     GameProcedure* game = Game();
     if (!game || m_id == 0 || game->CurLvId() != m_id) {
         error = "no level is open";
@@ -227,13 +320,9 @@ bool LevelLab::Reload(std::string& error) {
     }
     if (BaseService* base = ServiceHub::Base(); base && base->IsGamePaused()) base->ResumeGame();
     m_playing = false;
-    // The old copy (and any effect it left) goes first, in a frame of no time, so that the new copy is
-    // built into an empty physics world started afresh: it then plays exactly as in a new game.
-    if (EntityService* entity = ServiceHub::Entity()) entity->HideAllLoadedEntities();
-    Frame(0);
-    if (!m_app->GetEngine().GetPhysics().StartAfresh()) ++m_reusedWorlds;
+    ClearLevel();
     game->LoadLevel(m_id);
-    for (int i = 0; i < kMaxWaitFrames; ++i) {
+    for (int i = 0; i < kMaxWaitFrames && !Stopped(); ++i) {
         if (Game() != game) break;
         if (game->IsLoadedLevel() && game->Level()) return true;
         Frame(m_options.frameTime);
@@ -267,10 +356,7 @@ void LevelLab::Tap(const PlannedTap& tap, TrialResult& out) {
             size_t before = game->RecordedSteps().size();
             // The player's tap: pressed and released in two frames of no time, so the physics stands
             // where the step gate stopped it.
-            engine.GetInput().InjectPointer(screen, true);
-            Frame(0);
-            engine.GetInput().InjectPointer(screen, false);
-            Frame(0);
+            Touch(screen, 0);
             if (game->RecordedSteps().size() > before) t.removed = game->RecordedSteps().back().name;
             if (!first) t.problem = "nothing to tap there";
             else if (first != own) t.problem = t.removed.empty() ? "covered" : "hit " + t.removed;
@@ -286,6 +372,12 @@ void LevelLab::Tap(const PlannedTap& tap, TrialResult& out) {
 
 TrialResult LevelLab::Play(const TapPlan& plan) {
     TrialResult out;
+    for (const PlannedTap& t : plan.taps)
+        if (!(t.time >= 0 && t.time <= TapPlan::MaxSeconds)) {
+            out.error = "the tap on " + t.name + " is not between 0 and " +
+                        std::to_string(static_cast<int>(TapPlan::MaxSeconds)) + " s";
+            return out;
+        }
     if (!Reload(out.error)) return out;
     ++m_trials;
     GameProcedure* game = Game();
@@ -301,7 +393,7 @@ TrialResult LevelLab::Play(const TapPlan& plan) {
     // the loop; the margin covers frames shorter than a physics step.
     const long maxFrames = static_cast<long>((limit + 1) / std::min<double>(dt, 0.02) * 2) + 1000;
     bool decided = false;
-    for (long frame = 0; frame < maxFrames; ++frame) {
+    for (long frame = 0; frame < maxFrames && !Stopped(); ++frame) {
         if (Game() != game) {
             out.error = "the level was left during the trial (see the log)";
             break;
@@ -331,11 +423,94 @@ TrialResult LevelLab::Play(const TapPlan& plan) {
         }
         Frame(dt);
     }
-    if (!decided && out.error.empty()) out.error = "the trial did not end";
+    if (!decided && out.error.empty()) out.error = Stopped() ? "stopped" : "the trial did not end";
     // Taps the trial never reached (the level ended first) are listed as not made.
     for (; m_nextTap < m_taps.size(); ++m_nextTap)
         out.taps.push_back({m_taps[m_nextTap].name, m_taps[m_nextTap].time, {}, "not made (the level had ended)"});
     m_playing = false;
+    return out;
+}
+
+TrialResult LevelLab::ReplayHint(float frameTime) {
+    TrialResult out;
+    const float dt = frameTime > 0 ? frameTime : 1.0f / 60;
+    if (!LeaveReplay(out.error)) return out;
+    GameProcedure* game = Game();
+    if (!game || m_id == 0 || game->CurLvId() != m_id) {
+        out.error = "no level is open";
+        return out;
+    }
+    ++m_trials;
+    m_playing = false;
+    ClearLevel();
+    game->EnterHintProcedure();
+    HintProcedure* hint = nullptr;
+    int i = 0;
+    for (; i < kMaxWaitFrames && !Stopped(); ++i) {
+        hint = dynamic_cast<HintProcedure*>(Game());
+        if (hint && hint->CurLvId() == m_id && hint->IsLoadedLevel() && hint->HUD() && hint->HintStepLoadOver()) break;
+        Frame(dt);
+    }
+    if (i == kMaxWaitFrames || Stopped()) {
+        out.error = "the hint replay of level " + std::to_string(m_id) + " did not start (see the log)";
+        return out;
+    }
+    if (hint->Steps().empty()) {
+        out.error = "the hint file of level " + std::to_string(m_id) + " is missing, broken or has no steps (see the log)";
+        return out;
+    }
+    Engine& engine = m_app->GetEngine();
+    double last = 0;
+    for (const HintStep& step : hint->Steps()) last = std::max(last, std::isfinite(step.time) ? step.time : 0.0);
+    const double limit = std::min(last, TapPlan::MaxSeconds) + hint->CountdownLength() + m_options.extraSeconds;
+    // Paused frames (the game waiting for the finger) do not move the clock: two per step, bounded.
+    const long maxFrames = static_cast<long>((limit + 1) / std::min<double>(dt, 0.02) * 2) + 4 * hint->Steps().size() + 1000;
+    for (long frame = 0; frame < maxFrames && !Stopped(); ++frame) {
+        if (Game() != hint) {
+            out.error = "the replay left the level (see the log)";
+            return out;
+        }
+        LevelConfigs* level = hint->Level();
+        if (!level) {
+            out.error = "the level is gone during the replay";
+            return out;
+        }
+        if (hint->IsGameOver()) {
+            out.won = hint->IsWon();
+            out.timedOut = hint->IsTimedOut();
+            out.stars = hint->StarCount();
+            out.seconds = hint->CountdownLength() - hint->CountdownLeft();
+            out.endTime = level->RealTime();
+            return out;
+        }
+        if (level->RealTime() > limit) {
+            out.limited = true;
+            out.endTime = level->RealTime();
+            return out;
+        }
+        Vec3 world;
+        Camera* camera = engine.GetRender().MainCamera();
+        if (hint->Waiting() && camera && hint->CurrentTargetPosition(world)) {
+            const HintStep step = *hint->CurrentStep();
+            const int index = hint->CurStepIndex();
+            Vec3 s = camera->WorldToScreen(world);
+            TapOutcome t{step.name, level->RealTime(), {}, {}};
+            if (ServiceHub::IsPointerOverUIObject({s.x, s.y})) t.problem = "under the HUD";
+            else {
+                Touch({s.x, s.y}, dt);
+                if (hint->CurStepIndex() > index) t.removed = step.name;
+                else t.problem = "not taken where the hand points";
+            }
+            out.taps.push_back(t);
+            if (!t.Hit()) {
+                out.error = "step " + std::to_string(index + 1) + " (" + step.name + ") cannot be tapped: " + t.problem;
+                return out;
+            }
+            continue;
+        }
+        Frame(dt);
+    }
+    out.error = Stopped() ? "stopped" : "the hint replay did not end";
     return out;
 }
 
@@ -345,7 +520,12 @@ std::vector<PieceInfo> LevelLab::Pieces(Rect* figureBounds) {
     if (!Reload(error)) return out;
     GameProcedure* game = Game();
     LevelConfigs* level = game->Level();
+    // As the player first sees it: a figure placed a little into its ledge has been pushed out by then.
+    for (int i = 0; i < kMaxWaitFrames && level->RealTime() < SettleSeconds - 1e-6 && !game->IsGameOver(); ++i)
+        Frame(m_options.frameTime);
     m_app->GetEngine().GetPhysics().SyncTransforms();
+    std::vector<Collider*> figureShapes;
+    if (Ragdoll* figure = level->ragdoll.Get()) figure->GetNode()->FindAllInSubtree(figureShapes);
     std::vector<PhysicsTarget*> targets;
     level->GetNode()->FindAllInSubtree(targets, true);
     for (PhysicsTarget* t : targets) {
@@ -354,13 +534,23 @@ std::vector<PieceInfo> LevelLab::Pieces(Rect* figureBounds) {
         Vec3 p = node->GetTransform().Position();
         Rect own = CollidersOf(node, false);
         if (own.width <= 0 && own.height <= 0) own = CollidersOf(node, true);
-        out.push_back({game->GetNodePath(node), {p.x, p.y}, own, node->IsActiveInTree()});
+        PieceInfo info{game->GetNodePath(node), {p.x, p.y}, own, node->IsActiveInTree()};
+        if (info.shown) info.underFigure = ShareUnder(node, own, figureShapes);
+        out.push_back(info);
     }
     if (figureBounds) {
         *figureBounds = {};
         if (Ragdoll* figure = level->ragdoll.Get()) *figureBounds = CollidersOf(figure->GetNode(), true);
     }
     return out;
+}
+
+bool LevelLab::ShowsKey() {
+    std::string error;
+    if (!Reload(error)) return false;
+    LevelConfigs* level = Game()->Level();
+    TBoxKey* key = level ? level->tboxKey.Get() : nullptr;
+    return key && key->GetNode()->IsActiveInTree();
 }
 
 std::optional<TapPlan> LevelLab::Hint(std::string& error) {
@@ -386,7 +576,7 @@ std::optional<TapPlan> LevelLab::Hint(std::string& error) {
 Rect LevelLab::PlayableView(int screenWidth, int screenHeight) const {
     const float halfHeight = CameraScreenFitter::HalfHeightFor(5.4f, 9.6f, screenWidth, screenHeight);
     const float halfWidth = halfHeight * static_cast<float>(screenWidth) / static_cast<float>(screenHeight);
-    const float top = m_cameraCenter.y + halfHeight - static_cast<float>(HudTopUnits);
+    const float top = m_cameraCenter.y + halfHeight - static_cast<float>(m_hudTop);
     return {m_cameraCenter.x - halfWidth, m_cameraCenter.y - halfHeight, 2 * halfWidth, top - (m_cameraCenter.y - halfHeight)};
 }
 

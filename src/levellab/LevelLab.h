@@ -6,12 +6,14 @@
 // length. Nothing is drawn; a trial stops as soon as the level is won or lost, or its time is over.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/Math.h"
+#include "framework/Variable.h"
 #include "levellab/TapPlan.h"
 #include "shell/AppOptions.h"
 
@@ -49,6 +51,7 @@ struct PieceInfo {
     Vec2 position;         // world pivot (where a finger taps)
     Rect bounds;           // world bounds of its own colliders (the tappable area)
     bool shown = true;     // active at the start (false: it appears later, a balloon a bubble ties on)
+    double underFigure = 0;  // the share of its shapes that the figure's solid shapes cover at the start
 };
 
 struct LevelLabOptions {
@@ -67,6 +70,7 @@ public:
     // Starts the game (once) and enters sub level `id`. False with error set when it cannot.
     bool Open(int id, std::string& error);
     int Current() const { return m_id; }
+    float FrameTime() const { return m_options.frameTime; }
 
     // Sub-level ids whose level asset exists, in table order (starts the game).
     std::vector<int> Levels(std::string& error);
@@ -78,13 +82,24 @@ public:
 
     // Plays the open level once from a fresh copy.
     TrialResult Play(const TapPlan& plan);
+    // The game's own hint replay of the open level (the hint procedure reading the hint file, the hand
+    // pointing, the game waiting), a fresh copy at this frame length, with a finger tapping where the
+    // hand points. Each tap's name is the step's; a step whose target cannot be tapped ends the replay
+    // with that tap's problem.
+    TrialResult ReplayHint(float frameTime);
     // The removable pieces of a fresh copy of the open level, in tree order (inactive ones too), and the
-    // figure's bounds.
+    // figure's bounds, as they stand after SettleSeconds of level time without a tap.
     std::vector<PieceInfo> Pieces(Rect* figureBounds = nullptr);
+    // A fresh copy of the open level shows a treasure-chest key (one a player has not picked up yet).
+    bool ShowsKey();
     // The hint file of the open level read as a plan; null with error naming the file and step.
     std::optional<TapPlan> Hint(std::string& error);
     // The world rectangle a player sees at a screen size, less the HUD's top bar.
     Rect PlayableView(int screenWidth, int screenHeight) const;
+
+    // The game was asked to quit (a window closed, a stop signal): every loop of the lab ends at once and
+    // what it was doing reports "stopped".
+    bool Stopped() const;
 
     // Trials played since the lab was made.
     long Trials() const { return m_trials; }
@@ -92,12 +107,23 @@ public:
     // copy of the level); such a trial may differ from the same plan played in a new game.
     long ReusedWorlds() const { return m_reusedWorlds; }
 
-    static constexpr double HudTopUnits = 2.3;  // the HUD's top bar, in world units from the view's top
+    static constexpr double SettleSeconds = 0.3;
+
+    // The HUD's top bar: world units from the view's top that it covers (measured from the open HUD;
+    // 2.3 until then).
+    double HudTop() const { return m_hudTop; }
 
 private:
     bool Start(std::string& error);
     bool Reload(std::string& error);
+    // The old copy and its effects gone in a frame of no time, the physics world started afresh.
+    void ClearLevel();
+    // A press and a release where the finger is, in two frames of the given length.
+    void Touch(Vec2 screen, float dt);
+    // Back to a plain attempt at the open level after a hint replay.
+    bool LeaveReplay(std::string& error);
     void Frame(float dt);
+    void SetGate();
     void Tap(const PlannedTap& tap, TrialResult& out);
     GameProcedure* Game() const;
 
@@ -108,6 +134,10 @@ private:
     long m_trials = 0;
     long m_reusedWorlds = 0;
     Vec2 m_cameraCenter{0, 0};
+    double m_hudTop = 2.3;
+    // The player's settings as the game started: every trial starts from them.
+    std::shared_ptr<const std::map<std::string, Variable, std::less<>>> m_settings =
+        std::make_shared<std::map<std::string, Variable, std::less<>>>();
     // The plan being played, read by the physics-step gate.
     std::vector<PlannedTap> m_taps;
     size_t m_nextTap = 0;

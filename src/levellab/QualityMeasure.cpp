@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "levellab/LevelDeclarations.h"
+#include "levellab/QualityRules.h"
 
 namespace ww {
 
@@ -26,14 +27,6 @@ private:
     uint64_t m_state;
 };
 
-bool Overlaps(const Rect& piece, const Rect& figure, double share) {
-    float x0 = std::max(piece.x, figure.x), y0 = std::max(piece.y, figure.y);
-    float x1 = std::min(piece.XMax(), figure.XMax()), y1 = std::min(piece.YMax(), figure.YMax());
-    if (x1 <= x0 || y1 <= y0) return false;
-    double area = static_cast<double>(piece.width) * piece.height;
-    return area > 0 && (static_cast<double>(x1 - x0) * (y1 - y0)) >= share * area;
-}
-
 bool Inside(const Rect& piece, const Rect& view) {
     const float slack = 0.05f;  // a hair over the edge is drawn and tappable
     return piece.x >= view.x - slack && piece.y >= view.y - slack && piece.XMax() <= view.XMax() + slack &&
@@ -47,29 +40,21 @@ TapPlan With(const TapPlan& plan, size_t index, double time) {
 }
 
 // How far the tap `index` can move towards `direction` (-1 earlier, +1 later) from its recorded time and
-// still win, in steps: walked step by step (full), or bisected (fast), up to the reach.
-double Reach(LevelLab& lab, const TapPlan& plan, size_t index, int direction, const QualityOptions& o, bool walk) {
+// still win, walked step by step up to the reach: the first losing step ends the window, so a window is
+// one contiguous range around the recorded time.
+double Reach(LevelLab& lab, const TapPlan& plan, size_t index, int direction, double step, double reach) {
     const double t = plan.taps[index].time;
-    double reach = o.windowReach;
     if (direction < 0) reach = std::min(reach, t);  // no tap before the level starts
-    auto wins = [&](double offset) { return lab.Play(With(plan, index, t + direction * offset)).won; };
     if (reach <= 0) return 0;
-    if (walk) {
-        double good = 0;
-        for (int i = 1; i * o.windowStep <= reach + 1e-9; ++i) {
-            if (!wins(i * o.windowStep)) break;
-            good = i * o.windowStep;
-        }
-        if (good + o.windowStep > reach && good < reach && wins(reach)) good = reach;
-        return good;
+    auto wins = [&](double offset) { return lab.Play(With(plan, index, t + direction * offset)).won; };
+    double good = 0;
+    for (int i = 1; i * step <= reach + 1e-9; ++i) {
+        if (!wins(i * step)) return good;
+        good = i * step;
     }
-    if (wins(reach)) return reach;
-    double lo = 0, hi = reach;
-    while (hi - lo > o.windowStep + 1e-9) {
-        double mid = (lo + hi) / 2;
-        (wins(mid) ? lo : hi) = mid;
-    }
-    return lo;
+    // The level's start may lie between two steps.
+    if (good < reach - 1e-9 && wins(reach)) good = reach;
+    return good;
 }
 
 }  // namespace
@@ -98,6 +83,7 @@ QualityMeasure MeasureLevel(LevelLab& lab, int id, const LevelDeclaration& decla
     m.solution = *hint;
 
     Rect figure;
+    const double coveredShare = FindQualityRule("not-under-figure") ? FindQualityRule("not-under-figure")->threshold : 0.5;
     const Rect small = lab.PlayableView(540, 960), tall = lab.PlayableView(1080, 2400);
     for (const PieceInfo& info : lab.Pieces(&figure)) {
         PieceMeasure p;
@@ -107,27 +93,35 @@ QualityMeasure MeasureLevel(LevelLab& lab, int id, const LevelDeclaration& decla
         if (info.shown) {
             p.inViewSmall = Inside(info.bounds, small);
             p.inViewTall = Inside(info.bounds, tall);
-            p.underFigure = Overlaps(info.bounds, figure, 0.5);
+            p.underFigure = info.underFigure >= coveredShare;
         }
         m.pieces.push_back(p);
     }
 
     m.solutionRun = lab.Play(m.solution);
+    m.replay = lab.ReplayHint(lab.FrameTime());
     m.noTap = lab.Play({});
+    const double allAt = QualityTrialNumber("all-at-once-loses"), singleAt = QualityTrialNumber("no-single-wins"),
+                 pairAt = QualityTrialNumber("pairs-lose"), decoyAt = QualityTrialNumber("decoy"),
+                 jitter = QualityTrialNumber("jitter"), late = QualityTrialNumber("late-start");
     // Pieces that appear later cannot be tapped at the start: they take no part in these.
     std::vector<PieceMeasure*> shown;
     for (PieceMeasure& p : m.pieces)
         if (p.info.shown) shown.push_back(&p);
     TapPlan all;
-    for (const PieceMeasure* p : shown) all.taps.push_back({p->info.name, o.tapTime});
+    for (const PieceMeasure* p : shown) all.taps.push_back({p->info.name, allAt});
     m.allAtOnce = lab.Play(all);
-    for (PieceMeasure* p : shown) p->singleWins = lab.Play(TapPlan{{{p->info.name, o.tapTime}}}).won;
+    for (PieceMeasure* p : shown) {
+        TrialResult r = lab.Play(TapPlan{{{p->info.name, singleAt}}});
+        p->singleWins = r.won;
+        p->tapProblem = r.taps.empty() ? "not made" : r.taps.front().problem;
+    }
     if (o.set != TrialSet::Reduced) {
         m.pairsMeasured = true;
         for (size_t a = 0; a < shown.size(); ++a)
             for (size_t b = a + 1; b < shown.size(); ++b)
                 m.pairs.emplace_back(shown[a]->info.name + "+" + shown[b]->info.name,
-                                     lab.Play(TapPlan{{{shown[a]->info.name, o.tapTime}, {shown[b]->info.name, o.tapTime}}}));
+                                     lab.Play(TapPlan{{{shown[a]->info.name, pairAt}, {shown[b]->info.name, pairAt}}}));
     }
     // What follows asks how the recorded solution fares; it means nothing when the solution loses.
     if (!m.solutionRun.won) return m;
@@ -136,28 +130,35 @@ QualityMeasure MeasureLevel(LevelLab& lab, int id, const LevelDeclaration& decla
         for (PieceMeasure& p : m.pieces) {
             if (p.usedBySolution || !p.info.shown) continue;
             TapPlan plan = m.solution;
-            plan.taps.insert(plan.taps.begin(), {p.info.name, o.tapTime});
-            p.decoy = !lab.Play(plan).won;
+            plan.taps.insert(plan.taps.begin(), {p.info.name, decoyAt});
+            TrialResult r = lab.Play(plan);
+            // Only a tap that removed the piece itself tells whether the piece is a decoy.
+            bool removed = std::any_of(r.taps.begin(), r.taps.end(), [&](const TapOutcome& t) {
+                return t.name == p.info.name && t.time == decoyAt && t.Hit();
+            });
+            p.decoy = removed && !r.won;
         }
     }
     int jitterRuns = o.jitterTrials >= 0 ? o.jitterTrials : o.set == TrialSet::Full ? 40 : o.set == TrialSet::Fast ? 12 : 3;
     Offsets offsets(o.seed * 0x9e3779b97f4a7c15ull + static_cast<uint64_t>(id));
     for (int i = 0; i < jitterRuns; ++i) {
         TapPlan plan = m.solution;
-        for (PlannedTap& t : plan.taps) t.time = std::max(0.0, t.time + offsets.Next() * o.jitter);
+        for (PlannedTap& t : plan.taps) t.time = std::max(0.0, t.time + offsets.Next() * jitter);
         ++m.jitterRuns;
         m.jitterWins += lab.Play(plan).won ? 1 : 0;
     }
     if (o.set != TrialSet::Reduced) {
         for (size_t i = 0; i < m.solution.taps.size(); ++i) {
             TapWindow w{m.solution.taps[i].name, m.solution.taps[i].time, 0, 0, true};
-            const bool walk = o.set == TrialSet::Full;
-            w.from = w.time - Reach(lab, m.solution, i, -1, o, walk);
-            w.to = w.time + Reach(lab, m.solution, i, +1, o, walk);
+            // The fast set walks twice the step up to half the reach: enough to judge the rules.
+            const bool full = o.set == TrialSet::Full;
+            const double step = full ? o.windowStep : 2 * o.windowStep, reach = full ? o.windowReach : o.windowReach / 2;
+            w.from = w.time - Reach(lab, m.solution, i, -1, step, reach);
+            w.to = w.time + Reach(lab, m.solution, i, +1, step, reach);
             m.windows.push_back(w);
         }
     }
-    m.lateBy = declared.cycle > 0 ? declared.cycle : o.lateStart;
+    m.lateBy = declared.cycle > 0 ? declared.cycle : late;
     m.lateStart = lab.Play(m.solution.Shifted(m.lateBy));
     return m;
 }

@@ -14,18 +14,17 @@ namespace ww {
 // How many trials a measurement takes.
 enum class TrialSet {
     Full,    // the designers' report: 40 jittered runs, windows scanned step by step
-    Fast,    // the test suite: 12 jittered runs, windows by bisection
+    Fast,    // the test suite: 12 jittered runs, windows walked in double steps up to half the reach
     Reduced  // slow builds (sanitizers): the solution, no tap, all at once, singles, 3 jittered runs
 };
 
 struct QualityOptions {
     TrialSet set = TrialSet::Fast;
     int jitterTrials = -1;         // -1: by the set
-    double tapTime = 0.5;          // the moment of the single, pair, all-at-once and decoy taps
-    double jitter = 0.25;          // the largest offset of a jittered tap
-    double lateStart = 3;          // seconds late, unless the level declares a cycle
-    double windowStep = 0.05;      // precision of a tap's window
-    double windowReach = 2;        // how far a window is searched on each side of the recorded time
+    // The moments of the single, pair, all-at-once and decoy taps, the largest jitter and the late start
+    // are the trial numbers of their rules (QualityRules.cpp), next to the thresholds.
+    double windowStep = 0.05;      // precision of a tap's window (the fast set: twice this)
+    double windowReach = 2;        // how far a window is searched on each side (the fast set: half this)
     uint64_t seed = 1;             // of the jittered offsets (mixed with the level id)
 };
 
@@ -34,8 +33,9 @@ struct PieceMeasure {
     bool usedBySolution = false;
     bool inViewSmall = true;   // inside the playable view at 540 x 960
     bool inViewTall = true;    // inside the playable view at 1080 x 2400
-    bool underFigure = false;  // half of it or more lies under the figure's bounds at the start
+    bool underFigure = false;  // half of its shapes or more lie under the figure's at the start
     std::optional<bool> singleWins;  // tapped alone at the tap time
+    std::string tapProblem;          // why that tap did not remove it ("covered", "under the HUD"); empty: it did
     std::optional<bool> decoy;       // removed at the tap time, the solution then loses (unused pieces only)
 };
 
@@ -55,6 +55,7 @@ struct QualityMeasure {
     TapPlan solution;
     std::vector<PieceMeasure> pieces;
     TrialResult solutionRun, noTap;
+    std::optional<TrialResult> replay;  // the game's own hint replay at the lab's frame length
     std::optional<TrialResult> allAtOnce;
     std::vector<std::pair<std::string, TrialResult>> pairs;  // "A+B"
     bool pairsMeasured = false;

@@ -35,6 +35,25 @@ std::string QualitySummary(const QualityMeasure& m) {
     return s;
 }
 
+std::string QualityRowHeader() {
+    return "| id | level | pieces | decoys | taps | t (s) | jitter | narrowest window | breaks |\n"
+           "|---|---|---|---|---|---|---|---|---|";
+}
+
+std::string QualityRow(const QualityMeasure& m, const LevelDeclaration& d, const std::vector<RuleFailure>& failures) {
+    std::string s = Printf("| %d | %d-%d | %zu | ", m.id, m.mainLevel, m.index, m.pieces.size());
+    s += m.decoysMeasured ? std::to_string(m.Decoys()) : std::string("-");
+    s += Printf(" | %zu | ", m.solution.taps.size());
+    s += m.solutionRun.won ? Printf("%.2f", m.solutionRun.seconds) : std::string("lost");
+    s += m.jitterRuns ? Printf(" | %.0f %%", m.JitterRate() * 100) : std::string(" | -");
+    const TapWindow* w = m.Narrowest();
+    s += w ? Printf(" | %.2f s (%s)", w->Width(), w->name.c_str()) : std::string(" | -");
+    std::string broken;
+    for (const RuleFailure& f : failures) broken += (broken.empty() ? "" : ", ") + f.rule;
+    s += " | " + (broken.empty() ? std::string("none") : broken) + (d.pending && !broken.empty() ? " (pending)" : "") + " |";
+    return s;
+}
+
 std::string QualityTable(const QualityMeasure& m, const LevelDeclaration& d, const std::vector<RuleFailure>& failures) {
     std::string s = Printf("level %d (%d-%d): limit %.1f s", m.id, m.mainLevel, m.index, m.limitTime);
     std::string flags;
@@ -56,6 +75,7 @@ std::string QualityTable(const QualityMeasure& m, const LevelDeclaration& d, con
                     p.info.position.y, p.info.bounds.width, p.info.bounds.height, view,
                     !p.info.shown ? "-" : p.underFigure ? "UNDER" : "clear", single.c_str(), decoy.c_str());
     }
+    if (m.replay) s += "  hint replay   " + m.replay->Summary() + "\n";
     s += "  no tap        " + m.noTap.Summary() + "\n";
     if (m.allAtOnce) s += "  all at once   " + m.allAtOnce->Summary() + "\n";
     if (m.pairsMeasured) {

@@ -13,12 +13,16 @@
 
 namespace ww {
 
+struct QualityRule;
+using QualityCheck = std::function<std::optional<std::string>(const QualityMeasure&, const LevelDeclaration&, const QualityRule&)>;
+
 struct QualityRule {
     const char* name;
     const char* says;     // what a level must do, for the report and the docs
     double threshold;     // the rule's number (a share, seconds or a count); 0 where it has none
+    double trial;         // the number of the trial it judges (the tap moment, the jitter, how late); 0: none
     // A failure's details, or nothing when the level passes (or the rule does not apply to it).
-    std::function<std::optional<std::string>(const QualityMeasure&, const LevelDeclaration&, double threshold)> check;
+    QualityCheck check;
 };
 
 struct RuleFailure {
@@ -30,6 +34,8 @@ struct RuleFailure {
 const std::vector<QualityRule>& QualityRules();
 // The rule of that name, or null.
 const QualityRule* FindQualityRule(const std::string& name);
+// The trial number of a rule (0 when there is no such rule).
+double QualityTrialNumber(const char* name);
 // Every rule the level breaks.
 std::vector<RuleFailure> CheckQualityRules(const QualityMeasure& m, const LevelDeclaration& declared);
 // Rules over the whole set of declarations (at most ten intro levels); the name "intro-count".

@@ -72,9 +72,9 @@ std::optional<TapPlan> TapPlan::Parse(std::string_view text, std::string& error)
             return std::nullopt;
         }
         PlannedTap tap{std::string(Trim(item.substr(0, at))), 0};
-        if (!ParseSeconds(item.substr(at + 1), tap.time) || tap.time < 0) {
+        if (!ParseSeconds(item.substr(at + 1), tap.time) || tap.time < 0 || tap.time > MaxSeconds) {
             error = "tap " + std::to_string(index) + " \"" + std::string(item) +
-                    "\": the time is not a number of seconds at or after 0";
+                    "\": the time is not a number of seconds from 0 to " + std::to_string(static_cast<int>(MaxSeconds));
             return std::nullopt;
         }
         plan.taps.push_back(std::move(tap));
@@ -85,6 +85,10 @@ std::optional<TapPlan> TapPlan::Parse(std::string_view text, std::string& error)
 }
 
 std::optional<TapPlan> TapPlan::FromHintText(std::string_view text, const std::string& where, std::string& error) {
+    if (Trim(text).empty()) {
+        error = where + ": the hint file is empty";
+        return std::nullopt;
+    }
     nlohmann::json doc = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
     if (doc.is_discarded() || !doc.is_array()) {
         error = where + ": not a JSON list of steps";
@@ -112,9 +116,14 @@ std::optional<TapPlan> TapPlan::FromHintText(std::string_view text, const std::s
             error = at + " has a negative time";
             return std::nullopt;
         }
+        if (time > MaxSeconds) {
+            error = at + " lies beyond " + std::to_string(static_cast<int>(MaxSeconds)) + " s";
+            return std::nullopt;
+        }
         if (!plan.taps.empty() && time < plan.taps.back().time) {
-            error = at + " goes back in time (" + std::to_string(time) + " s after " +
-                    std::to_string(plan.taps.back().time) + " s)";
+            char buf[96];
+            std::snprintf(buf, sizeof buf, " goes back in time (%.2f s after %.2f s)", time, plan.taps.back().time);
+            error = at + buf;
             return std::nullopt;
         }
         plan.taps.push_back({step["name"].get<std::string>(), time});

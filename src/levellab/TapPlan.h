@@ -19,6 +19,9 @@ struct PlannedTap {
 };
 
 struct TapPlan {
+    // No level lasts longer: a later tap is refused (and a trial is bounded by it).
+    static constexpr double MaxSeconds = 600;
+
     std::vector<PlannedTap> taps;
 
     bool operator==(const TapPlan&) const = default;

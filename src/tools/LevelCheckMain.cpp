@@ -8,6 +8,7 @@
 //   level-check --scan ID NAME FROM TO STEP [PLAN]   sweeps one piece's tap time, the other taps fixed.
 //   level-check --pieces ID         the removable pieces and the recorded hint.
 // See --help and docs/levels.md, "Checking a level".
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -15,7 +16,6 @@
 #include <string>
 #include <unistd.h>
 
-#include "LevelReplay.h"
 #include "levellab/LevelDeclarations.h"
 #include "levellab/LevelLab.h"
 #include "levellab/QualityMeasure.h"
@@ -36,21 +36,27 @@ const char* kUsage =
     "       level-check [OPTIONS] --try ID \"Name@1.20,Other@3.5\"\n"
     "       level-check [OPTIONS] --scan ID NAME FROM TO STEP [\"Other@3.5,...\"]\n"
     "       level-check [OPTIONS] --pieces ID\n"
+    "       level-check --rules\n"
     "\n"
-    "  (no command)   replays each level's hint at frame lengths 1/30, 1/60 and 1/120 s and checks the\n"
-    "                 quality rules on a fast set of trials; exit code 1 when a level that is not declared\n"
-    "                 pending breaks a rule (named in the output)\n"
+    "  (no command)   replays each level's hint through the game's hint replay at frame lengths 1/30,\n"
+    "                 1/60 and 1/120 s (each must win alike) and plays it without a tap (must lose), then\n"
+    "                 checks the quality rules on a fast set of trials; exit code 1 when a replay fails or\n"
+    "                 a level that is not declared pending breaks a rule (named in the output)\n"
     "  --quality      the full quality report of each level (40 jittered runs, windows step by step),\n"
     "                 with a one-line summary for the level table; exit code as above\n"
     "  --try          plays the plan once from a fresh copy of the level: won or lost, stars, seconds,\n"
-    "                 when it ended, which taps removed their piece (\"\" plays no tap)\n"
+    "                 when it ended, which taps removed their piece (\"\" plays no tap, hint the\n"
+    "                 level's recorded hint; also for the plan of --scan)\n"
     "  --scan         plays NAME at every time from FROM to TO in steps of STEP seconds with the other\n"
     "                 taps of the plan where they are, and prints W (won) or . (lost) per time\n"
     "  --pieces       lists the removable pieces (path, world position, size) and the recorded hint\n"
+    "  --rules        lists the quality rules with their thresholds and trial numbers\n"
     "\n"
     "options:\n"
-    "  --frame F      frame length in seconds, or 1/N (default 1/60); the level clock is exact at any\n"
-    "  --set S        trials of the quality rules: fast (default), full or reduced (for slow builds)\n"
+    "  --frame F      frame length in seconds, or 1/N (default 1/60); the level clock and the taps are\n"
+    "                 exact at any length\n"
+    "  --set S        trials of the quality rules: fast (the default), full (the default of --quality)\n"
+    "                 or reduced (for slow builds)\n"
     "  --no-replay    skip the hint replays at three frame lengths (quality rules only)\n"
     "  --declarations-only   only read the declarations and check them (at most ten intro levels)\n"
     "  --declarations FILE   the levels' declarations (default: tests/levels/level-quality.txt)\n"
@@ -94,45 +100,42 @@ std::string Join(const std::vector<std::string>& v) {
     return s;
 }
 
-// The hint replays of the game itself, each in a fresh copy of the game: empty when they pass.
-std::string ReplayChecks(const AppOptions& app, const std::string& base, int id, int& run, std::string& line) {
-    auto fresh = [&] {
-        AppOptions o = app;
-        o.dataDir = base + "/run" + std::to_string(run++);
-        std::filesystem::create_directories(o.dataDir);
-        return o;
-    };
+// The game's own hint replay at three frame lengths (won, with the same stars and taps at each) and a run
+// without a tap (lost): empty when they pass, else what went wrong. `line` tells the 1/60 s replay.
+std::string ReplayChecks(LevelLab& lab, int id, std::string& line) {
+    std::string error;
+    if (!lab.Open(id, error)) return error;
     const float frames[] = {1.0f / 30, 1.0f / 60, 1.0f / 120};
+    auto names = [](const TrialResult& r) {
+        std::vector<std::string> v;
+        for (const TapOutcome& t : r.taps)
+            if (t.Hit()) v.push_back(t.name);
+        return v;
+    };
     std::string problem;
-    LevelReplayResult first;
+    TrialResult first, sixty;
     for (size_t i = 0; i < 3 && problem.empty(); ++i) {
-        LevelReplayOptions o;
-        o.app = fresh();
-        o.frameTime = frames[i];
-        LevelReplayResult r = ReplayLevel(id, o);
+        TrialResult r = lab.ReplayHint(frames[i]);
         std::string at = " at 1/" + std::to_string(static_cast<int>(1 / frames[i] + 0.5f)) + " s";
-        if (!r.error.empty()) problem = r.error;
-        else if (r.tapped.empty()) problem = "the replay tapped nothing";
+        if (!r.error.empty()) problem = r.error + at;
+        else if (r.taps.empty()) problem = "the replay tapped nothing";
         else if (!r.won)
             problem = std::string(r.timedOut ? "the replay timed out" : "the replay did not win") + at +
-                      " after tapping " + Join(r.tapped) + " (" + std::to_string(r.tapped.size()) + " of " +
-                      std::to_string(r.hintSteps) + " steps)";
-        else if (i > 0 && (r.stars != first.stars || r.tapped != first.tapped))
-            problem = at.substr(1) + " it got " + std::to_string(r.stars) + " stars tapping " + Join(r.tapped) +
-                      ", at 1/30 s " + std::to_string(first.stars) + " stars tapping " + Join(first.tapped);
+                      " after tapping " + Join(names(r));
+        else if (i > 0 && (r.stars != first.stars || names(r) != names(first)))
+            problem = at.substr(1) + " it got " + std::to_string(r.stars) + " stars tapping " + Join(names(r)) +
+                      ", at 1/30 s " + std::to_string(first.stars) + " stars tapping " + Join(names(first));
         if (i == 0) first = r;
+        if (i == 1) sixty = r;
     }
     if (problem.empty()) {
-        LevelReplayOptions o;
-        o.app = fresh();
-        o.useHint = false;
-        LevelReplayResult idle = ReplayLevel(id, o);
+        TrialResult idle = lab.Play({});
         if (!idle.error.empty()) problem = "no-tap run: " + idle.error;
         else if (idle.won) problem = "the level is won without any tap";
     }
     char buf[256];
-    std::snprintf(buf, sizeof buf, "win, %d stars, %.2f s, %zu taps (%s)", first.stars, first.seconds,
-                  first.tapped.size(), Join(first.tapped).c_str());
+    std::snprintf(buf, sizeof buf, "win, %d stars, %.2f s, %zu taps (%s)", sixty.stars, sixty.seconds,
+                  sixty.taps.size(), Join(names(sixty)).c_str());
     line = buf;
     return problem;
 }
@@ -146,9 +149,10 @@ void PrintTrial(const TrialResult& r) {
                     t.Hit() ? "removed" : (t.problem + (t.removed.empty() || t.problem.rfind("hit", 0) == 0 ? "" : ", removed " + t.removed)).c_str());
 }
 
-std::optional<TapPlan> PlanArg(const std::string& text) {
+// A plan from the command line; "hint" is the open level's recorded hint.
+std::optional<TapPlan> PlanArg(LevelLab& lab, const std::string& text) {
     std::string error;
-    auto plan = TapPlan::Parse(text, error);
+    auto plan = text == "hint" ? lab.Hint(error) : TapPlan::Parse(text, error);
     if (!plan) std::fprintf(stderr, "level-check: plan \"%s\": %s\n", text.c_str(), error.c_str());
     return plan;
 }
@@ -169,6 +173,7 @@ int main(int argc, char** argv) {
     LevelLabOptions labOptions;
     bool replay = true;
     bool declarationsOnly = false;
+    bool setGiven = false;
     std::string declarationsFile = WW_LEVEL_DECLARATIONS;
     std::vector<std::string> args;
     const auto& rest = app.rest;
@@ -184,9 +189,14 @@ int main(int argc, char** argv) {
         if (a == "--help" || a == "-h") {
             std::printf("%s", kUsage);
             return 0;
+        } else if (a == "--rules") {
+            std::printf("%-18s %9s %6s  %s\n", "rule", "threshold", "trial", "a level passes when");
+            for (const QualityRule& r : QualityRules())
+                std::printf("%-18s %9g %6g  %s\n", r.name, r.threshold, r.trial, r.says);
+            return 0;
         } else if (a == "--quality") {
             mode = Mode::Quality;
-            quality.set = TrialSet::Full;
+            if (!setGiven) quality.set = TrialSet::Full;
         } else if (a == "--try") mode = Mode::Try;
         else if (a == "--scan") mode = Mode::Scan;
         else if (a == "--pieces") mode = Mode::Pieces;
@@ -201,6 +211,7 @@ int main(int argc, char** argv) {
         } else if (a == "--set") {
             const std::string* v = value("fast, full or reduced");
             if (!v) return 2;
+            setGiven = true;
             if (*v == "fast") quality.set = TrialSet::Fast;
             else if (*v == "full") quality.set = TrialSet::Full;
             else if (*v == "reduced") quality.set = TrialSet::Reduced;
@@ -234,7 +245,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         if (mode == Mode::Try) {
-            auto plan = PlanArg(args[1]);
+            auto plan = PlanArg(lab, args[1]);
             if (!plan) return 2;
             TrialResult r = lab.Play(*plan);
             std::printf("level %d, %s: ", id, plan->Empty() ? "no tap" : plan->ToText().c_str());
@@ -248,8 +259,16 @@ int main(int argc, char** argv) {
                         lab.FullStarRange(), pieces.size());
             for (const PieceInfo& p : pieces)
                 std::printf("  %-28s at (%6.2f, %6.2f), %.2f x %.2f%s\n", p.name.c_str(), p.position.x, p.position.y,
-                            p.bounds.width, p.bounds.height, p.shown ? "" : " (inactive at the start: appears later)");
+                            p.bounds.width, p.bounds.height,
+                            !p.shown ? " (inactive at the start: appears later)"
+                            : p.underFigure > 0 ? (", " + std::to_string(static_cast<int>(p.underFigure * 100 + 0.5)) + " % under the figure").c_str()
+                                                : "");
             std::printf("  figure bounds (%.2f, %.2f) to (%.2f, %.2f)\n", figure.x, figure.y, figure.XMax(), figure.YMax());
+            for (auto [w, h] : {std::pair{540, 960}, std::pair{1080, 2400}}) {
+                Rect v = lab.PlayableView(w, h);
+                std::printf("  in view at %d x %d: (%.2f, %.2f) to (%.2f, %.2f), the HUD's bar above\n", w, h, v.x, v.y,
+                            v.XMax(), v.YMax());
+            }
             auto hint = lab.Hint(error);
             std::printf("hint: %s\n", hint ? hint->ToText().c_str() : error.c_str());
             return 0;
@@ -263,15 +282,25 @@ int main(int argc, char** argv) {
         }
         TapPlan others;
         if (args.size() > 5) {
-            auto p = PlanArg(args[5]);
+            auto p = PlanArg(lab, args[5]);
             if (!p) return 2;
             others = *p;
+            // The swept piece's own tap in the plan is the one that moves.
+            std::erase_if(others.taps, [&](const PlannedTap& t) { return t.name == args[1]; });
         }
         std::printf("level %d, %s from %.2f to %.2f s by %.2f%s%s:\n", id, args[1].c_str(), from, to, step,
                     others.Empty() ? "" : " with ", others.ToText().c_str());
-        std::string line;
-        double firstWin = -1, lastWin = -1;
-        const int n = static_cast<int>((to - from) / step + 1e-9);
+        std::string line, ranges;
+        double rangeStart = -1, previous = -1;
+        auto closeRange = [&] {
+            if (rangeStart < 0) return;
+            char buf[48];
+            if (previous > rangeStart) std::snprintf(buf, sizeof buf, "%.2f-%.2f", rangeStart, previous);
+            else std::snprintf(buf, sizeof buf, "%.2f", rangeStart);
+            ranges += (ranges.empty() ? "" : ", ") + std::string(buf);
+            rangeStart = -1;
+        };
+        const int n = static_cast<int>((to - from) / step + 1e-6);
         for (int i = 0; i <= n; ++i) {
             double t = from + i * step;
             TapPlan plan = others;
@@ -283,14 +312,17 @@ int main(int argc, char** argv) {
             }
             line += r.won ? 'W' : '.';
             if (r.won) {
-                if (firstWin < 0) firstWin = t;
-                lastWin = t;
+                if (rangeStart < 0) rangeStart = t;
+                previous = t;
+            } else {
+                closeRange();
             }
             if ((i + 1) % 10 == 0) line += ' ';
         }
+        closeRange();
         std::printf("  %s\n", line.c_str());
-        if (firstWin < 0) std::printf("  no time wins\n");
-        else std::printf("  wins between %.2f and %.2f s (W won, . lost; a space every 10 steps)\n", firstWin, lastWin);
+        if (ranges.empty()) std::printf("  no time wins\n");
+        else std::printf("  wins at %s s (W won, . lost; a space every 10 steps)\n", ranges.c_str());
         return 0;
     }
 
@@ -320,60 +352,38 @@ int main(int argc, char** argv) {
         }
         ids.push_back(id);
     }
-    // The game's services are one per process: the replays, each in a new copy of the game, all run
-    // before the lab starts its own.
     const bool replays = mode == Mode::Check && replay;
-    if (ids.empty()) {
-        if (replays) {
-            LevelLab probe(labOptions);
-            ids = probe.Levels(error);
-        } else {
-            ids = lab.Levels(error);
-        }
-    }
+    if (ids.empty()) ids = lab.Levels(error);
     if (ids.empty()) {
         std::fprintf(stderr, "level-check: no level to check%s%s\n", error.empty() ? "" : ": ", error.c_str());
         return 1;
     }
     int failed = 0;
     // Over the whole game only: one level's test does not fail for the others' declarations.
-    if (args.empty())
+    if (args.empty()) {
         for (const RuleFailure& f : CheckDeclarations(declarations)) {
             std::printf("declarations: FAILED %s: %s\n", f.rule.c_str(), f.detail.c_str());
             ++failed;
         }
+        for (const auto& [id, d] : declarations.levels)
+            if (std::find(ids.begin(), ids.end(), id) == ids.end())
+                std::printf("declarations: line %d declares level %d, which is not a level\n", d.line, id);
+    }
 
     const auto started = std::chrono::steady_clock::now();
-    if (replays) {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "level-check-XXXXXX").string();
-        char* dir = mkdtemp(tmpl.data());
-        if (!dir) {
-            std::fprintf(stderr, "level-check: no temporary folder\n");
-            return 2;
-        }
-        std::string base = dir;
-        int run = 0;
-        AppOptions o = app;
-        o.headless = true;
-        o.drawFrames = false;
-        if (!o.seedSet) {
-            o.seed = 1;
-            o.seedSet = true;
-        }
-        for (int id : ids) {
+    std::string overview;
+    for (int id : ids) {
+        if (lab.Stopped()) break;  // asked to quit: no more levels
+        const LevelDeclaration declared = declarations.Of(id);
+        if (replays) {
             std::string line;
-            std::string problem = ReplayChecks(o, base, id, run, line);
+            std::string problem = ReplayChecks(lab, id, line);
             if (problem.empty()) std::printf("level %d: replay: %s\n", id, line.c_str());
             else {
                 ++failed;
                 std::printf("level %d: FAILED replay: %s\n", id, problem.c_str());
             }
-            std::fflush(stdout);
         }
-        std::filesystem::remove_all(base);
-    }
-    for (int id : ids) {
-        const LevelDeclaration declared = declarations.Of(id);
         QualityMeasure m = MeasureLevel(lab, id, declared, quality);
         std::vector<RuleFailure> failures = CheckQualityRules(m, declared);
         if (mode == Mode::Quality) {
@@ -388,7 +398,13 @@ int main(int argc, char** argv) {
             ++failed;
             if (mode == Mode::Quality) std::printf("level %d: FAILED %s\n", id, failures.front().rule.c_str());
         }
+        if (mode == Mode::Quality) overview += QualityRow(m, declared, failures) + "\n";
         std::fflush(stdout);
+    }
+    if (mode == Mode::Quality && ids.size() > 1) std::printf("\n%s\n%s", QualityRowHeader().c_str(), overview.c_str());
+    if (lab.Stopped()) {
+        std::printf("level-check: stopped\n");
+        return 1;
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::printf("%zu levels checked, %d failed (%ld trials in %.1f s)\n", ids.size(), failed, lab.Trials(), seconds);

@@ -110,6 +110,8 @@ TEST(QualityRulesTest, EachFaultBreaksItsRule) {
         {"a late start loses", [](auto& m, auto&) { m.lateStart = Lost(); }, {"late-start"}},
         {"a piece off screen at 540 x 960", [](auto& m, auto&) { m.pieces[2].inViewSmall = false; }, {"in-view"}},
         {"a piece off screen at 1080 x 2400", [](auto& m, auto&) { m.pieces[2].inViewTall = false; }, {"in-view"}},
+        {"a piece covered by another", [](auto& m, auto&) { m.pieces[2].tapProblem = "hit Shelf"; }, {"tappable"}},
+        {"a piece under the HUD", [](auto& m, auto&) { m.pieces[3].tapProblem = "under the HUD"; }, {"tappable"}},
         {"a piece under the figure", [](auto& m, auto&) { m.pieces[3].underFigure = true; }, {"not-under-figure"}},
         {"level 1-3 with no decoy, single and all-at-once wins, no-tap win",
          [](auto& m, auto&) {

@@ -26,6 +26,7 @@ TEST(TapPlanTest, RefusesMalformedItemsNamingThem) {
         {"Board@1,@2", "tap 2 \"@2\" is not NAME@SECONDS"},
         {"Board@x", "tap 1 \"Board@x\": the time is not a number"},
         {"Board@-1", "tap 1 \"Board@-1\": the time is not a number"},
+        {"Board@1e300", "tap 1 \"Board@1e300\": the time is not a number of seconds from 0 to 600"},
         {"Board@nan", "tap 1 \"Board@nan\": the time is not a number"},
         {"Board@1,", "tap 2 \"\" is not NAME@SECONDS"},
     };
@@ -54,7 +55,9 @@ TEST(TapPlanTest, ReadsHintFilesAndRefusesWhatCannotBePlayed) {
         const char* text;
         const char* says;
     } cases[] = {
-        {"", "lv_9.txt: not a JSON list of steps"},
+        {"", "lv_9.txt: the hint file is empty"},
+        {" \n", "lv_9.txt: the hint file is empty"},
+        {"[{\"name\":\"Box\",\"time\":1e300}]", "lv_9.txt: step 1 lies beyond 600 s"},
         {"[{\"name\":\"Box\"", "lv_9.txt: not a JSON list of steps"},
         {"{\"name\":\"Box\",\"time\":1}", "lv_9.txt: not a JSON list of steps"},
         {"[]", "lv_9.txt: the hint has no steps"},

@@ -1,0 +1,46 @@
+// The level lab's trials: a plan played on a fresh copy of a level inside one running game
+// (LabTrial/N, level N's hint) against the same trial in a game started for it (FreshGameTrial/N), the
+// way each replay was played before the lab. "trials/s" (of wall time) is the figure.
+#include <benchmark/benchmark.h>
+
+#include "levellab/LevelLab.h"
+
+namespace {
+
+ww::LevelLabOptions Options() {
+    ww::LevelLabOptions o;
+    o.app.assetRoot = WW_PACKAGE_DIR;
+    return o;
+}
+
+// Opens level `id` in the lab and reads its hint; null (the benchmark skipped) when it cannot.
+std::optional<ww::TapPlan> OpenWithHint(ww::LevelLab& lab, int id, benchmark::State& state) {
+    std::string error;
+    auto hint = lab.Open(id, error) ? lab.Hint(error) : std::nullopt;
+    if (!hint) state.SkipWithError(error.c_str());
+    return hint;
+}
+
+void LabTrial(benchmark::State& state) {
+    ww::LevelLab lab(Options());
+    auto hint = OpenWithHint(lab, static_cast<int>(state.range(0)), state);
+    if (!hint) return;
+    for (auto _ : state) benchmark::DoNotOptimize(lab.Play(*hint).won);
+    state.counters["trials/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(LabTrial)->ArgName("level")->Arg(1)->Arg(12)->Arg(24)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void FreshGameTrial(benchmark::State& state) {
+    for (auto _ : state) {
+        ww::LevelLab lab(Options());
+        auto hint = OpenWithHint(lab, static_cast<int>(state.range(0)), state);
+        if (!hint) return;
+        benchmark::DoNotOptimize(lab.Play(*hint).won);
+    }
+    state.counters["trials/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(FreshGameTrial)->ArgName("level")->Arg(1)->Arg(12)->Arg(24)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
