@@ -4,7 +4,7 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: run test deps configure build bench sanitize fuzz fuzz-build clean web web-deps test-web
+.PHONY: run test deps configure build bench sanitize fuzz fuzz-build clean web web-deps test-web serve-web
 
 run: build
 	./$(BUILD_DIR)/wickwater
@@ -89,6 +89,12 @@ web: web-deps configure
 	  > $(WEB_DIR)/configure.log 2>&1 || (cat $(WEB_DIR)/configure.log; exit 1)
 	@$(WEB_ENV) cmake --build $(WEB_DIR) -j $(WEB_JOBS) --target wickwater
 	@echo "the page: $(WEB_DIR)/wickwater.html (serve the folder, e.g. python3 -m http.server -d $(WEB_DIR))"
+
+# Serves build-web/ on 127.0.0.1 as a real server should (types, brotli and gzip copies, caching):
+# http://127.0.0.1:8080/wickwater.html (WEB_PORT picks another port).
+WEB_PORT ?= 8080
+serve-web:
+	python3 web/serve_web.py $(WEB_DIR) --port $(WEB_PORT)
 
 # Serves build-web/ on 127.0.0.1, plays it in headless Chromium, screenshots in build-web/test-shots/.
 test-web:

@@ -27,7 +27,7 @@ export DEBIAN_FRONTEND=noninteractive
 
 # The compiler and apt-get source's unpacker.
 need=()
-for p in emscripten dpkg-dev cmake make nlohmann-json3-dev; do
+for p in emscripten dpkg-dev cmake make nlohmann-json3-dev brotli librsvg2-bin; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || need+=("$p")
 done
 if [ ${#need[@]} -gt 0 ]; then
@@ -92,18 +92,23 @@ build_zlib() {
 }
 
 # nlohmann/json: the headers of the installed package, with a CMake package file that points at the
-# copy (the system include folder must not reach emcc).
+# copy (the system include folder must not reach emcc). Copied only when they differ, keeping their times:
+# fresh copies would make every source that includes them compile again at the next make web.
 install_json() {
   mkdir -p "$prefix/include" "$prefix/lib/cmake/nlohmann_json"
-  rm -rf "$prefix/include/nlohmann"
-  cp -r /usr/include/nlohmann "$prefix/include/"
-  cat > "$prefix/lib/cmake/nlohmann_json/nlohmann_jsonConfig.cmake" <<'EOF'
+  if ! diff -rq /usr/include/nlohmann "$prefix/include/nlohmann" > /dev/null 2>&1; then
+    rm -rf "$prefix/include/nlohmann"
+    cp -rp /usr/include/nlohmann "$prefix/include/"
+  fi
+  local config=$prefix/lib/cmake/nlohmann_json/nlohmann_jsonConfig.cmake
+  cat > "$config.new" <<'EOF'
 if(NOT TARGET nlohmann_json::nlohmann_json)
   add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
   set_target_properties(nlohmann_json::nlohmann_json PROPERTIES
     INTERFACE_INCLUDE_DIRECTORIES "${CMAKE_CURRENT_LIST_DIR}/../../../include")
 endif()
 EOF
+  if cmp -s "$config.new" "$config"; then rm "$config.new"; else mv "$config.new" "$config"; fi
 }
 
 ensure_deb_src

@@ -1,45 +1,171 @@
 // Runs inside the game's script before main: the data folder in the browser's persistent storage.
 //
-// SDL keeps the user data folder under /libsdl (/libsdl/Wickwater/Wickwater/). It is an IndexedDB-backed
-// file system: read in before main starts, written back after every save (the game writes a save to a
-// new file and renames it over the old one; the rename asks for a write-back), every few seconds for
-// the log, and when the page is hidden or left (the game is paused first, which saves its settings). A write-back stores every changed file in one IndexedDB transaction, so the stored folder is
-// always a whole earlier state of the game's folder, never a half-written save.
-var wwData = { root: '/libsdl', busy: false, again: false, timer: 0, ready: false };
+// SDL keeps the user data folder under /libsdl (/libsdl/Wickwater/Wickwater/). It lives in memory and is
+// read from IndexedDB before main starts (the database of emcc's IDBFS, whose entries this keeps). Each
+// save is stored on its own as soon as it is made: the game writes a save to a new file and renames it
+// over the old one, and the rename stores that one file, with its folders, in one IndexedDB transaction
+// started at once, so the stored folder always holds whole saves. Nothing else is written back, except the
+// log when the page is hidden or left.
+//
+// One tab writes at a time. A page that starts takes the writer's lock (Web Locks, stealing it); the tab
+// that held it is told, stops writing and shows a notice. Every store also carries a generation number,
+// read with the folder and compared in the same transaction: a tab never writes over a newer folder than
+// the one it read (it stops writing and says so). Where IndexedDB refuses (a private window), the game
+// plays on and the page says that progress will not be kept.
+var wwData = {
+  root: '/libsdl',
+  generationFile: '/libsdl/.ww-generation',
+  generation: 0,        // of the folder this tab read or last stored
+  ready: false,         // the folder has been read
+  writing: true,        // this tab may store (false: another tab took over, or storage refused)
+  inFlight: 0,          // stores made that IndexedDB has not completed yet
+  lock: null,           // resolves the held writer's lock when called
+};
 
-function wwPersist() {
-  if (!wwData.ready) return;
-  if (wwData.busy) { wwData.again = true; return; }
-  wwData.busy = true;
-  FS.syncfs(false, function (err) {
-    wwData.busy = false;
-    if (err) console.error('[web] could not store the data folder: ' + err);
-    if (wwData.again) { wwData.again = false; wwPersist(); }
-  });
+// A line over the game for what the player must know about their progress (web/shell.html shows it), in
+// the browser's language where the game speaks it.
+var wwZh = /^zh/i.test(navigator.language || '');
+var wwWords = wwZh ? {
+  takenOver: 'Wickwater 已在另一个标签页中打开,进度由那里保存。此标签页不再保存进度;重新加载即可在这里继续。',
+  newer: 'Wickwater 在另一个标签页中保存了更新的进度。此标签页不再保存;重新加载即可带着那份进度继续。',
+  noStorage: '此浏览器窗口不保存数据(无痕浏览或已关闭存储):可以游玩,但进度不会保留。',
+} : {
+  takenOver: 'Wickwater was opened in another tab, which saves the progress now. This tab no longer saves; ' +
+             'reload it to play here.',
+  newer: 'Wickwater saved newer progress in another tab. This tab no longer saves; reload it to play on with ' +
+         'that progress.',
+  noStorage: 'This browser window does not keep data (private browsing, or storage is switched off): you can ' +
+             'play, but your progress will not be kept.',
+};
+function wwNotice(text) {
+  if (typeof Module.notice === 'function') Module.notice(text);
+  console.warn('[web] ' + text);
 }
 
-function wwPersistSoon() {
-  if (wwData.timer) return;
-  wwData.timer = setTimeout(function () { wwData.timer = 0; wwPersist(); }, 100);
+function wwStopWriting(why) {
+  if (!wwData.writing) return;
+  wwData.writing = false;
+  wwNotice(why);
+}
+
+// The folders above path (inside the data root) and path itself, as IDBFS stores them.
+function wwEntries(path) {
+  var out = [];
+  var parts = path.substring(wwData.root.length + 1).split('/');
+  var at = wwData.root;
+  for (var i = 0; i < parts.length; i++) {
+    at += '/' + parts[i];
+    var stat;
+    try { stat = FS.stat(at); } catch (e) { return null; }  // gone meanwhile
+    if (FS.isDir(stat.mode)) {
+      out.push([at, { timestamp: stat.mtime, mode: stat.mode }]);
+    } else if (FS.isFile(stat.mode)) {
+      out.push([at, { timestamp: stat.mtime, mode: stat.mode, contents: FS.readFile(at) }]);
+    }
+  }
+  return out;
+}
+
+function wwGenerationEntry(n) {
+  return { timestamp: new Date(), mode: 33188, contents: new TextEncoder().encode(String(n)) };
+}
+
+function wwReadGeneration(entry) {
+  if (!entry || !entry.contents) return 0;
+  var n = parseInt(new TextDecoder().decode(entry.contents), 10);
+  return isFinite(n) ? n : 0;
+}
+
+// Stores the file at path (or removes it: removed = true) and the next generation, in one transaction
+// whose requests are all made now, so that a page closed right after a save still completes it. The
+// transaction aborts itself when IndexedDB holds a newer generation than the one this store follows:
+// another tab wrote meanwhile. Transactions on the store run in the order they were made, so each one
+// reads the generation its predecessor wrote.
+function wwStore(path, removed) {
+  if (!wwData.ready || !wwData.writing) return;
+  var entries = removed ? [] : wwEntries(path);
+  if (!entries) return;
+  var db = IDBFS.dbs[wwData.root];
+  if (!db) return;
+  var base = wwData.generation, next = base + 1;
+  var tx, refused = false;
+  try {
+    tx = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
+    var store = tx.objectStore(IDBFS.DB_STORE_NAME);
+    store.get(wwData.generationFile).onsuccess = function (e) {
+      if (wwReadGeneration(e.target.result) > base) {
+        refused = true;
+        tx.abort();
+      }
+    };
+    entries.forEach(function (pair) { store.put(pair[1], pair[0]); });
+    if (removed) store.delete(path);
+    store.put(wwGenerationEntry(next), wwData.generationFile);
+  } catch (e) {
+    console.error('[web] could not store ' + path + ': ' + e);
+    return;
+  }
+  wwData.generation = next;
+  wwData.inFlight++;
+  tx.oncomplete = function () { wwData.inFlight--; };
+  tx.onabort = tx.onerror = function (e) {
+    if (e && e.preventDefault) e.preventDefault();
+    wwData.inFlight--;
+    if (refused) {
+      wwStopWriting(wwWords.newer);
+    } else if (e && e.type === 'error') {
+      console.error('[web] could not store ' + path + ': ' + (tx.error || 'refused'));
+    }
+  };
+}
+
+function wwInside(path) {
+  return String(path).indexOf(wwData.root + '/') === 0;
+}
+
+// The writer's lock: held for the page's life; taken from an older tab, which is told.
+function wwTakeLock(then) {
+  if (!navigator.locks || !navigator.locks.request) return then();
+  var started = false;
+  navigator.locks.request('wickwater-saves', { steal: true }, function () {
+    if (!started) { started = true; then(); }
+    return new Promise(function (resolve) { wwData.lock = resolve; });
+  }).catch(function (e) {
+    if (!started) { started = true; then(); return; }
+    wwStopWriting(wwWords.takenOver);
+  });
 }
 
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
   FS.mkdir(wwData.root);
   FS.mount(IDBFS, {}, wwData.root);
-  var rename = FS.rename;
+  var rename = FS.rename, unlink = FS.unlink;
   FS.rename = function (from, to) {
     var r = rename.apply(this, arguments);
-    if (String(to).indexOf(wwData.root + '/') === 0) wwPersistSoon();
+    if (wwInside(to)) wwStore(String(to), false);
+    if (wwInside(from)) wwStore(String(from), true);
+    return r;
+  };
+  FS.unlink = function (path) {
+    var r = unlink.apply(this, arguments);
+    if (wwInside(path)) wwStore(String(path), true);
     return r;
   };
   addRunDependency('wickwater-data');
-  FS.syncfs(true, function (err) {
-    if (err) console.error('[web] could not read the data folder, starting without it: ' + err);
-    wwData.ready = true;
-    removeRunDependency('wickwater-data');
+  wwTakeLock(function () {
+    FS.syncfs(true, function (err) {
+      if (err) {
+        wwData.writing = false;
+        wwNotice(wwWords.noStorage);
+        console.error('[web] could not read the data folder, starting without it: ' + err);
+      } else {
+        try { wwData.generation = wwReadGeneration({ contents: FS.readFile(wwData.generationFile) }); } catch (e) {}
+      }
+      wwData.ready = true;
+      removeRunDependency('wickwater-data');
+    });
   });
-  setInterval(wwPersist, 5000);
   document.addEventListener('visibilitychange', function () {
     if (document.hidden) wwLeave();
     else if (Module.calledRun) Module._ww_web_page_hidden(0);
@@ -48,10 +174,17 @@ Module.preRun.push(function () {
 });
 
 // The page is hidden or left: the game pauses as an app sent to the background does (the framework saves
-// the settings that changed), then the data folder is written back.
+// the settings that changed, each save stored as it is renamed), then the log is stored.
 function wwLeave() {
   if (Module.calledRun) Module._ww_web_page_hidden(1);
-  wwPersist();
+  var logs = ['wickwater.log'];
+  try {
+    FS.readdir(wwData.root + '/Wickwater/Wickwater');
+    logs.forEach(function (name) {
+      var path = wwData.root + '/Wickwater/Wickwater/' + name;
+      try { FS.stat(path); wwStore(path, false); } catch (e) {}
+    });
+  } catch (e) {}
 }
 
 // The page's hooks (docs/web.md): the game's state and the hint replay, for the page and its test.
@@ -59,6 +192,9 @@ Module.wickwater = {
   state: function () { return JSON.parse(UTF8ToString(Module._ww_web_state())); },
   playHint: function () { return Module._ww_web_play_hint() === 1; },
   playLevel: function (mainLv, subLv) { return Module._ww_web_play_level(mainLv, subLv) === 1; },
-  persist: wwPersist,
+  // Whether every store asked for has reached IndexedDB, and whether this tab still writes.
+  storage: function () {
+    return { stored: wwData.inFlight === 0, writing: wwData.writing, generation: wwData.generation };
+  },
   leave: wwLeave,
 };

@@ -26,7 +26,11 @@ import sys
 import tempfile
 import threading
 import time
+import urllib.parse
 import urllib.request
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from serve_web import Handler, serve  # noqa: E402  (the page served as make serve-web serves it)
 
 CHROMIUM = os.environ.get("CHROMIUM", "/usr/bin/chromium")
 
@@ -301,6 +305,187 @@ def play(page):
     page.shot("menu-after-reload.png")
 
 
+# --- the start, storage, tabs and offline play -------------------------------------------------------------
+
+def loader_text(page):
+    return page.tools.eval("(() => { const l = document.getElementById('loader'); return [l.className, "
+                           "l.style.display, document.getElementById('status').textContent]; })()")
+
+
+def start_failures(page):
+    """A missing or cut package shows what went wrong and a Retry that works once the file is back; while
+    the package comes in, the page shows its bytes and percent."""
+    page.tools.call("Network.enable")
+    page.tools.call("Network.setCacheDisabled", cacheDisabled=True)  # each start asks the server again
+    for fault, label in (("missing", "a missing package (404)"), ("cut", "a package cut short")):
+        print(label)
+        getattr(Handler, fault).add("wickwater.data")
+        page.open("?sw=off")
+        end = time.time() + 60
+        while time.time() < end and "error" not in loader_text(page)[0]:
+            time.sleep(0.1)
+        cls, _, text = loader_text(page)
+        check("error" in cls, f"{label}: the page showed no error (status: {text!r})")
+        check("could not be downloaded" in text, f"{label}: the message does not say what went wrong: {text!r}")
+        print(f"  {text}")
+        page.shot(f"start-{fault}.png")
+        getattr(Handler, fault).discard("wickwater.data")
+        page.tools.eval("document.getElementById('retry').click()")
+        time.sleep(0.5)
+        page.wait_for("the game after Retry", lambda s: s.get("procedure") in ("MainMenuProcedure", "PreloadProcedure",
+                                                                              "ChangeSceneProcedure"), 120)
+    print("the download's progress")
+    # 20 Mbit/s with 40 ms each way, the browser's cache off: the bar must count bytes and percent.
+    page.tools.call("Network.enable")
+    page.tools.call("Network.setCacheDisabled", cacheDisabled=True)
+    page.tools.call("Network.emulateNetworkConditions", offline=False, latency=40,
+                    downloadThroughput=20e6 / 8, uploadThroughput=5e6 / 8)
+    started = time.time()
+    page.open("?sw=off")
+    seen, first_menu = [], None
+    end = time.time() + 120
+    while time.time() < end:
+        _, display, text = loader_text(page)
+        if text.startswith("Downloading") and (not seen or seen[-1] != text):
+            seen.append(text)
+        s = page.state()
+        if s and s.get("procedure") == "MainMenuProcedure":
+            first_menu = time.time() - started
+            break
+        time.sleep(0.05)
+    page.tools.call("Network.emulateNetworkConditions", offline=False, latency=0, downloadThroughput=-1,
+                    uploadThroughput=-1)
+    page.tools.call("Network.setCacheDisabled", cacheDisabled=False)
+    check(first_menu is not None, "the menu did not come at 20 Mbit/s")
+    percents = [int(t.rsplit("(", 1)[1].rstrip("%)")) for t in seen if t.endswith("%)")]
+    check(len(percents) >= 3 and percents == sorted(percents) and percents[-1] > percents[0],
+          f"the download's progress did not count up: {seen[:5]} ... {seen[-2:]}")
+    print(f"  {seen[0]} ... {seen[-1]}; the menu after {first_menu:.1f} s at 20 Mbit/s and 40 ms")
+
+
+def unlocked(page):
+    text = page.tools.eval("FS.readFile('/libsdl/Wickwater/Wickwater/settings.json', {encoding: 'utf8'})")
+    return json.loads(find_value(json.loads(text), "UserData.UnlockLevelJson") or "{}")
+
+
+def stars_of(page, main, sub):
+    return (unlocked(page).get(str(main)) or {}).get(str(sub), 0)
+
+
+def saved_right_after_a_win(page):
+    """A reload 0, 30 or 200 ms after the result screen appears keeps the win."""
+    for delay, sub in ((0, 4), (30, 5), (200, 6)):
+        print(f"a reload {delay} ms after the result screen of level 1-{sub}")
+        page.open(f"?level=1-{sub}&hint=1")
+        page.wait_for(f"hint replay of level 1-{sub}", lambda s: (s.get("level") or {}).get("hint") and
+                      s["level"].get("loaded"), 120)
+        # The page itself reloads, watching every frame for the result screen.
+        page.tools.eval("(() => { const w = () => { const s = Module.wickwater.state();"
+                        " if (s.procedure === 'GameOverProcedure') setTimeout(() => location.reload(), %d);"
+                        " else requestAnimationFrame(w); }; requestAnimationFrame(w); return true; })()" % delay)
+        try:
+            play_replay(page)
+        except Failure:
+            pass  # the reload may come while the replay still looks at the level
+        end = time.time() + 30
+        while time.time() < end:
+            try:
+                if page.tools.eval("performance.getEntriesByType('navigation')[0].type") == "reload":
+                    break
+            except Failure:
+                pass
+            time.sleep(0.05)
+        # The reloaded page starts the level again; its data folder is what was stored.
+        page.wait_for("the game after the reload", lambda s: s.get("procedure"), 120)
+        stars = stars_of(page, 1, sub)
+        check(stars > 0, f"the win of level 1-{sub} was lost by a reload {delay} ms after its result screen")
+        print(f"  kept: {stars} stars")
+
+
+def new_tab(port, url):
+    request = urllib.request.Request(f"http://127.0.0.1:{port}/json/new?{urllib.parse.quote(url, safe='')}",
+                                     method="PUT")
+    with urllib.request.urlopen(request) as r:
+        return json.load(r)
+
+
+def two_tabs(page, port, shots):
+    """A second tab takes the saves over: the first is told and stops writing; a third tab shows both tabs'
+    wins."""
+    print("two tabs")
+    page.open()
+    page.wait_for("the menu in the first tab", lambda s: s.get("procedure") == "MainMenuProcedure", 120)
+    before = stars_of(page, 1, 7)
+    check(before == 0, "level 1-7 was won before the two-tab check")
+    second_target = new_tab(port, page.base_url + "wickwater.html?level=1-7&hint=1")
+    second = Page(DevTools(second_target["webSocketDebuggerUrl"], os.path.join(shots, "console-tab2.log")),
+                  page.base_url, shots)
+    second.tools.call("Runtime.enable")
+    second.tools.call("Page.bringToFront")  # the player looks at the new tab; the first one is hidden
+    second.wait_for("hint replay of level 1-7 in the second tab", lambda s: (s.get("level") or {}).get("hint") and
+                    s["level"].get("loaded"), 120)
+    first_storage = page.tools.eval("Module.wickwater.storage()")
+    check(not first_storage["writing"], f"the first tab still writes after a second one opened: {first_storage}")
+    notice = page.tools.eval("document.getElementById('notice').style.display === 'block' && "
+                             "document.getElementById('notice-text').textContent")
+    check(notice and "another tab" in notice, f"the first tab was not told: {notice!r}")
+    print(f"  the first tab says: {notice}")
+    play_replay(second)
+    second.wait_for("the second tab's result", lambda s: s.get("procedure") == "GameOverProcedure", 60)
+    end = time.time() + 10
+    while time.time() < end and not second.tools.eval("Module.wickwater.storage().stored"):
+        time.sleep(0.05)
+    # The first tab, left in the menu, is hidden and saves as a paused app does: it must write nothing.
+    page.tools.eval("Module.wickwater.leave()")
+    time.sleep(1)
+    page.shot("tab-first-told.png")
+    page.tools.call("Page.bringToFront")
+    page.open()
+    page.wait_for("the menu in a new tab", lambda s: s.get("procedure") == "MainMenuProcedure", 120)
+    check(stars_of(page, 1, 7) > 0, "the second tab's win of level 1-7 was lost")
+    check(stars_of(page, 1, 1) > 0, "the first tab's earlier win of level 1-1 was lost")
+    print(f"  both wins kept: {unlocked(page)}")
+    urllib.request.urlopen(f"http://127.0.0.1:{port}/json/close/{second_target['id']}").read()
+
+
+def offline(page):
+    """Once the service worker has the release, a visit without a network plays level 1-1."""
+    print("offline, from the service worker's cache")
+    page.open()
+    page.wait_for("the menu", lambda s: s.get("procedure") == "MainMenuProcedure", 120)
+    end = time.time() + 60
+    ready = False
+    while time.time() < end and not ready:
+        ready = page.tools.eval("navigator.serviceWorker.getRegistration().then(r => !!(r && r.active))")
+        time.sleep(0.2)
+    check(ready, "the service worker never became active")
+    page.tools.call("Network.enable")
+    page.tools.call("Network.emulateNetworkConditions", offline=True, latency=0, downloadThroughput=-1,
+                    uploadThroughput=-1)
+    try:
+        started = time.time()
+        page.open("?level=1-1&hint=1")
+        page.wait_for("hint replay of level 1-1 offline", lambda s: (s.get("level") or {}).get("hint") and
+                      s["level"].get("loaded"), 60)
+        print(f"  level 1-1 on screen {time.time() - started:.1f} s after the offline visit began")
+        play_replay(page, None, "offline-win.png")
+    finally:
+        page.tools.call("Network.emulateNetworkConditions", offline=False, latency=0, downloadThroughput=-1,
+                        uploadThroughput=-1)
+
+
+def sizes(folder):
+    files = json.load(open(os.path.join(folder, "wickwater-files.json")))["files"]
+    total = 0
+    for name in sorted(files):
+        br = os.path.join(folder, name + ".br")
+        check(os.path.isfile(br) and os.path.isfile(os.path.join(folder, name + ".gz")),
+              f"{name} has no compressed copies")
+        total += os.path.getsize(br)
+        print(f"  {name}: {files[name]['size'] / 1e6:.2f} MB, {os.path.getsize(br) / 1e6:.2f} MB with brotli")
+    print(f"  the page's download with brotli: {total / 1e6:.2f} MB")
+
+
 def find_value(tree, key):
     if isinstance(tree, dict):
         for k, v in tree.items():
@@ -349,21 +534,6 @@ def play_replay(page, first_shot=None, win_shot=None):
 
 
 # --- serving and the browser ----------------------------------------------------------------------------
-
-class QuietHandler(http.server.SimpleHTTPRequestHandler):
-    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
-                      ".wasm": "application/wasm", ".js": "text/javascript", ".data": "application/octet-stream"}
-
-    def log_message(self, *args):
-        pass
-
-
-def serve(folder):
-    handler = functools.partial(QuietHandler, directory=folder)
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    return server
-
 
 def start_browser(profile):
     args = [CHROMIUM, "--headless=new", "--no-sandbox", "--no-first-run", "--no-default-browser-check",
@@ -415,13 +585,19 @@ def main():
         tools.call("Runtime.enable")
         tools.call("Page.enable")
         page = Page(tools, f"http://127.0.0.1:{server.server_address[1]}/", shots)
-        play(page)
-        print("test-web: 1 passed, 0 failed")
+        # The failures come first, before the service worker keeps a copy of the package.
+        checks = [("start failures", lambda: start_failures(page)), ("play", lambda: play(page)),
+                  ("saved right after a win", lambda: saved_right_after_a_win(page)),
+                  ("two tabs", lambda: two_tabs(page, port, shots)), ("offline", lambda: offline(page)),
+                  ("sizes", lambda: sizes(folder))]
+        for name, run in checks:
+            run()
+        print(f"test-web: {len(checks)} passed, 0 failed")
         return 0
     except Failure as e:
         print(f"test-web: FAILED: {e}", file=sys.stderr)
         print(f"test-web: the page's console is in {shots}/console.log", file=sys.stderr)
-        print("test-web: 0 passed, 1 failed")
+        print("test-web: 0 passed, 1 failed")  # the checks stop at the first failure
         return 1
     finally:
         if browser:
