@@ -139,7 +139,9 @@ QualityMeasure MeasureLevel(LevelLab& lab, int id, const LevelDeclaration& decla
             p.decoy = removed && !r.won;
         }
     }
-    int jitterRuns = o.jitterTrials >= 0 ? o.jitterTrials : o.set == TrialSet::Full ? 40 : o.set == TrialSet::Fast ? 12 : 3;
+    // The reduced set plays no jittered runs: a share of so few says nothing (one chaotic loss in three is
+    // 67 %), and the sanitizer build it is for compiles other floating-point code than the release.
+    int jitterRuns = o.jitterTrials >= 0 ? o.jitterTrials : o.set == TrialSet::Full ? 40 : o.set == TrialSet::Fast ? 12 : 0;
     Offsets offsets(o.seed * 0x9e3779b97f4a7c15ull + static_cast<uint64_t>(id));
     for (int i = 0; i < jitterRuns; ++i) {
         TapPlan plan = m.solution;

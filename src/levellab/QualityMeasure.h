@@ -15,7 +15,7 @@ namespace ww {
 enum class TrialSet {
     Full,    // the designers' report: 40 jittered runs, windows scanned step by step
     Fast,    // the test suite: 12 jittered runs, windows walked in double steps up to half the reach
-    Reduced  // slow builds (sanitizers): the solution, no tap, all at once, singles, 3 jittered runs
+    Reduced  // slow builds (sanitizers): the solution, no tap, all at once, singles; no jittered runs
 };
 
 struct QualityOptions {
