@@ -37,6 +37,7 @@ enum class Stage {
     Events,         // after OnLateFrame (queued events)
     AsyncLoads,     // after events (finished loads)
     RenderOverlay,  // after the world is drawn (UI canvases)
+    SceneUnloaded,  // at the end of a frame that unloaded scenes, before the asset cache frees what they used
     Count
 };
 

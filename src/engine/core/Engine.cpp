@@ -280,7 +280,13 @@ void Engine::FlushDestroyed() {
                                       [s](const std::unique_ptr<Scene>& p) { return p.get() == s; }),
                        m_scenes.end());
     }
+    bool unloaded = !m_scenesToUnload.empty();
     m_scenesToUnload.clear();
+    if (unloaded) {
+        // The old scene's pictures go before the next one loads, so the two are never held at once.
+        RunStage(Stage::SceneUnloaded);
+        m_assets->ReleaseUnused();
+    }
     if (m_hookListsDirty && m_iterating == 0) {
         for (int l = 0; l < 3; ++l) {
             auto& v = m_hookLists[l];
