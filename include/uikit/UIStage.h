@@ -101,8 +101,8 @@ public:
     // A material file (blend mode and colour for images); null for an empty path.
     const Material* GetMaterial(std::string_view path);
     const UIDrawList& LastDrawList() const { return m_draw; }
-    // Forgets the sprites and materials no component of a loaded scene names; runs when scenes unload,
-    // before the asset cache frees the pictures nothing holds any more.
+    // Forgets the sprites and materials no component of a loaded scene names (hidden images name none);
+    // runs at the engine's AssetRelease stage, before the asset cache frees what nothing holds any more.
     void ReleaseUnusedArt();
     // Sprites looked up and kept.
     size_t SpriteCount() const;

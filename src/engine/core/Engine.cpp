@@ -282,9 +282,10 @@ void Engine::FlushDestroyed() {
     }
     bool unloaded = !m_scenesToUnload.empty();
     m_scenesToUnload.clear();
-    if (unloaded) {
+    if (unloaded || m_releaseAssets) {
         // The old scene's pictures go before the next one loads, so the two are never held at once.
-        RunStage(Stage::SceneUnloaded);
+        m_releaseAssets = false;
+        RunStage(Stage::AssetRelease);
         m_assets->ReleaseUnused();
     }
     if (m_hookListsDirty && m_iterating == 0) {

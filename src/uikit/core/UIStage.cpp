@@ -20,6 +20,7 @@
 #include "uikit/PointerRouter.h"
 #include "uikit/UIVisual.h"
 #include "uikit/Image.h"
+#include "uikit/RawImage.h"
 #include "uikit/HitReceiver.h"
 #include "uikit/LayoutHint.h"
 #include "uikit/LayoutGroup.h"
@@ -64,6 +65,11 @@ private:
 void CollectNamedPaths(Node* g, NamedPaths& paths, std::unordered_set<std::string>& out) {
     for (size_t i = 0; i < g->ComponentCount(); ++i) {
         Component* c = g->ComponentAt(i);
+        // A hidden image keeps nothing: it looks its sprite up each time it draws, and asks for its art
+        // again when it is shown (the loading view's background, hidden from the menu on). Other
+        // components, texts among them, may hold what they looked up, shown or not.
+        if ((dynamic_cast<Image*>(c) || dynamic_cast<RawImage*>(c)) && !(c->Enabled() && g->IsActiveInTree()))
+            continue;
         c->Reflect(paths);
         // A control's pressed or disabled look, set in code rather than in a field.
         if (auto* image = dynamic_cast<Image*>(c); image && !image->ActiveSprite().empty())
@@ -93,7 +99,7 @@ UIStage::UIStage(Engine& engine) : m_engine(engine) {
         m_events->Process(m_engine.GetInput());
     });
     m_renderHook = engine.AddStageHook(Stage::RenderOverlay, [this] { Render(); });
-    m_unloadHook = engine.AddStageHook(Stage::SceneUnloaded, [this] { ReleaseUnusedArt(); });
+    m_unloadHook = engine.AddStageHook(Stage::AssetRelease, [this] { ReleaseUnusedArt(); });
 }
 
 UIStage::~UIStage() {
@@ -103,8 +109,8 @@ UIStage::~UIStage() {
 }
 
 void UIStage::ReleaseUnusedArt() {
-    // Sprites and materials that no component of a loaded scene names (shown or hidden) go, so the asset
-    // cache can free their pictures; the components of unloaded scenes that drew them are gone.
+    // Sprites and materials that no component of a loaded scene names go (see CollectNamedPaths), so the
+    // asset cache can free their pictures; the components of unloaded scenes that drew them are gone.
     std::unordered_set<std::string> used;
     NamedPaths paths(used);
     for (size_t i = 0; i < m_engine.SceneCount(); ++i) {
