@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "GameRun.h"
 #include "engine/Engine.h"
 #include "framework/Framework.h"
 #include "framework/ProcedureMachine.h"
@@ -20,11 +21,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
-
-double Ms(Clock::duration d) {
-    return std::chrono::duration<double, std::milli>(d).count();
-}
+using ww::bench::Clock;
+using ww::bench::Ms;
 
 // Args: screen width, height, main level, sub level.
 void BM_TapToPlayable(benchmark::State& state) {
@@ -34,14 +32,7 @@ void BM_TapToPlayable(benchmark::State& state) {
     int frames = 0, worstAt = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        std::error_code ec;
-        fs::remove_all(data, ec);
-        ww::AppOptions options;
-        options.headless = true;
-        options.seed = 1;
-        options.seedSet = true;
-        options.dataDir = data.string();
-        options.assetRoot = WW_PACKAGE_DIR;
+        ww::AppOptions options = ww::bench::HeadlessGame(data);
         options.width = static_cast<int>(state.range(0));
         options.height = static_cast<int>(state.range(1));
         options.drawFrames = true;
