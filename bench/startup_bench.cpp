@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "GameRun.h"
 #include "engine/Engine.h"
 #include "framework/Framework.h"
 #include "framework/ProcedureMachine.h"
@@ -18,25 +19,15 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
-
-double Ms(Clock::duration d) {
-    return std::chrono::duration<double, std::milli>(d).count();
-}
+using ww::bench::Clock;
+using ww::bench::Ms;
 
 void BM_LaunchToMenu(benchmark::State& state) {
     fs::path data = fs::temp_directory_path() / "ww-bench-startup";
     double first = 0, longest = 0, change = 0;
     int frames = 0, longestAt = 0;
     for (auto _ : state) {
-        std::error_code ec;
-        fs::remove_all(data, ec);
-        ww::AppOptions options;
-        options.headless = true;
-        options.seed = 1;
-        options.seedSet = true;
-        options.dataDir = data.string();
-        options.assetRoot = WW_PACKAGE_DIR;
+        ww::AppOptions options = ww::bench::HeadlessGame(data);
         auto started = Clock::now();
         ww::GameApp app(options);
         if (!app.Start()) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/Material.h"
@@ -65,6 +66,13 @@ public:
     std::shared_ptr<Texture> FallbackTexture() const { return m_fallback; }
     // Forgets cached assets; those still in use stay alive with their users.
     void Clear();
+    // Frees the textures, sprites and materials nothing outside the cache holds any more (a scene that was
+    // unloaded drew them), and decodings taken over from DecodeAhead that nobody asked for: a later request
+    // loads them again. Textures made with AddTexture stay, since they cannot be read back from a file. The
+    // engine calls it once scenes are unloaded. Returns how many textures were freed.
+    size_t ReleaseUnused();
+    // Textures the cache holds, in use or not (the fallback not counted).
+    size_t TextureCount() const { return m_textures.size(); }
 
     // Starts decoding files (full names, as Resolve gives them) before any engine exists, e.g. the loading
     // view's art while SDL and the framework start. The next cache made takes them over: a Prefetch or
@@ -100,6 +108,7 @@ private:
     SDL_Renderer* m_renderer;
     std::shared_ptr<Texture> m_fallback;
     std::unordered_map<std::string, std::shared_ptr<Texture>> m_textures;
+    std::unordered_set<std::string> m_made;  // AddTexture names: kept by ReleaseUnused
     std::unordered_map<std::string, std::shared_ptr<Sprite>> m_sprites;
     std::unordered_map<std::string, std::shared_ptr<Material>> m_materials;
     std::unordered_map<std::string, std::unique_ptr<SheetInfo>> m_sheets;

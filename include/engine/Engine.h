@@ -37,6 +37,8 @@ enum class Stage {
     Events,         // after OnLateFrame (queued events)
     AsyncLoads,     // after events (finished loads)
     RenderOverlay,  // after the world is drawn (UI canvases)
+    AssetRelease,   // at the end of a frame that unloaded a scene or asked for it (ReleaseUnusedAssets),
+                    // before the asset cache frees what nothing holds
     Count
 };
 
@@ -85,6 +87,9 @@ public:
     Scene* SceneAt(size_t i) const { return i < m_scenes.size() ? m_scenes[i].get() : nullptr; }
     // Destroys every object of the scene at the end of the frame and removes the scene.
     void UnloadScene(Scene* scene);
+    // At the end of this frame (as after an unloaded scene), the AssetRelease stage runs and the asset
+    // cache frees the pictures nothing holds any more: for a scene change that unloads no scene of its own.
+    void ReleaseUnusedAssets() { m_releaseAssets = true; }
 
     // Deferred: hooks run and memory goes at the end of the frame; until then the object is readable
     // and handles still resolve. Destroying a node destroys its children first.
@@ -162,6 +167,7 @@ private:
 
     std::vector<std::unique_ptr<Scene>> m_scenes;
     std::vector<Scene*> m_scenesToUnload;
+    bool m_releaseAssets = false;
     std::vector<Component*> m_hookLists[3];
     std::vector<HandleBase> m_pendingStart;
     std::vector<HandleBase> m_destroyQueue;

@@ -101,6 +101,11 @@ public:
     // A material file (blend mode and colour for images); null for an empty path.
     const Material* GetMaterial(std::string_view path);
     const UIDrawList& LastDrawList() const { return m_draw; }
+    // Forgets the sprites and materials no component of a loaded scene names (hidden images name none);
+    // runs at the engine's AssetRelease stage, before the asset cache frees what nothing holds any more.
+    void ReleaseUnusedArt();
+    // Sprites looked up and kept.
+    size_t SpriteCount() const;
     SDL_Renderer* Renderer() const;
 
 private:
@@ -119,7 +124,7 @@ private:
     std::unique_ptr<FontLibrary> m_fonts;
     std::unique_ptr<UIAssets> m_assets;
     UIDrawList m_draw;
-    int m_updateHook = 0, m_renderHook = 0;
+    int m_updateHook = 0, m_renderHook = 0, m_unloadHook = 0;
 };
 
 }  // namespace ww

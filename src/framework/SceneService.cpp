@@ -67,6 +67,9 @@ void SceneService::LoadScene(const std::string& assetName, std::any userData) {
         return;
     }
     m_loading.push_back(assetName);
+    // What the screens before drew goes before this scene's pictures load (the start-up's loading view
+    // lives on, hidden, in the framework's scene, which never unloads).
+    m_engine.ReleaseUnusedAssets();
     auto done = [this, assetName] {
         auto it = std::find(m_loading.begin(), m_loading.end(), assetName);
         if (it != m_loading.end()) m_loading.erase(it);

@@ -3,6 +3,9 @@
 #include <SDL.h>
 
 #include <filesystem>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "engine/AssetCache.h"
 #include "engine/Engine.h"
@@ -72,6 +75,13 @@ static const std::vector<UIStage::AheadText>& LoadingViewText() {
 constexpr float kLoadingViewDesignWidth = 1080;
 
 bool GameApp::Start() {
+#if defined(__GLIBC__)
+    // Pictures (decoded files and their textures, megabytes each) come and go with scenes. Kept out of the
+    // heap, their memory goes back to the system when they are freed; otherwise the heap's threshold for
+    // that grows with the first freed picture and the heap keeps the largest mix of pictures ever held
+    // (at 1080 x 2400 a level peaked 8 to 15 MB higher).
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
     m_assetRoot = m_options.assetRoot.empty() ? DefaultAssetRoot() : m_options.assetRoot;
     {
         std::vector<std::string> files;

@@ -281,7 +281,14 @@ void Engine::FlushDestroyed() {
                                       [s](const std::unique_ptr<Scene>& p) { return p.get() == s; }),
                        m_scenes.end());
     }
+    bool unloaded = !m_scenesToUnload.empty();
     m_scenesToUnload.clear();
+    if (unloaded || m_releaseAssets) {
+        // The old scene's pictures go before the next one loads, so the two are never held at once.
+        m_releaseAssets = false;
+        RunStage(Stage::AssetRelease);
+        m_assets->ReleaseUnused();
+    }
     if (m_hookListsDirty && m_iterating == 0) {
         for (int l = 0; l < 3; ++l) {
             auto& v = m_hookLists[l];

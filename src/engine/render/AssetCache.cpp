@@ -457,6 +457,7 @@ std::shared_ptr<Texture> AssetCache::AddTexture(std::string name, SDL_Surface* s
     }
     auto t = TextureFromSurface(name, surface, false);
     m_textures[name] = t;
+    m_made.insert(std::move(name));
     return t;
 }
 
@@ -657,6 +658,29 @@ void AssetCache::Clear() {
     m_sprites.clear();
     m_materials.clear();
     m_sheets.clear();
+    m_made.clear();
+}
+
+size_t AssetCache::ReleaseUnused() {
+    // Only the cache's own reference left. Materials and sprites first: they hold textures.
+    auto unused = [](auto& map, auto keep) {
+        size_t n = 0;
+        for (auto it = map.begin(); it != map.end();) {
+            if (it->second.use_count() == 1 && !keep(it->first)) {
+                it = map.erase(it);
+                ++n;
+            } else {
+                ++it;
+            }
+        }
+        return n;
+    };
+    auto none = [](const std::string&) { return false; };
+    unused(m_materials, none);
+    unused(m_sprites, none);
+    size_t freed = unused(m_textures, [this](const std::string& name) { return m_made.count(name) > 0; });
+    Drop(m_ahead);
+    return freed;
 }
 
 }  // namespace ww

@@ -7,7 +7,9 @@
 
 #include "engine/Camera.h"
 #include "engine/Node.h"
+#include "engine/Reflect.h"
 #include "engine/RenderSystem.h"
+#include "engine/Scene.h"
 #include "render/UIAssets.h"
 #include "text/FontLibrary.h"
 #include "text/RichTextParser.h"
@@ -17,6 +19,8 @@
 #include "uikit/FitToContent.h"
 #include "uikit/PointerRouter.h"
 #include "uikit/UIVisual.h"
+#include "uikit/Image.h"
+#include "uikit/RawImage.h"
 #include "uikit/HitReceiver.h"
 #include "uikit/LayoutHint.h"
 #include "uikit/LayoutGroup.h"
@@ -26,6 +30,55 @@
 #include "uikit/TextBase.h"
 
 namespace ww {
+
+namespace {
+
+// Every text field of a component, read out through its reflection: the sprite, texture, sheet and
+// material paths of images, texts and controls (and other texts, which name no art and cost nothing).
+class NamedPaths final : public Reflector {
+public:
+    explicit NamedPaths(std::unordered_set<std::string>& out) : m_out(out) {}
+    void Field(std::string_view, bool&) override {}
+    void Field(std::string_view, int&) override {}
+    void Field(std::string_view, float&) override {}
+    void Field(std::string_view, std::string& v) override {
+        if (!v.empty()) m_out.insert(v);
+    }
+    void Field(std::string_view, Vec2&) override {}
+    void Field(std::string_view, Vec3&) override {}
+    void Field(std::string_view, Color&) override {}
+    void Field(std::string_view, Rect&) override {}
+    void EnumField(std::string_view, int&, std::initializer_list<std::string_view>) override {}
+    void RefField(std::string_view, HandleBase&, ComponentResolver) override {}
+    bool BeginArray(std::string_view, size_t&) override { return true; }
+    void BeginElement(size_t) override {}
+    void EndElement() override {}
+    void EndArray() override {}
+    bool BeginStruct(std::string_view) override { return true; }
+    void EndStruct() override {}
+    bool IsReading() const override { return false; }
+
+private:
+    std::unordered_set<std::string>& m_out;
+};
+
+void CollectNamedPaths(Node* g, NamedPaths& paths, std::unordered_set<std::string>& out) {
+    for (size_t i = 0; i < g->ComponentCount(); ++i) {
+        Component* c = g->ComponentAt(i);
+        // A hidden image keeps nothing: it looks its sprite up each time it draws, and asks for its art
+        // again when it is shown (the loading view's background, hidden from the menu on). Other
+        // components, texts among them, may hold what they looked up, shown or not.
+        if ((dynamic_cast<Image*>(c) || dynamic_cast<RawImage*>(c)) && !(c->Enabled() && g->IsActiveInTree()))
+            continue;
+        c->Reflect(paths);
+        // A control's pressed or disabled look, set in code rather than in a field.
+        if (auto* image = dynamic_cast<Image*>(c); image && !image->ActiveSprite().empty())
+            out.insert(image->ActiveSprite());
+    }
+    for (size_t i = 0; i < g->ChildCount(); ++i) CollectNamedPaths(g->Child(i), paths, out);
+}
+
+}  // namespace
 
 void UIStage::PrepareTextAhead(const std::string& assetRoot, float uiScale, const std::vector<AheadText>& texts) {
     std::vector<FontLibrary::AheadSize> sizes;
@@ -46,11 +99,30 @@ UIStage::UIStage(Engine& engine) : m_engine(engine) {
         m_events->Process(m_engine.GetInput());
     });
     m_renderHook = engine.AddStageHook(Stage::RenderOverlay, [this] { Render(); });
+    m_unloadHook = engine.AddStageHook(Stage::AssetRelease, [this] { ReleaseUnusedArt(); });
 }
 
 UIStage::~UIStage() {
     m_engine.RemoveStageHook(m_updateHook);
     m_engine.RemoveStageHook(m_renderHook);
+    m_engine.RemoveStageHook(m_unloadHook);
+}
+
+void UIStage::ReleaseUnusedArt() {
+    // Sprites and materials that no component of a loaded scene names go (see CollectNamedPaths), so the
+    // asset cache can free their pictures; the components of unloaded scenes that drew them are gone.
+    std::unordered_set<std::string> used;
+    NamedPaths paths(used);
+    for (size_t i = 0; i < m_engine.SceneCount(); ++i) {
+        Scene* scene = m_engine.SceneAt(i);
+        for (size_t r = 0; r < scene->RootCount(); ++r) CollectNamedPaths(scene->Root(r), paths, used);
+    }
+    m_assets->KeepOnly(used);
+    m_draw = UIDrawList();  // last frame's list may name the freed textures
+}
+
+size_t UIStage::SpriteCount() const {
+    return m_assets->SpriteCount();
 }
 
 SDL_Renderer* UIStage::Renderer() const {

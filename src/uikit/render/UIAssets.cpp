@@ -36,4 +36,17 @@ const Material* UIAssets::GetMaterial(std::string_view path) {
     return m_materials.emplace(std::string(path), std::move(m)).first->second.get();
 }
 
+void UIAssets::KeepOnly(const std::unordered_set<std::string>& used) {
+    auto drop = [&used](auto& map) {
+        for (auto it = map.begin(); it != map.end();) {
+            if (used.count(it->first))
+                ++it;
+            else
+                it = map.erase(it);
+        }
+    };
+    drop(m_sprites);
+    drop(m_materials);
+}
+
 }  // namespace ww

@@ -1,10 +1,12 @@
-// The engine's sprites and materials as the UI draws them, looked up once by path and kept for the run.
+// The engine's sprites and materials as the UI draws them, looked up once by path and kept while some
+// live component names them (see KeepOnly).
 #pragma once
 
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 
 #include "uikit/UISprite.h"
 
@@ -26,6 +28,11 @@ public:
     const UISprite* GetSprite(std::string_view path);
     // A material file; null for an empty path.
     const Material* GetMaterial(std::string_view path);
+    // Forgets the sprites and materials whose paths are not in used, so that the asset cache can free
+    // their pictures. The pointers handed out for the others stay valid; those forgotten must have no
+    // holder left (the UI stage passes every path a live component names).
+    void KeepOnly(const std::unordered_set<std::string>& used);
+    size_t SpriteCount() const { return m_sprites.size(); }
 
 private:
     struct Entry {

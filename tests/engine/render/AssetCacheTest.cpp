@@ -325,5 +325,46 @@ TEST(AssetPrefetchTest, ASpriteRendererAsksForItsArtWhenEnabled) {
     EXPECT_EQ(d.Assets().PrefetchesPending(), 1u);
 }
 
+// Pictures a scene drew are freed once the scene is unloaded and nothing else holds them; what a live scene,
+// a caller or code-made pixels still hold stays, and a freed one loads again on request.
+TEST(AssetCacheTest, AnUnloadedScenesPicturesAreFreedAndLiveOnesStay) {
+    AssetFixture f;
+    for (const char* name : {"menu", "shared", "level", "spare"})
+        f.files.Png(std::string("GameRes/Textures/World/") + name + ".png", 8, 8);
+    f.files.Text("GameRes/Materials/menu.json", R"({"texture": "GameRes/Textures/World/menu.png"})");
+    auto art = [](const char* name) { return std::string("GameRes/Textures/World/") + name + ".png"; };
+    Scene& menu = f.engine.CreateScene("Menu");
+    Scene& level = f.engine.CreateScene("Level");
+    auto show = [&](Scene& scene, const std::string& path) {
+        scene.CreateObject(path)->Add<SpriteRenderer>()->SetSprite(f.assets.GetSprite(path));
+    };
+    show(menu, art("menu"));
+    show(menu, art("shared"));
+    show(level, art("level"));
+    show(level, art("shared"));
+    std::weak_ptr<Texture> menuArt = f.assets.GetTexture(art("menu"));
+    std::weak_ptr<Material> menuMaterial = f.assets.GetMaterial("GameRes/Materials/menu.json");
+    std::weak_ptr<Texture> shared = f.assets.GetTexture(art("shared"));
+    std::weak_ptr<Texture> levelArt = f.assets.GetTexture(art("level"));
+    auto held = f.assets.GetTexture(art("spare"));  // a caller keeps it past the scene
+    SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
+    std::weak_ptr<Texture> made = f.assets.AddTexture("generated/icon", pixels);
+    SDL_FreeSurface(pixels);
+
+    f.engine.Frame(1 / 60.0f);
+    EXPECT_FALSE(menuArt.expired()) << "nothing is freed while no scene unloads";
+    f.engine.UnloadScene(&menu);
+    f.engine.Frame(1 / 60.0f);
+    EXPECT_TRUE(menuArt.expired());
+    EXPECT_TRUE(menuMaterial.expired()) << "the material no one holds lets its texture go with it";
+    EXPECT_FALSE(shared.expired()) << "still drawn by the level";
+    EXPECT_FALSE(levelArt.expired());
+    EXPECT_FALSE(made.expired()) << "pixels made in code cannot be read back";
+    EXPECT_EQ(f.assets.GetTexture("generated/icon"), made.lock());
+    EXPECT_EQ(f.assets.GetTexture(art("spare")), held);
+    EXPECT_EQ(f.assets.GetTexture(art("menu"))->Width(), 8) << "loads again when asked for";
+    EXPECT_TRUE(f.log.lines.empty());
+}
+
 }  // namespace
 }  // namespace ww
