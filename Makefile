@@ -84,8 +84,9 @@ web-deps: deps
 web: web-deps configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target ww_version_list
 	@mkdir -p $(WEB_DIR)
+	@python3 web/stage_package.py $(BUILD_DIR)/package $(WEB_DIR)/staged $(WEB_DIR)/package $(WEB_DIR)/wickwater-main
 	@$(WEB_ENV) emcmake cmake -S . -B $(WEB_DIR) -DCMAKE_BUILD_TYPE=Release \
-	  -DWW_WEB_DEPS=$(CURDIR)/$(WEB_DIR)/deps/prefix -DWW_WEB_PACKAGE=$(CURDIR)/$(BUILD_DIR)/package \
+	  -DWW_WEB_DEPS=$(CURDIR)/$(WEB_DIR)/deps/prefix -DWW_WEB_PACKAGE=$(CURDIR)/$(WEB_DIR)/package \
 	  > $(WEB_DIR)/configure.log 2>&1 || (cat $(WEB_DIR)/configure.log; exit 1)
 	@$(WEB_ENV) cmake --build $(WEB_DIR) -j $(WEB_JOBS) --target wickwater
 	@echo "the page: $(WEB_DIR)/wickwater.html (serve the folder, e.g. python3 -m http.server -d $(WEB_DIR))"

@@ -11,6 +11,7 @@ target_link_options(wickwater PRIVATE
   --shell-file ${CMAKE_SOURCE_DIR}/web/shell.html
   --pre-js ${CMAKE_SOURCE_DIR}/web/pre.js
   --preload-file ${WW_WEB_PACKAGE}@/package
+  "--exclude-file=${WW_WEB_PACKAGE}/.*"
   -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=134217728
   -sFORCE_FILESYSTEM=1
@@ -24,9 +25,13 @@ target_link_options(wickwater PRIVATE
 file(WRITE ${CMAKE_BINARY_DIR}/web-library.rsp "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=[$autoResumeAudioContext,$dynCall]\n")
 set_property(TARGET wickwater APPEND PROPERTY LINK_DEPENDS
   ${CMAKE_SOURCE_DIR}/web/shell.html ${CMAKE_SOURCE_DIR}/web/pre.js)
-# The package changes with every desktop asset build; the page is linked again when the version list does.
+# The package changes with every desktop asset build; the page is linked again when the version list does,
+# or, for the page's own package (web/stage_package.py), when its listing of what it staged does.
 if(EXISTS ${WW_WEB_PACKAGE}/Assets/MainGame/GameResourceVersion.json)
   set_property(TARGET wickwater APPEND PROPERTY LINK_DEPENDS ${WW_WEB_PACKAGE}/Assets/MainGame/GameResourceVersion.json)
+endif()
+if(EXISTS ${WW_WEB_PACKAGE}/.staged)
+  set_property(TARGET wickwater APPEND PROPERTY LINK_DEPENDS ${WW_WEB_PACKAGE}/.staged)
 endif()
 # After the link: the list of the page's files with their checksums, the service worker, the manifest and
 # its icons, and the brotli and gzip copies a server sends (web/finish_page.py; docs/web.md).

@@ -27,7 +27,7 @@ export DEBIAN_FRONTEND=noninteractive
 
 # The compiler and apt-get source's unpacker.
 need=()
-for p in emscripten dpkg-dev cmake make nlohmann-json3-dev brotli librsvg2-bin; do
+for p in emscripten dpkg-dev cmake make nlohmann-json3-dev brotli librsvg2-bin python3-fonttools sox libsox-fmt-base pngquant; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || need+=("$p")
 done
 if [ ${#need[@]} -gt 0 ]; then
@@ -51,8 +51,11 @@ build() {
   shift 2
   local dir
   dir=$(source_of "$pkg")
-  if [ -f "$stamps/$name" ] && cmp -s "$stamps/$name" "$src/$pkg/.version"; then
-    echo "== $name: built ($(cat "$stamps/$name"))"
+  # The stamp names the source version and the options: either changed builds the library again.
+  local stamp
+  stamp="$(cat "$src/$pkg/.version") $*"
+  if [ -f "$stamps/$name" ] && [ "$(cat "$stamps/$name")" = "$stamp" ]; then
+    echo "== $name: built ($(cat "$src/$pkg/.version"))"
     return
   fi
   echo "== $name: building from $(cat "$src/$pkg/.version")"
@@ -65,7 +68,7 @@ build() {
     tail -30 "$logs/$name.log" >&2
     exit 1
   fi
-  cp "$src/$pkg/.version" "$stamps/$name"
+  echo "$stamp" > "$stamps/$name"
 }
 
 # zlib's own CMake file builds a shared library and examples; its dozen sources are simpler compiled here.
@@ -127,7 +130,7 @@ build sdl2_ttf libsdl2-ttf -DSDL2TTF_VENDORED=OFF -DSDL2TTF_SAMPLES=OFF -DSDL2TT
   -DFREETYPE_INCLUDE_DIRS="$prefix/include/freetype2" -DFREETYPE_LIBRARY="$prefix/lib/libfreetype.a"
 build sdl2_mixer libsdl2-mixer -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_DEPS_SHARED=OFF \
   -DSDL2MIXER_WAVE=ON -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF \
-  -DSDL2MIXER_MP3=OFF -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_CMD=OFF
+  -DSDL2MIXER_MP3=OFF -DSDL2MIXER_VORBIS=STB -DSDL2MIXER_CMD=OFF
 build box2d box2d -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=OFF -DBOX2D_BUILD_DOCS=OFF
 build pugixml pugixml -DPUGIXML_BUILD_TESTS=OFF
 install_json

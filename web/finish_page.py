@@ -17,7 +17,7 @@ import shutil
 import subprocess
 import sys
 
-GAME_FILES = ["wickwater.js", "wickwater.wasm", "wickwater.data"]
+GAME_FILES = ["wickwater.js", "wickwater.wasm", "wickwater.data", "wickwater-main.bin", "wickwater-main.json"]
 SENT = ["wickwater.html", "wickwater-files.json", "sw.js", "wickwater.webmanifest"] + GAME_FILES
 
 

@@ -9,8 +9,8 @@
 //
 // One tab writes at a time. A page that starts takes the writer's lock (Web Locks, stealing it); the tab
 // that held it is told, stops writing and shows a notice. Every store also carries a generation number,
-// read with the folder and compared in the same transaction: a tab never writes over a newer folder than
-// the one it read (it stops writing and says so). Where IndexedDB refuses (a private window), the game
+// read with the folder and announced to the other tabs: a tab that has heard of a newer generation than
+// its own never writes again (it stops and says so), also where a browser has no Web Locks. Where IndexedDB refuses (a private window), the game
 // plays on and the page says that progress will not be kept.
 var wwData = {
   root: '/libsdl',
@@ -19,6 +19,8 @@ var wwData = {
   ready: false,         // the folder has been read
   writing: true,        // this tab may store (false: another tab took over, or storage refused)
   inFlight: 0,          // stores made that IndexedDB has not completed yet
+  heard: 0,             // the newest generation another tab announced
+  channel: null,        // where the tabs announce their stores
   lock: null,           // resolves the held writer's lock when called
 };
 
@@ -77,45 +79,41 @@ function wwReadGeneration(entry) {
 }
 
 // Stores the file at path (or removes it: removed = true) and the next generation, in one transaction
-// whose requests are all made now, so that a page closed right after a save still completes it. The
-// transaction aborts itself when IndexedDB holds a newer generation than the one this store follows:
-// another tab wrote meanwhile. Transactions on the store run in the order they were made, so each one
-// reads the generation its predecessor wrote.
+// whose requests are all made now and which is committed at once, so that a page closed or reloaded right
+// after a save still completes it: nothing in it waits for this page to answer. Before it, the generation
+// it follows is compared with the newest another tab has announced (each store announces its own on a
+// broadcast channel): a tab never writes after a newer folder than the one it read or wrote.
 function wwStore(path, removed) {
   if (!wwData.ready || !wwData.writing) return;
+  if (wwData.heard > wwData.generation) {
+    wwStopWriting(wwWords.newer);
+    return;
+  }
   var entries = removed ? [] : wwEntries(path);
   if (!entries) return;
   var db = IDBFS.dbs[wwData.root];
   if (!db) return;
-  var base = wwData.generation, next = base + 1;
-  var tx, refused = false;
+  var next = wwData.generation + 1;
+  var tx;
   try {
     tx = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
     var store = tx.objectStore(IDBFS.DB_STORE_NAME);
-    store.get(wwData.generationFile).onsuccess = function (e) {
-      if (wwReadGeneration(e.target.result) > base) {
-        refused = true;
-        tx.abort();
-      }
-    };
     entries.forEach(function (pair) { store.put(pair[1], pair[0]); });
     if (removed) store.delete(path);
     store.put(wwGenerationEntry(next), wwData.generationFile);
+    if (tx.commit) tx.commit();
   } catch (e) {
     console.error('[web] could not store ' + path + ': ' + e);
     return;
   }
   wwData.generation = next;
   wwData.inFlight++;
+  if (wwData.channel) wwData.channel.postMessage({ generation: next });
   tx.oncomplete = function () { wwData.inFlight--; };
   tx.onabort = tx.onerror = function (e) {
     if (e && e.preventDefault) e.preventDefault();
     wwData.inFlight--;
-    if (refused) {
-      wwStopWriting(wwWords.newer);
-    } else if (e && e.type === 'error') {
-      console.error('[web] could not store ' + path + ': ' + (tx.error || 'refused'));
-    }
+    console.error('[web] could not store ' + path + ': ' + (tx.error || 'refused'));
   };
 }
 
@@ -153,6 +151,12 @@ Module.preRun.push(function () {
     return r;
   };
   addRunDependency('wickwater-data');
+  if (typeof BroadcastChannel === 'function') {
+    wwData.channel = new BroadcastChannel('wickwater-saves');
+    wwData.channel.onmessage = function (e) {
+      if (e.data && e.data.generation > wwData.heard) wwData.heard = e.data.generation;
+    };
+  }
   wwTakeLock(function () {
     FS.syncfs(true, function (err) {
       if (err) {
@@ -161,6 +165,8 @@ Module.preRun.push(function () {
         console.error('[web] could not read the data folder, starting without it: ' + err);
       } else {
         try { wwData.generation = wwReadGeneration({ contents: FS.readFile(wwData.generationFile) }); } catch (e) {}
+        // What was announced before this tab read the folder is in what it read.
+        wwData.heard = Math.min(wwData.heard, wwData.generation);
       }
       wwData.ready = true;
       removeRunDependency('wickwater-data');

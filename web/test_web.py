@@ -308,7 +308,9 @@ def play(page):
 # --- the start, storage, tabs and offline play -------------------------------------------------------------
 
 def loader_text(page):
-    return page.tools.eval("(() => { const l = document.getElementById('loader'); return [l.className, "
+    # Right after a navigation the new document may not have its loader yet.
+    return page.tools.eval("(() => { const l = document.getElementById('loader');"
+                           " if (!l) return ['', '', '']; return [l.className, "
                            "l.style.display, document.getElementById('status').textContent]; })()")
 
 
@@ -342,13 +344,16 @@ def start_failures(page):
                     downloadThroughput=20e6 / 8, uploadThroughput=5e6 / 8)
     started = time.time()
     page.open("?sw=off")
-    seen, first_menu = [], None
+    seen, first_menu, arriving = [], None, False
     end = time.time() + 120
     while time.time() < end:
         _, display, text = loader_text(page)
         if text.startswith("Downloading") and (not seen or seen[-1] != text):
             seen.append(text)
         s = page.state()
+        if s and s.get("procedure") == "CheckResourceProcedure" and not arriving:
+            arriving = True
+            page.shot("start-arriving.png")  # the game's loading view while the bulk comes on
         if s and s.get("procedure") == "MainMenuProcedure":
             first_menu = time.time() - started
             break
@@ -484,6 +489,13 @@ def sizes(folder):
         total += os.path.getsize(br)
         print(f"  {name}: {files[name]['size'] / 1e6:.2f} MB, {os.path.getsize(br) / 1e6:.2f} MB with brotli")
     print(f"  the page's download with brotli: {total / 1e6:.2f} MB")
+    # Before the first frame only the page, the code and the start's package are needed; the bulk
+    # comes on while the loading view shows.
+    first = sum(os.path.getsize(os.path.join(folder, n + ".br"))
+                for n in ("wickwater.html", "wickwater.js", "wickwater.wasm", "wickwater.data"))
+    print(f"  before the first frame: {first / 1e6:.2f} MB with brotli")
+    check(first <= 3e6, f"the download before the first frame is {first / 1e6:.2f} MB with brotli (at most 3 MB)")
+    check(total <= 6e6, f"the whole download is {total / 1e6:.2f} MB with brotli (at most 6 MB)")
 
 
 def find_value(tree, key):

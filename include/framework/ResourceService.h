@@ -45,8 +45,20 @@ struct ResourceUpdateProgress {
     int64_t bytesDone = 0, bytesTotal = 0;
 };
 
+// Where the package is still arriving (the page downloads the bulk of it while the loading view shows),
+// how much of it is here.
+struct PackageArrival {
+    bool complete = true;
+    int64_t bytesDone = 0, bytesTotal = 0;
+};
+
 class ResourceService {
 public:
+    // For the whole process: the function that says how much of the package has arrived; none set means
+    // it is all here. The start waits for it before it reads the game's data.
+    static void SetPackageArrival(std::function<PackageArrival()> poll);
+    static PackageArrival PackageArrivalState();
+
     template <class T>
     using Success =
         std::function<void(const std::string& assetName, T asset, float duration, const std::any& userData)>;

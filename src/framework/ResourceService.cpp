@@ -356,4 +356,19 @@ bool ResourceService::Updating() const {
     return m_updater->Busy();
 }
 
+namespace {
+std::function<PackageArrival()>& ArrivalPoll() {
+    static std::function<PackageArrival()> poll;
+    return poll;
+}
+}  // namespace
+
+void ResourceService::SetPackageArrival(std::function<PackageArrival()> poll) {
+    ArrivalPoll() = std::move(poll);
+}
+
+PackageArrival ResourceService::PackageArrivalState() {
+    return ArrivalPoll() ? ArrivalPoll()() : PackageArrival{};
+}
+
 }  // namespace ww

@@ -13,6 +13,7 @@
 #include "engine/Node.h"
 #include "engine/RenderSystem.h"
 #include "framework/ProcedureMachine.h"
+#include "framework/ResourceService.h"
 #include "host/DesktopHost.h"
 #include "host/HostService.h"
 #include "level/GameProcedure.h"
@@ -42,8 +43,19 @@ GameProcedure* CurrentGame() {
 
 }  // namespace
 
+// The bulk of the package, which the page fetches while the loading view shows (web/shell.html keeps
+// its progress in Module.wwMain): the start waits in the loading view until the page has put it in place.
+static PackageArrival PageArrival() {
+    PackageArrival a;
+    a.complete = EM_ASM_INT({ return !Module.wwMain || Module.wwMain.complete ? 1 : 0; }) != 0;
+    a.bytesDone = EM_ASM_DOUBLE({ return Module.wwMain ? Module.wwMain.done : 0; });
+    a.bytesTotal = EM_ASM_DOUBLE({ return Module.wwMain ? Module.wwMain.total : 0; });
+    return a;
+}
+
 int GameApp::Run() {
     g_app = this;
+    ResourceService::SetPackageArrival(PageArrival);
     // The browser calls a frame at each display refresh; the call does not return (main's objects stay).
     emscripten_set_main_loop_arg(BrowserFrame, this, 0, 1);
     return 0;
