@@ -149,7 +149,7 @@ TEST(LevelLabTest, MeasuresALevel) {
     ASSERT_TRUE(m.replay);
     EXPECT_TRUE(m.replay->won);
     EXPECT_FALSE(m.noTap.won);
-    EXPECT_EQ(m.jitterRuns, 3);
+    EXPECT_EQ(m.jitterRuns, 0) << "the reduced set judges no jitter";
     EXPECT_FALSE(m.pairsMeasured);
     EXPECT_FALSE(m.decoysMeasured);
     ASSERT_TRUE(m.lateStart);
