@@ -133,6 +133,30 @@ private:
     }
 };
 
+// A reflector that reads fields out (a dump, a search through a component's texts): it walks into every
+// array and record and takes nothing by default; a visitor overrides the fields it wants.
+class FieldVisitor : public Reflector {
+public:
+    void Field(std::string_view, bool&) override {}
+    void Field(std::string_view, int&) override {}
+    void Field(std::string_view, float&) override {}
+    void Field(std::string_view, std::string&) override {}
+    void Field(std::string_view, Vec2&) override {}
+    void Field(std::string_view, Vec3&) override {}
+    void Field(std::string_view, Color&) override {}
+    void Field(std::string_view, Rect&) override {}
+    void EnumField(std::string_view, int&, std::initializer_list<std::string_view>) override {}
+    void RefField(std::string_view, HandleBase&, ComponentResolver) override {}
+    bool BeginArray(std::string_view, size_t&) override { return true; }
+    void BeginElement(size_t) override {}
+    void EndElement() override {}
+    void EndArray() override {}
+    bool BeginStruct(std::string_view) override { return true; }
+    void EndStruct() override {}
+    bool IsReading() const override { return false; }
+    using Reflector::Field;
+};
+
 }  // namespace ww
 
 #include "engine/Node.h"

@@ -35,28 +35,13 @@ namespace {
 
 // Every text field of a component, read out through its reflection: the sprite, texture, sheet and
 // material paths of images, texts and controls (and other texts, which name no art and cost nothing).
-class NamedPaths final : public Reflector {
+class NamedPaths final : public FieldVisitor {
 public:
     explicit NamedPaths(std::unordered_set<std::string>& out) : m_out(out) {}
-    void Field(std::string_view, bool&) override {}
-    void Field(std::string_view, int&) override {}
-    void Field(std::string_view, float&) override {}
+    using FieldVisitor::Field;
     void Field(std::string_view, std::string& v) override {
         if (!v.empty()) m_out.insert(v);
     }
-    void Field(std::string_view, Vec2&) override {}
-    void Field(std::string_view, Vec3&) override {}
-    void Field(std::string_view, Color&) override {}
-    void Field(std::string_view, Rect&) override {}
-    void EnumField(std::string_view, int&, std::initializer_list<std::string_view>) override {}
-    void RefField(std::string_view, HandleBase&, ComponentResolver) override {}
-    bool BeginArray(std::string_view, size_t&) override { return true; }
-    void BeginElement(size_t) override {}
-    void EndElement() override {}
-    void EndArray() override {}
-    bool BeginStruct(std::string_view) override { return true; }
-    void EndStruct() override {}
-    bool IsReading() const override { return false; }
 
 private:
     std::unordered_set<std::string>& m_out;

@@ -237,7 +237,7 @@ TEST_F(RigidBodyTest, DeactivatedObjectsLeaveTheWorldAndComeBackWhereTheyStand) 
 }
 
 // Captures what a dump writes.
-class Capture : public Reflector {
+class Capture : public FieldVisitor {
 public:
     std::map<std::string, std::string> fields;
     void Field(std::string_view n, bool& v) override { Put(n, v ? "true" : "false"); }
@@ -252,13 +252,6 @@ public:
         Put(n, std::string(names.begin()[v]));
     }
     void RefField(std::string_view n, HandleBase&, ComponentResolver) override { Put(n, "ref"); }
-    bool BeginArray(std::string_view, size_t&) override { return true; }
-    void BeginElement(size_t) override {}
-    void EndElement() override {}
-    void EndArray() override {}
-    bool BeginStruct(std::string_view) override { return true; }
-    void EndStruct() override {}
-    bool IsReading() const override { return false; }
 
 private:
     void Put(std::string_view n, std::string v) { fields[std::string(n)] = std::move(v); }
