@@ -3,6 +3,7 @@
 #include "app/CheckResourceProcedure.h"
 #include "app/Const.h"
 #include "app/PreloadProcedure.h"
+#include "app/ProgressViewComponent.h"
 #include "app/ServiceHub.h"
 #include "framework/BaseService.h"
 #include "framework/FrameworkLog.h"
@@ -21,11 +22,17 @@ Language LunchProcedure::ChooseLanguage(const SettingsStore& settings, Language 
     return parsed == Language::ChineseSimplified ? Language::ChineseSimplified : Language::English;
 }
 
+const char* LunchProcedure::GameTitle(Language language) {
+    return language == Language::ChineseSimplified ? "引线落水" : "Wickwater";
+}
+
 void LunchProcedure::OnEnter(ProcedureOwner& owner) {
     SettingsStore* settings = ServiceHub::Setting();
     LocalizationService* localization = ServiceHub::Localization();
     if (settings && localization) {
         localization->SetLanguage(ChooseLanguage(*settings, localization->SystemLanguage()));
+        if (ProgressViewComponent* view = ServiceHub::ProgressView())
+            view->SetTitle(GameTitle(localization->CurrentLanguage()));
     }
     if (SoundService* sound = ServiceHub::Sound(); sound && settings) {
         sound->SetGroupMute(std::string(Const::SoundGroup::Sound),

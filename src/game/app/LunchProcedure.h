@@ -19,6 +19,9 @@ public:
     // The game runs in Simplified Chinese or English: the saved name (the system language when none is
     // saved) gives Chinese only when it names ChineseSimplified exactly.
     static Language ChooseLanguage(const SettingsStore& settings, Language systemLanguage);
+    // The game's name on the loading view, which shows before the dictionary is read (the same words as
+    // the dictionary's "MainMenu.GameTitle").
+    static const char* GameTitle(Language language);
 };
 
 }  // namespace ww

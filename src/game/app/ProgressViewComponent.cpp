@@ -20,6 +20,7 @@ void ProgressViewComponent::Reflect(Reflector& r) {
     r.Field("sliderSpeed", sliderSpeed);
     r.Ref("progressText", progressText);
     r.Ref("statusText", statusText);
+    r.Ref("titleText", titleText);
     r.Field("autoHideOnComplete", autoHideOnComplete);
 }
 
@@ -104,6 +105,10 @@ void ProgressViewComponent::ShowDownload(int filesDone, int filesTotal, int64_t 
     if (slider) slider->SetValueWithoutNotify(value);
     if (progressText) progressText->SetText(FormatPercent(value));
     SetStatus(Format(pattern, filesDone, filesTotal, FormatBytes(bytesDone), FormatBytes(bytesTotal)));
+}
+
+void ProgressViewComponent::SetTitle(const std::string& text) {
+    if (Text* t = titleText.Get()) t->SetText(text);
 }
 
 void ProgressViewComponent::SetStatus(const std::string& text) {

@@ -26,6 +26,7 @@ public:
     float sliderSpeed = 1;
     Handle<Text> progressText;
     Handle<Text> statusText;  // a line under the bar; empty when there is nothing to say
+    Handle<Text> titleText;   // the game's name above the bar, in the player's language
     std::function<void()> onProgressComplete;
     bool autoHideOnComplete = false;
 
@@ -47,6 +48,7 @@ public:
     void ShowDownload(int filesDone, int filesTotal, int64_t bytesDone, int64_t bytesTotal,
                       const std::string& pattern);
     void SetStatus(const std::string& text);
+    void SetTitle(const std::string& text);
     const std::string& Status() const { return m_status; }
     // "512 B", "42 KB", "1.5 MB", "2.25 GB".
     static std::string FormatBytes(int64_t bytes);

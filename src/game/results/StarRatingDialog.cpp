@@ -8,6 +8,7 @@
 #include "data/GameConfig.h"
 #include "engine/Reflect.h"
 #include "framework/FrameworkLog.h"
+#include "framework/LocalizationService.h"
 #include "framework/SettingsStore.h"
 #include "results/ResultKeys.h"
 #include "uikit/Slider.h"
@@ -48,7 +49,10 @@ void StarRatingDialog::OnInit(const std::any& userData) {
 
 void StarRatingDialog::OnOpen(const std::any& userData) {
     BaseDialog::OnOpen(userData);
-    SetTitle(ProductName);
+    // The game's name in the player's language (the built-in name if the dictionary lacks it).
+    LocalizationService* loc = ServiceHub::Localization();
+    SetTitle(loc && loc->HasRawString("MainMenu.GameTitle") ? loc->GetString("MainMenu.GameTitle")
+                                                            : std::string(ProductName));
     if (Slider* s = ratingSlider.Get()) s->SetValueWithoutNotify(5);
 }
 

@@ -59,6 +59,9 @@ CountUpText* CountUpText::On(TextBase* text, const std::string& writing, int pla
     if (CountUpText* c = node->Get<CountUpText>()) return c;
     CountUpText* c = node->Add<CountUpText>();
     c->format = writing;
+    // The gain wears the counter's own unit ("+$0.39" by "$1.23"); markup such as a sprite tag is left to
+    // the counter, the badge shows the bare number.
+    c->gainFormat = writing.find('<') == std::string::npos ? "+" + writing : "+{0}";
     c->decimals = places;
     return c;
 }

@@ -23,7 +23,8 @@ public:
 
     void Reflect(Reflector& r) override;
 
-    // The counter of a text: the one on its object, or a new one made with the given writing.
+    // The counter of a text: the one on its object, or a new one made with the given writing (its gain
+    // pops in the same writing: "+${0}" for "${0}").
     static CountUpText* On(TextBase* text, const std::string& format = "{0}", int decimals = 0);
 
     // Shows the value at once (a screen opening, a value spent).

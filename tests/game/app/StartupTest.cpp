@@ -16,6 +16,7 @@
 #include "framework/SceneService.h"
 #include "framework/SettingsStore.h"
 #include "framework/SoundService.h"
+#include "uikit/Text.h"
 #include "game/GameTestKit.h"
 #include "game/ScriptedHost.h"
 
@@ -169,6 +170,12 @@ TEST_F(StartupTest, TheSavedLanguageAndMutesAreAppliedBeforeTheDictionaryLoads) 
     EXPECT_EQ(l.CurrentLanguage(), Language::ChineseSimplified);
     EXPECT_EQ(l.GetString("LEVEL"), "关卡");
     EXPECT_EQ(l.GetString("DailyReward.ItemTitle", 3), "第3天");
+    // The loading view named the game in English to a Chinese player; it wears the dictionary's name.
+    ProgressViewComponent* view = ServiceHub::ProgressView();
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->titleText.Get(), nullptr);
+    EXPECT_EQ(view->titleText.Get()->text, "引线落水");
+    EXPECT_EQ(l.GetString("MainMenu.GameTitle"), LunchProcedure::GameTitle(Language::ChineseSimplified));
     EXPECT_TRUE(fw->GetSound().GroupMute("Music"));
     EXPECT_FALSE(fw->GetSound().GroupMute("Sound"));
 }

@@ -259,6 +259,13 @@ TEST_F(BaseUIFormTest, ACounterCountsUpToAGainAndShowsALossAtOnce) {
     dollars->Show(0.5);
     EXPECT_EQ(rich->text, "$0.50");
     dollars->CountTo(0.89);
+    // The dollars' badge keeps their unit: a player saw "+0.29" by a "$1.23" counter.
+    std::string badge;
+    for (size_t i = 0; i < form->GetNode()->ChildCount(); ++i) {
+        Node* n = form->GetNode()->Child(i);
+        if (n->Name() == "GainPop" && !n->IsDestroying()) badge = n->FindInSubtree<Text>(true)->text;
+    }
+    EXPECT_EQ(badge, "+$0.39");
     ASSERT_TRUE(RunUntil([&] { return rich->text == "$0.89"; }, dollars->seconds + 0.2f));
     EXPECT_EQ(CountUpText::Number(std::nan(""), 2), "0.00");
     EXPECT_EQ(CountUpText::Number(93.3, 2), "93.30");
