@@ -13,11 +13,11 @@ The same files, smaller for a download:
   almost always does; a picture that would lose more, or not get smaller, stays as it is).
 Only what changed is made again; files gone from the desktop package go from the page's too.
 
-The staged package is then split in two. BOOT_PACKAGE holds what the game needs up to its loading view
-(the version list, the launch scene and its pictures, the font): emcc packs it into wickwater.data,
-which arrives with the code. MAIN_BLOB (.bin, with its index MAIN_BLOB.json: each file's path, offset
-and size) holds the rest, which the page fetches while the loading view shows and writes into the
-package folder before the game reads its data (web/shell.html).
+The staged package is then split in two. BOOT_PACKAGE holds what the game needs up to the end of its
+loading view (the version list, the launch scene and its pictures, the font, the configuration, tables
+and dictionary): emcc packs it into wickwater.data, which arrives with the code. MAIN_BLOB (.bin, with
+its index MAIN_BLOB.json: each file's path, offset and size) holds the rest, which the page fetches while
+the loading view shows and writes into the package folder; the menu waits for it (web/shell.html).
 """
 import concurrent.futures
 import json
@@ -58,13 +58,19 @@ def fonttools_python():
 
 
 def boot_files(staged):
-    """The version list, the launch scene with the pictures it names, and the fonts."""
+    """The version list, the launch scene with the pictures it names, the configuration, tables and
+    dictionary, and the fonts."""
     root = os.path.join(staged, "Assets", "MainGame")
     boot = {os.path.join("Assets", "MainGame", "GameResourceVersion.json"),
             os.path.join("Assets", "MainGame", "Scene", "Launch.json")}
     with open(os.path.join(root, "Scene", "Launch.json"), encoding="utf-8") as f:
         for name in re.findall(r'"(GameRes/[^"]+)"', f.read()):
             boot.add(os.path.join("Assets", "MainGame", name))
+    # The configuration, the tables and the dictionary: the start reads them while the rest arrives.
+    for folder in ("Config", "DataTable"):
+        for base, _, names in os.walk(os.path.join(root, folder)):
+            for name in names:
+                boot.add(os.path.relpath(os.path.join(base, name), staged))
     fonts = os.path.join(root, "GameRes", "Fonts")
     for name in os.listdir(fonts) if os.path.isdir(fonts) else []:
         boot.add(os.path.join("Assets", "MainGame", "GameRes", "Fonts", name))

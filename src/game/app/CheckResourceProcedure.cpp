@@ -33,14 +33,12 @@ const std::map<std::string, std::string>& BuiltInWords(bool chinese) {
         {"Update.Downloading", "Downloading update: {0} of {1} files, {2} of {3}"},
         {"Update.Installed", "Update installed"},
         {"Update.FellBack", "Update not possible right now; playing with the installed game files."},
-        {"Update.Arriving", "Downloading the game: {2} of {3}"},
     };
     static const std::map<std::string, std::string> simplified = {
         {"Update.Checking", "正在检查更新..."},
         {"Update.Downloading", "正在下载更新：{0}/{1} 个文件，{2}/{3}"},
         {"Update.Installed", "更新完成"},
         {"Update.FellBack", "暂时无法更新，使用已安装的游戏文件。"},
-        {"Update.Arriving", "正在下载游戏：{2}/{3}"},
     };
     return chinese ? simplified : english;
 }
@@ -312,16 +310,7 @@ void CheckResourceProcedure::OnUpdate(ProcedureOwner& owner, float, float) {
             view->ShowDownload(p.filesDone, p.filesTotal, p.bytesDone, p.bytesTotal, Word("Update.Downloading"));
         }
     }
-    if (!m_initComplete) return;
-    // The package's bulk may still be on its way (the page fetches it while this view shows): the game's
-    // data is read only once all of it is here.
-    PackageArrival arrival = ResourceService::PackageArrivalState();
-    if (!arrival.complete) {
-        if (ProgressViewComponent* view = ServiceHub::ProgressView())
-            view->ShowDownload(0, 1, arrival.bytesDone, arrival.bytesTotal, Word("Update.Arriving"));
-        return;
-    }
-    owner.ChangeProcedure<PreloadProcedure>();
+    if (m_initComplete) owner.ChangeProcedure<PreloadProcedure>();
 }
 
 }  // namespace ww

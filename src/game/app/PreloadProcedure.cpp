@@ -175,6 +175,16 @@ void PreloadProcedure::Fail(const std::string& assetName, const std::string& det
 
 void PreloadProcedure::OnUpdate(ProcedureOwner& owner, float, float) {
     if (!m_loadProgressOver) return;
+    // In the page the bulk of the package (the menu's and the levels' art and sounds) may still be on its
+    // way while the tables load: the menu waits for it, the loading view saying how far it is.
+    PackageArrival arrival = ResourceService::PackageArrivalState();
+    if (!arrival.complete) {
+        LocalizationService* words = ServiceHub::Localization();
+        if (ProgressViewComponent* view = ServiceHub::ProgressView(); view && words)
+            view->SetStatus(words->GetString("Update.Arriving", ProgressViewComponent::FormatBytes(arrival.bytesDone),
+                                             ProgressViewComponent::FormatBytes(arrival.bytesTotal)));
+        return;
+    }
     if (ProgressViewComponent* view = ServiceHub::ProgressView()) view->Hide();
     owner.SetString("NextScene", "Menu");
     owner.ChangeProcedure<ChangeSceneProcedure>();
