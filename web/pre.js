@@ -121,17 +121,34 @@ function wwInside(path) {
   return String(path).indexOf(wwData.root + '/') === 0;
 }
 
-// The writer's lock: held for the page's life; taken from an older tab, which is told.
+// The writer's lock: held for the page's life; taken from an older tab, which is told. A tab that takes
+// it from another waits (at most a second) for that tab to say it has stopped writing, so that a save the
+// older tab made in its last moment as the writer (hidden by the new tab, it saves as a paused app does) is
+// in the folder this tab reads, and not a newer generation than the one it read.
 function wwTakeLock(then) {
   if (!navigator.locks || !navigator.locks.request) return then();
   var started = false;
-  navigator.locks.request('wickwater-saves', { steal: true }, function () {
-    if (!started) { started = true; then(); }
-    return new Promise(function (resolve) { wwData.lock = resolve; });
-  }).catch(function (e) {
-    if (!started) { started = true; then(); return; }
-    wwStopWriting(wwWords.takenOver);
-  });
+  var start = function () { if (!started) { started = true; then(); } };
+  navigator.locks.query().then(function (held) {
+    var taken = (held.held || []).some(function (l) { return l.name === 'wickwater-saves'; });
+    navigator.locks.request('wickwater-saves', { steal: true }, function () {
+      if (!taken) start();
+      else {
+        wwData.onReleased = start;
+        setTimeout(start, 1000);
+      }
+      return new Promise(function (resolve) { wwData.lock = resolve; });
+    }).catch(function () {
+      if (!started) return start();
+      wwStopWriting(wwWords.takenOver);
+      // Told once every store made so far is complete, so the new writer reads them.
+      var tell = function () {
+        if (wwData.inFlight > 0) return setTimeout(tell, 10);
+        if (wwData.channel) wwData.channel.postMessage({ released: true, generation: wwData.generation });
+      };
+      tell();
+    });
+  }, start);
 }
 
 Module.preRun = Module.preRun || [];
@@ -155,6 +172,7 @@ Module.preRun.push(function () {
     wwData.channel = new BroadcastChannel('wickwater-saves');
     wwData.channel.onmessage = function (e) {
       if (e.data && e.data.generation > wwData.heard) wwData.heard = e.data.generation;
+      if (e.data && e.data.released && wwData.onReleased) wwData.onReleased();
     };
   }
   wwTakeLock(function () {
