@@ -13,10 +13,13 @@ namespace ww {
 // loading then (the font worker's SDL_ttf, up to 2 ms).
 AsyncFileReader::AsyncFileReader() = default;
 
+// Nobody waits for a read any more once the reader goes: those not begun are dropped, and only the one
+// under way (a sound's decoding, say) is finished.
 AsyncFileReader::~AsyncFileReader() {
     {
         std::lock_guard lock(m_mutex);
         m_stop = true;
+        m_queue.clear();
     }
     m_wake.notify_all();
     if (m_thread.joinable()) m_thread.join();

@@ -310,8 +310,9 @@ void ResourceService::Shutdown() {
             p->cancelled = true;
         return;
     }
+    // Sounds decoding in the background are not waited for: their reader drops what it has not begun.
     for (auto& p : m_pending)
-        if (p->read) p->reader->Wait(*p->read);
+        if (p->read && !p->background) p->reader->Wait(*p->read);
     m_pending.clear();
 }
 
