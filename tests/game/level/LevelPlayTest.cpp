@@ -2,6 +2,9 @@
 // of a level, taps on the HUD, broken level assets and hint files.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "app/PathUtil.h"
 #include "app/ServiceHub.h"
 #include "data/SubLevelTable.h"
@@ -155,7 +158,11 @@ TEST_F(LevelPlay, ARecordedAttemptReplaysOnTheSameObjectsInAFreshCopy) {
 TEST_F(LevelPlay, ALevelPlaysTheLevelsMusicNotTheMenus) {
     Start();
     Play(1);
-    Frames(3);  // the music's clip arrives a frame later
+    // The tune is decoded on a worker and plays some frames later.
+    for (int i = 0; i < 400 && fw->GetSound().AudioAvailable() && fw->GetSound().GetPlayingSounds().empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        Frames(1);
+    }
     if (!fw->GetSound().AudioAvailable()) GTEST_SKIP() << "no audio device";
     auto playing = fw->GetSound().GetPlayingSounds();
     std::vector<std::string> music;
