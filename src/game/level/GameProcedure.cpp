@@ -219,6 +219,12 @@ void GameProcedure::ReportCustomResult() {
     CustomLevelPlay::Report(result);
 }
 
+bool GameProcedure::UseCustom(std::shared_ptr<const CustomLevel> level) {
+    if (m_curLvId != CustomLevelPlay::SubLevelId || !level) return false;
+    m_custom = std::move(level);
+    return true;
+}
+
 std::string GameProcedure::LevelName() const {
     if (m_curLvId != CustomLevelPlay::SubLevelId) return "level " + std::to_string(m_curLvId);
     return "custom level " + (m_custom ? m_custom->id : std::string("(none)"));
