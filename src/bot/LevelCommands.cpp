@@ -109,8 +109,9 @@ json DumpLevel() {
 json DumpCustomResult() {
     const CustomLevelResult& r = CustomLevelPlay::Last();
     if (r.id.empty() && r.error.empty()) return nullptr;
-    return {{"id", r.id}, {"won", r.won}, {"stars", r.stars}, {"seconds", r.seconds}, {"hinted", r.hinted},
-            {"error", r.error}};
+    return {{"id", r.id},         {"won", r.won},       {"stars", r.stars},
+            {"seconds", r.seconds}, {"hinted", r.hinted}, {"error", r.error},
+            {"steps", json::parse(HintStep::ToJson(r.steps))}};
 }
 
 namespace {

@@ -216,6 +216,7 @@ void GameProcedure::ReportCustomResult() {
     result.stars = m_won ? m_starCount : 0;
     result.seconds = m_maxCutdownTime - m_curCutdownTime;
     result.hinted = m_isHintProcedure;
+    result.steps = hintSteps;
     CustomLevelPlay::Report(result);
 }
 
