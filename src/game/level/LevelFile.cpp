@@ -137,7 +137,8 @@ public:
                                                                   "components", "children", "prefab", "overrides"};
         for (const auto& [key, value] : o.items()) {
             if (!keys.count(key)) return Fail(path, "unknown key \"" + key + "\"");
-            if (!Value(value, path + ": key \"" + key + "\"")) return false;
+            // Children are checked as objects of their own below.
+            if (key != "children" && !Value(value, path + ": key \"" + key + "\"")) return false;
         }
         if (!StringKey(o, "name", path) || !StringKey(o, "tag", path)) return false;
         if (auto it = o.find("active"); it != o.end() && !it->is_boolean()) return Fail(path, "\"active\" is not true or false");
@@ -200,7 +201,8 @@ public:
         return true;
     }
 
-    // The name a child is known by: its own, else a copy's file's root name is not known here; "Node".
+    // The name a child is known by: its own, else a copy's that of its file (every figure and mechanism
+    // file's root is named as the file), else "Node".
     static std::string ChildName(const Json& child) {
         if (!child.is_object()) return {};
         auto it = child.find("name");
@@ -305,14 +307,11 @@ private:
             if (s.size() > kMaxText) return Fail(where, "holds a text of " + std::to_string(s.size()) + " bytes (at most 1024)");
             return true;
         }
-        if (v.is_array() || v.is_object()) {
-            size_t i = 0;
+        if (v.is_array() || v.is_object())
             for (const auto& [key, item] : v.items()) {
                 if (v.is_object() && key.size() > kMaxText) return Fail(where, "holds a key longer than 1024 bytes");
                 if (!Value(item, where)) return false;
-                ++i;
             }
-        }
         return true;
     }
 };
