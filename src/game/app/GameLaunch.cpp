@@ -29,6 +29,8 @@
 #include "level/BaseEntity.h"
 #include "level/CameraFollower.h"
 #include "level/EffectEntity.h"
+#include "editor/EditorProcedure.h"
+#include "editor/EditorUIForm.h"
 #include "level/GameProcedure.h"
 #include "results/GameOverProcedure.h"
 #include "results/ResultComponents.h"
@@ -107,6 +109,7 @@ void GameLaunch::RegisterComponents(ComponentRegistry& registry) {
     registry.Register<DailyRewardUIForm>();
     registry.Register<DailyRewardItem>();
     registry.Register<GameUIForm>();
+    EditorUIForm::RegisterComponents(registry);
     registry.Register<BaseEntity>();
     registry.Register<EffectEntity>();
     registry.Register<LevelConfigs>();
@@ -133,6 +136,7 @@ void GameLaunch::Launch(Framework& framework) {
     procedures.push_back(std::make_unique<GameProcedure>());
     procedures.push_back(std::make_unique<HintProcedure>());
     procedures.push_back(std::make_unique<GameOverProcedure>());
+    procedures.push_back(std::make_unique<EditorProcedure>());
     framework.GetProcedure().Initialize(std::move(procedures));
     SetUpUIRoot(framework);
     CustomUIGroupHelper::Install(framework.GetUI());
