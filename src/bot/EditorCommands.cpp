@@ -223,7 +223,7 @@ void RegisterEditorCommands(Bot& bot) {
                             [](Bot& b, auto& a) -> std::string {
                                 if (a[1] != "removable" && a[1] != "fixed") return "say removable or fixed";
                                 return EditPiece(b, a[0], [&](EditorPiece& p) {
-                                    if (!p.Info().canBeRemovable) return std::string("a ") + p.Info().id + " cannot be removable";
+                                    if (!p.CanBeRemovable()) return std::string("a ") + p.Info().id + " cannot be removable";
                                     p.removable = a[1] == "removable";
                                     return std::string();
                                 });

@@ -194,7 +194,8 @@ void EditorUIForm::Build() {
     Node* bar = Element(bottom, "SelectionBar", {0, 1}, one, {0.5f, 1}, {0, -8}, {-24, SelectionBarHeight - 8});
     m_selectionBar = bar;
     Node* name = Element(bar, "Name", {0, 0}, {0, 1}, {0, 0.5f}, {16, 0}, {250, 0});
-    m_nameText = Label(name, "", 34, "#4A3424", TextAnchor::MiddleLeft);
+    m_nameText = Label(name, "", 32, "#4A3424", TextAnchor::MiddleLeft);
+    m_nameText.Get()->wrap = true;
     struct BarButton {
         int tag;
         const char* icon;
@@ -346,7 +347,7 @@ void EditorUIForm::DoButton(int tag) {
     case TagRemovable:
         s.Change([&](LevelDocument& d) {
             EditorPiece* p = d.Find(sel);
-            if (!p || !p->Info().canBeRemovable) return false;
+            if (!p || !p->CanBeRemovable()) return false;
             p->removable = !p->removable;
             return true;
         });
@@ -537,16 +538,23 @@ void EditorUIForm::UpdateSelectionBar() {
     const EditorPiece* p = s.Document().Find(s.selected);
     Node* bar = m_selectionBar.Get();
     if (!bar) return;
-    for (size_t i = 1; i < bar->ChildCount(); ++i) bar->Child(i)->SetActive(p != nullptr);
+    const bool hasParams = p && !p->Info().params.empty();
+    for (size_t i = 1; i < bar->ChildCount(); ++i) {
+        Node* c = bar->Child(i);
+        bool show = p != nullptr;
+        if (c->Name() == "tool_minus" || c->Name() == "tool_plus" || c->Name() == "Param") show = hasParams;
+        if (c->Name() == "tool_removable") show = p && p->CanBeRemovable();
+        c->SetActive(show);
+    }
     if (Text* t = m_nameText.Get())
-        t->SetText(p ? p->name : Say("Editor.NoSelection"));
+        t->SetText(p ? p->name + "\n" + Say(std::string("Editor.Piece.") + KindId(p->kind)) : Say("Editor.NoSelection"));
     if (Image* g = m_gridButton.Get()) g->color = s.grid ? Color{1, 1, 1, 1} : Color{0.62f, 0.62f, 0.66f, 1};
     if (Image* l = m_linkButton.Get()) l->color = m_linkMode ? Color{1, 0.8f, 0.3f, 1} : Color{1, 1, 1, 1};
     if (Text* b = m_backdropText.Get()) b->SetText(Say("Editor.Backdrop" + std::to_string(s.Document().backdrop)));
     if (!p) return;
     if (Image* r = m_removableIcon.Get()) r->sprite = ArtPath(p->removable ? "tool_removable" : "tool_fixed");
     if (Text* r = m_removableText.Get())
-        r->SetText(p->Info().canBeRemovable ? Say(p->removable ? "Editor.Removable" : "Editor.Fixed") : std::string());
+        r->SetText(Say(p->removable ? "Editor.Removable" : "Editor.Fixed"));
     if (Text* t = m_paramText.Get()) {
         const auto& params = p->Info().params;
         if (params.empty()) {

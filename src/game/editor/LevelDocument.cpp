@@ -85,7 +85,7 @@ std::vector<PieceKindInfo> MakeKinds() {
     k.push_back({PieceKind::Key, "key", "Key", nullptr, ICON("key"), false, 0.8, 0.8, 0, false, false, {}, {}});
     k.push_back({PieceKind::Dollar, "dollar", "Dollar", MECH("Dollar.json"), ICON("dollar"), false, 0.9, 0.56, 0, false,
                  false, {}, {}});
-    k.push_back({PieceKind::Figure, "figure", "Ragdoll", FigurePrefab, ICON("figure"), false, 0.9, 1.6, 0, false,
+    k.push_back({PieceKind::Figure, "figure", "Ragdoll", FigurePrefab, ICON("figure"), false, 0.8, 1.45, 0, false,
                  false, {}, {}});
     k.push_back({PieceKind::Kept, "kept", "Piece", nullptr, ICON("kept"), false, 1, 1, 0, false, false, {}, {}});
     return k;
@@ -400,7 +400,8 @@ bool ReadRemovable(const Json& obj, const PieceKindInfo& info) {
 
 void WriteRemovable(Json& obj, const EditorPiece& p) {
     const PieceKindInfo& info = p.Info();
-    if (!info.canBeRemovable || ReadRemovable(obj, info) == p.removable) return;
+    bool canBe = info.canBeRemovable || (p.kind == PieceKind::Kept && FindComponent(obj, "PhysicsTarget"));
+    if (!canBe || ReadRemovable(obj, info) == p.removable) return;
     const KindExtra& ex = Extra(info.kind);
     if (ex.targetType) {
         SetField(obj, ex.targetPath, ex.targetType, "touchDestroy", p.removable);
@@ -526,6 +527,9 @@ EditorPiece PieceFromObject(const Json& obj) {
         if (r > 1 && r < 89) p.kind = PieceKind::Ramp;
     }
     if (info.sized) p.size = ReadSize(obj, p.Info());
+    // A kept piece's shape, for picking it and for its bounds: its own box or sprite, when it has one.
+    if (p.kind == PieceKind::Kept && !Vec(GetField(obj, "", "BoxCollider", "size"), p.size))
+        Vec(GetField(obj, "", "SpriteRenderer", "size"), p.size);
     p.removable = ReadRemovable(obj, p.Info());
     for (const PieceParam& param : p.Info().params) p.params[param.key] = ReadParam(obj, param);
     ReadLinks(obj, p);
@@ -728,6 +732,13 @@ const char* BackdropSprite(int backdrop) {
 
 // --- pieces -----------------------------------------------------------------------------------------
 
+bool EditorPiece::CanBeRemovable() const {
+    if (Info().canBeRemovable) return true;
+    if (kind != PieceKind::Kept) return false;
+    Json obj = Json::parse(raw, nullptr, false);
+    return obj.is_object() && FindComponent(obj, "PhysicsTarget") != nullptr;
+}
+
 std::string PieceLink::TargetPiece() const { return target.substr(0, target.find('/')); }
 
 double EditorPiece::Param(const std::string& key) const {
@@ -746,7 +757,7 @@ const PieceLink* EditorPiece::Link(std::string_view role) const {
 
 Point2 EditorPiece::HalfExtents() const {
     const PieceKindInfo& info = Info();
-    Point2 s = info.sized ? size : Point2{info.width, info.height};
+    Point2 s = info.sized || (kind == PieceKind::Kept && size.x > 0 && size.y > 0) ? size : Point2{info.width, info.height};
     return {std::fabs(s.x * scale.x) / 2, std::fabs(s.y * scale.y) / 2};
 }
 

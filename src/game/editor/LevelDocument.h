@@ -121,6 +121,8 @@ struct EditorPiece {
     bool operator==(const EditorPiece&) const = default;
     const PieceKindInfo& Info() const { return KindInfo(kind); }
     double Param(const std::string& key) const;
+    // The removable / fixed switch applies: a kind that can be removed, or a kept piece that is a target.
+    bool CanBeRemovable() const;
     // The link of that role (nullptr: none).
     const PieceLink* Link(std::string_view role) const;
     // The half extents of its shape at its scale, before rotation.
