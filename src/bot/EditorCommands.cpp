@@ -16,6 +16,7 @@
 #include "framework/ProcedureMachine.h"
 #include "framework/UIService.h"
 #include "shell/GameApp.h"
+#include "uikit/UITransform.h"
 
 namespace ww::bot {
 
@@ -72,9 +73,85 @@ std::string ReadText(const std::string& path, std::string& out) {
     return {};
 }
 
+// A finger's drag from one screen point to another in ten steps, a frame each.
+void Drag(Bot& b, Vec2 from, Vec2 to) {
+    b.Press(from);
+    b.Frame();
+    for (int i = 1; i <= 10; ++i) {
+        b.Move(from + (to - from) * (i / 10.0f));
+        b.Frame();
+    }
+    b.Release(to);
+    b.Frame();
+    b.Frame();
+}
+
+Vec2 CentreOf(Node* n) {
+    auto* rt = n ? n->Get<UITransform>() : nullptr;
+    return rt ? rt->ScreenRect().Center() : Vec2{};
+}
+
 }  // namespace
 
 void RegisterEditorCommands(Bot& bot) {
+    bot.Add("editor-drag-new",
+            {"editor-drag-new TYPE X Y", "drag a piece from its palette cell onto the view to a world point, as a "
+             "finger does", 3, 3, [](Bot& b, auto& a) -> std::string {
+                 if (std::string e = NeedsEditor(b); !e.empty()) return e;
+                 double x, y;
+                 if (!Num(a[1], x) || !Num(a[2], y)) return "X and Y must be numbers";
+                 EditorUIForm* form = Screen(b);
+                 Node* cell = form->GetNode()->Find("Bottom/Palette/" + a[0]);
+                 if (!cell) return "no palette cell \"" + a[0] + "\"";
+                 Drag(b, CentreOf(cell), form->WorldToScreen({x, y}));
+                 return {};
+             }});
+    bot.Add("editor-drag",
+            {"editor-drag NAME X Y", "press on a piece and drag it on the view so its place moves to a world point",
+             3, 3, [](Bot& b, auto& a) -> std::string {
+                 if (std::string e = NeedsEditor(b); !e.empty()) return e;
+                 const EditorPiece* p = Session().Document().Find(a[0]);
+                 if (!p) return NoPiece(a[0]);
+                 double x, y;
+                 if (!Num(a[1], x) || !Num(a[2], y)) return "X and Y must be numbers";
+                 EditorUIForm* form = Screen(b);
+                 Point2 at = p->position;
+                 Drag(b, form->WorldToScreen(at), form->WorldToScreen({x, y}));
+                 return {};
+             }});
+    bot.Add("editor-drag-handle",
+            {"editor-drag-handle turn DEGREES | size FACTOR",
+             "drag the selected piece's turning handle round its middle by DEGREES (counter-clockwise), or its "
+             "sizing handle FACTOR times as far from its middle", 2, 2, [](Bot& b, auto& a) -> std::string {
+                 if (std::string e = NeedsEditor(b); !e.empty()) return e;
+                 if (a[0] != "turn" && a[0] != "size") return "say turn or size";
+                 double v;
+                 if (!Num(a[1], v)) return "the second argument must be a number";
+                 EditorUIForm* form = Screen(b);
+                 const EditorPiece* p = Session().Document().Find(Session().selected);
+                 Node* handle = form->GetNode()->Find(a[0] == "turn" ? "View/Overlay/TurnHandle" : "View/Overlay/SizeHandle");
+                 if (!p || !handle || !handle->IsActiveInTree()) return "no piece is selected (no handle shows)";
+                 Vec2 from = CentreOf(handle), mid = form->WorldToScreen(p->position);
+                 Vec2 d = from - mid, to;
+                 if (a[0] == "size") {
+                     to = mid + d * static_cast<float>(v);
+                 } else {
+                     // Screen y points down: a counter-clockwise turn on the screen is a negative angle there.
+                     float r = static_cast<float>(-v * 3.14159265358979323846 / 180);
+                     to = mid + Vec2{d.x * std::cos(r) - d.y * std::sin(r), d.x * std::sin(r) + d.y * std::cos(r)};
+                 }
+                 Drag(b, from, to);
+                 return {};
+             }});
+    bot.Add("editor-tap",
+            {"editor-tap X Y", "tap the view at a world point (selects, or picks in link mode)", 2, 2,
+             [](Bot& b, auto& a) -> std::string {
+                 if (std::string e = NeedsEditor(b); !e.empty()) return e;
+                 double x, y;
+                 if (!Num(a[0], x) || !Num(a[1], y)) return "X and Y must be numbers";
+                 b.Tap(Screen(b)->WorldToScreen({x, y}));
+                 return {};
+             }});
     bot.Add("editor-open",
             {"editor-open [new|LEVEL|FILE] [BACKDROP]",
              "open the level editor on a new level (BACKDROP 1-4), main level LEVEL (1-48, as a copy) or a "
@@ -323,6 +400,31 @@ void RegisterEditorCommands(Bot& bot) {
                      if (std::fabs(p->position.x - x) > 0.01 || std::fabs(p->position.y - y) > 0.01)
                          return a[0] + " is at " + std::to_string(p->position.x) + ", " + std::to_string(p->position.y);
                  }
+                 return {};
+             }});
+    bot.Add("editor-expect-field",
+            {"editor-expect-field NAME angle|scale|width|height|param:KEY|link:ROLE VALUE",
+             "check one value of a piece (numbers within 0.01; a link's target by name, \"none\" for no link)", 3, 3,
+             [](Bot& b, auto& a) -> std::string {
+                 if (std::string e = NeedsEditor(b); !e.empty()) return e;
+                 const EditorPiece* p = Session().Document().Find(a[0]);
+                 if (!p) return NoPiece(a[0]);
+                 const std::string& what = a[1];
+                 if (what.rfind("link:", 0) == 0) {
+                     const PieceLink* l = p->Link(what.substr(5));
+                     std::string have = l ? l->target : "none";
+                     return have == a[2] ? std::string() : a[0] + "'s " + what + " is " + have;
+                 }
+                 double want;
+                 if (!Num(a[2], want)) return "VALUE must be a number";
+                 double have;
+                 if (what == "angle") have = p->rotation;
+                 else if (what == "scale") have = p->scale.x;
+                 else if (what == "width") have = p->size.x;
+                 else if (what == "height") have = p->size.y;
+                 else if (what.rfind("param:", 0) == 0) have = p->Param(what.substr(6));
+                 else return "say angle, scale, width, height, param:KEY or link:ROLE";
+                 if (std::fabs(have - want) > 0.01) return a[0] + "'s " + what + " is " + std::to_string(have);
                  return {};
              }});
     bot.Add("editor-expect-count",

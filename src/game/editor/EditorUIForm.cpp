@@ -93,6 +93,13 @@ Point2 Corner(const EditorPiece& p, double sx, double sy) {
     return {p.position.x + lx * std::cos(a) - ly * std::sin(a), p.position.y + lx * std::sin(a) + ly * std::cos(a)};
 }
 
+// How far a world point lies from a piece's middle along the piece's own axes (both positive).
+Point2 LocalOf(const EditorPiece& p, Point2 w) {
+    double a = -p.rotation * Pi / 180;
+    double dx = w.x - p.position.x, dy = w.y - p.position.y;
+    return {std::fabs(dx * std::cos(a) - dy * std::sin(a)), std::fabs(dx * std::sin(a) + dy * std::cos(a))};
+}
+
 }  // namespace
 
 // --- building the screen ----------------------------------------------------------------------------
@@ -527,10 +534,13 @@ void EditorUIForm::UpdateOverlay() {
     brt->sizeOffset = {static_cast<float>(std::max(h.x, 0.25) * 2 * ppu) + 24, static_cast<float>(std::max(h.y, 0.25) * 2 * ppu) + 24};
     box->GetTransform().SetLocalEulerAngles({0, 0, static_cast<float>(sel->rotation)});
     double a = sel->rotation * Pi / 180;
-    double up = std::max(h.y, 0.25) + 60 / ppu;
+    double up = std::max(h.y, 0.25) + 64 / ppu;
     turn->Get<UITransform>()->anchoredPosition = OverlayPoint({sel->position.x - std::sin(a) * up, sel->position.y + std::cos(a) * up});
+    // The sizing handle sits out beyond the top right corner, so a press on a small piece still moves it.
     Point2 corner = Corner(*sel, 1, 1);
-    size->Get<UITransform>()->anchoredPosition = OverlayPoint(corner);
+    double out = 46 / ppu;
+    Point2 beyond{corner.x + out * (std::cos(a) - std::sin(a)), corner.y + out * (std::sin(a) + std::cos(a))};
+    size->Get<UITransform>()->anchoredPosition = OverlayPoint(beyond);
 }
 
 void EditorUIForm::UpdateSelectionBar() {
@@ -546,8 +556,10 @@ void EditorUIForm::UpdateSelectionBar() {
         if (c->Name() == "tool_removable") show = p && p->CanBeRemovable();
         c->SetActive(show);
     }
-    if (Text* t = m_nameText.Get())
-        t->SetText(p ? p->name + "\n" + Say(std::string("Editor.Piece.") + KindId(p->kind)) : Say("Editor.NoSelection"));
+    if (Text* t = m_nameText.Get()) {
+        std::string kind = p ? Say(std::string("Editor.Piece.") + KindId(p->kind)) : std::string();
+        t->SetText(!p ? Say("Editor.NoSelection") : kind == p->name ? kind : p->name + "\n" + kind);
+    }
     if (Image* g = m_gridButton.Get()) g->color = s.grid ? Color{1, 1, 1, 1} : Color{0.62f, 0.62f, 0.66f, 1};
     if (Image* l = m_linkButton.Get()) l->color = m_linkMode ? Color{1, 0.8f, 0.3f, 1} : Color{1, 1, 1, 1};
     if (Text* b = m_backdropText.Get()) b->SetText(Say("Editor.Backdrop" + std::to_string(s.Document().backdrop)));
@@ -649,7 +661,7 @@ void EditorUIForm::ViewDown(Vec2 screen) {
             if (!handle || !handle->IsActive()) return false;
             Rect r = handle->Get<UITransform>()->ScreenRect();
             Vec2 c = r.Center();
-            return Vec2::Distance(c, screen) <= std::max(r.width, r.height) * 0.75f;
+            return Vec2::Distance(c, screen) <= std::max(r.width, r.height) * 0.6f;
         };
         if (near(m_turnHandle.Get())) {
             m_drag = Drag::Turn;
@@ -660,6 +672,7 @@ void EditorUIForm::ViewDown(Vec2 screen) {
         if (near(m_sizeHandle.Get())) {
             m_drag = Drag::Size;
             m_dragStart = *sel;
+            m_dragOffset = LocalOf(*sel, w);
             return;
         }
     }
@@ -710,23 +723,21 @@ void EditorUIForm::ViewDrag(Vec2 screen) {
         if (s.grid) r = std::round(r / AngleStep) * AngleStep;
         p->rotation = std::remainder(r, 360.0);
     } else if (m_drag == Drag::Size) {
-        // The corner follows the finger: in the piece's own axes, half its size is where the finger is.
-        double a = -p->rotation * Pi / 180;
-        double dx = w.x - p->position.x, dy = w.y - p->position.y;
-        double lx = std::fabs(dx * std::cos(a) - dy * std::sin(a)), ly = std::fabs(dx * std::sin(a) + dy * std::cos(a));
-        Point2 h0 = m_dragStart.HalfExtents();
+        // The piece grows with the finger's distance from its middle, in its own axes: a board's width and
+        // height each by their own share, a mechanism's scale by the distance.
+        Point2 l = LocalOf(*p, w), l0 = m_dragOffset;
         if (p->Info().sized) {
             double step = s.grid ? 0.1 : 0.01;
-            double sx = std::max(0.2, std::round(2 * lx / std::fabs(m_dragStart.scale.x) / step) * step);
-            double sy = std::max(0.1, std::round(2 * ly / std::fabs(m_dragStart.scale.y) / step) * step);
+            double fx = l0.x > 1e-3 ? l.x / l0.x : 1, fy = l0.y > 1e-3 ? l.y / l0.y : 1;
+            double sx = std::max(0.2, std::round(m_dragStart.size.x * fx / step) * step);
+            double sy = std::max(0.1, std::round(m_dragStart.size.y * fy / step) * step);
             p->size = {std::min(sx, 30.0), std::min(sy, 30.0)};
         } else {
-            double r0 = std::hypot(h0.x, h0.y), r1 = std::hypot(lx, ly);
+            double r0 = std::hypot(l0.x, l0.y), r1 = std::hypot(l.x, l.y);
             double f = r0 > 1e-6 ? r1 / r0 : 1;
-            double k = std::clamp(m_dragStart.scale.x * f, 0.2, 5.0);
+            double k = std::clamp(std::fabs(m_dragStart.scale.x) * f, 0.2, 5.0);
             if (s.grid) k = std::round(k * 10) / 10;
-            double sign = m_dragStart.scale.y < 0 ? -1 : 1;
-            p->scale = {k, k * sign * (m_dragStart.scale.x < 0 ? -1 : 1)};
+            p->scale = {m_dragStart.scale.x < 0 ? -k : k, m_dragStart.scale.y < 0 ? -k : k};
         }
     }
     PreviewTransform(*p);
