@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "GameRun.h"
 #include "editor/EditorSession.h"
 #include "editor/EditorUIForm.h"
 #include "engine/Engine.h"
@@ -30,14 +31,8 @@ struct Session {
     std::unique_ptr<GameApp> app;
 
     Session() {
-        AppOptions options;
-        options.headless = true;
-        options.drawFrames = true;
-        options.assetRoot = WW_PACKAGE_DIR;
-        options.seed = 1;
-        options.seedSet = true;
+        AppOptions options = bench::HeadlessGame(data);
         options.host = "off-android";
-        options.dataDir = data.string();
         app = std::make_unique<GameApp>(options);
     }
     ~Session() {

@@ -49,6 +49,14 @@ bool Num(const std::string& s, double& out) {
     return true;
 }
 
+// The named piece of the open editor; null with why when there is none.
+const EditorPiece* Piece(Bot& b, const std::string& name, std::string& why) {
+    if (why = NeedsEditor(b); !why.empty()) return nullptr;
+    const EditorPiece* p = Session().Document().Find(name);
+    if (!p) why = NoPiece(name);
+    return p;
+}
+
 // Runs one edit of a named piece as one undo step.
 std::string EditPiece(Bot& b, const std::string& name, const std::function<std::string(EditorPiece&)>& edit) {
     if (std::string e = NeedsEditor(b); !e.empty()) return e;
@@ -109,9 +117,9 @@ void RegisterEditorCommands(Bot& bot) {
     bot.Add("editor-drag",
             {"editor-drag NAME X Y", "press on a piece and drag it on the view so its place moves to a world point",
              3, 3, [](Bot& b, auto& a) -> std::string {
-                 if (std::string e = NeedsEditor(b); !e.empty()) return e;
-                 const EditorPiece* p = Session().Document().Find(a[0]);
-                 if (!p) return NoPiece(a[0]);
+                 std::string why;
+                 const EditorPiece* p = Piece(b, a[0], why);
+                 if (!p) return why;
                  double x, y;
                  if (!Num(a[1], x) || !Num(a[2], y)) return "X and Y must be numbers";
                  EditorUIForm* form = Screen(b);
@@ -324,24 +332,20 @@ void RegisterEditorCommands(Bot& bot) {
                                      b.Frame();
                                      return {};
                                  }});
-    bot.Add("editor-undo", {"editor-undo [N]", "undo the last change (N times)", 0, 1, [](Bot& b, auto& a) -> std::string {
-                                if (std::string e = NeedsEditor(b); !e.empty()) return e;
-                                int n = 1;
-                                if (!a.empty() && (!ParseInt(a[0], n) || n < 1)) return "N must be a whole number above 0";
-                                for (int i = 0; i < n; ++i)
-                                    if (!Session().Undo()) return "nothing to undo after " + std::to_string(i);
-                                b.Frame();
-                                return {};
-                            }});
-    bot.Add("editor-redo", {"editor-redo [N]", "redo what was undone (N times)", 0, 1, [](Bot& b, auto& a) -> std::string {
-                                if (std::string e = NeedsEditor(b); !e.empty()) return e;
-                                int n = 1;
-                                if (!a.empty() && (!ParseInt(a[0], n) || n < 1)) return "N must be a whole number above 0";
-                                for (int i = 0; i < n; ++i)
-                                    if (!Session().Redo()) return "nothing to redo after " + std::to_string(i);
-                                b.Frame();
-                                return {};
-                            }});
+    for (bool redo : {false, true})
+        bot.Add(redo ? "editor-redo" : "editor-undo",
+                {redo ? "editor-redo [N]" : "editor-undo [N]",
+                 redo ? "redo what was undone (N times)" : "undo the last change (N times)", 0, 1,
+                 [redo](Bot& b, auto& a) -> std::string {
+                     if (std::string e = NeedsEditor(b); !e.empty()) return e;
+                     int n = 1;
+                     if (!a.empty() && (!ParseInt(a[0], n) || n < 1)) return "N must be a whole number above 0";
+                     for (int i = 0; i < n; ++i)
+                         if (!(redo ? Session().Redo() : Session().Undo()))
+                             return std::string("nothing to ") + (redo ? "redo" : "undo") + " after " + std::to_string(i);
+                     b.Frame();
+                     return {};
+                 }});
     bot.Add("editor-grid", {"editor-grid on|off", "switch snapping to the grid", 1, 1, [](Bot& b, auto& a) -> std::string {
                                 if (a[0] != "on" && a[0] != "off") return "say on or off";
                                 Session().grid = a[0] == "on";
@@ -380,9 +384,9 @@ void RegisterEditorCommands(Bot& bot) {
             {"editor-expect NAME [TYPE] [removable|fixed] [X Y]",
              "check that a piece is there, of that type, removable or fixed, at that place (within 0.01)", 1, 5,
              [](Bot& b, auto& a) -> std::string {
-                 if (std::string e = NeedsEditor(b); !e.empty()) return e;
-                 const EditorPiece* p = Session().Document().Find(a[0]);
-                 if (!p) return NoPiece(a[0]);
+                 std::string why;
+                 const EditorPiece* p = Piece(b, a[0], why);
+                 if (!p) return why;
                  std::vector<std::string> rest(a.begin() + 1, a.end());
                  size_t i = 0;
                  if (i < rest.size() && KindById(rest[i])) {
@@ -394,7 +398,7 @@ void RegisterEditorCommands(Bot& bot) {
                          return a[0] + " is " + (p->removable ? "removable" : "fixed");
                      ++i;
                  }
-                 if (i + 1 < rest.size() + 1 && i < rest.size()) {
+                 if (i < rest.size()) {
                      double x, y;
                      if (i + 1 >= rest.size() || !Num(rest[i], x) || !Num(rest[i + 1], y)) return "X Y must be two numbers";
                      if (std::fabs(p->position.x - x) > 0.01 || std::fabs(p->position.y - y) > 0.01)
@@ -406,9 +410,9 @@ void RegisterEditorCommands(Bot& bot) {
             {"editor-expect-field NAME angle|scale|width|height|param:KEY|link:ROLE VALUE",
              "check one value of a piece (numbers within 0.01; a link's target by name, \"none\" for no link)", 3, 3,
              [](Bot& b, auto& a) -> std::string {
-                 if (std::string e = NeedsEditor(b); !e.empty()) return e;
-                 const EditorPiece* p = Session().Document().Find(a[0]);
-                 if (!p) return NoPiece(a[0]);
+                 std::string why;
+                 const EditorPiece* p = Piece(b, a[0], why);
+                 if (!p) return why;
                  const std::string& what = a[1];
                  if (what.rfind("link:", 0) == 0) {
                      const PieceLink* l = p->Link(what.substr(5));

@@ -84,17 +84,13 @@ bool EditorSession::Change(const std::function<bool(LevelDocument&)>& edit) {
     return true;
 }
 
-bool EditorSession::Undo() {
-    if (m_dragging) EndDrag();
-    if (!m_history.Undo(m_doc)) return false;
-    if (!m_doc.Find(selected)) selected.clear();
-    Changed();
-    return true;
-}
+bool EditorSession::Undo() { return Walk(false); }
 
-bool EditorSession::Redo() {
+bool EditorSession::Redo() { return Walk(true); }
+
+bool EditorSession::Walk(bool redo) {
     if (m_dragging) EndDrag();
-    if (!m_history.Redo(m_doc)) return false;
+    if (!(redo ? m_history.Redo(m_doc) : m_history.Undo(m_doc))) return false;
     if (!m_doc.Find(selected)) selected.clear();
     Changed();
     return true;

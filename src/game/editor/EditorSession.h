@@ -63,6 +63,7 @@ private:
     uint64_t m_revision = 1;
 
     void Changed();
+    bool Walk(bool redo);
 };
 
 }  // namespace ww

@@ -441,6 +441,19 @@ Vec2 EditorUIForm::OverlayPoint(Point2 world) const {
 
 namespace {
 
+// Marks kept for reuse: as many shown as wanted (made when there are too few), each placed by place, the
+// rest hidden.
+template <class Make, class Place>
+void Pool(std::vector<Handle<Node>>& marks, size_t wanted, Make make, Place place) {
+    while (marks.size() < wanted) marks.push_back(make());
+    for (size_t i = 0; i < marks.size(); ++i) {
+        Node* mark = marks[i].Get();
+        if (!mark) continue;
+        mark->SetActive(i < wanted);
+        if (i < wanted) place(mark, i);
+    }
+}
+
 void PlaceBox(Node* n, Vec2 a, Vec2 b) {
     if (!n) return;
     auto* rt = n->Get<UITransform>();
@@ -468,26 +481,20 @@ void EditorUIForm::UpdateOverlay() {
     const LevelDocument& doc = Session().Document();
     // Warnings on pieces outside the view.
     m_warned = doc.OutsideView();
-    while (m_warnMarks.size() < m_warned.size()) {
+    Pool(m_warnMarks, m_warned.size(), [&] {
         Node* mark = Centred(overlay->GetNode(), "Warning", {56, 56});
         Picture(mark, ArtPath("warning"));
-        m_warnMarks.push_back(mark);
-    }
-    for (size_t i = 0; i < m_warnMarks.size(); ++i) {
-        Node* mark = m_warnMarks[i].Get();
-        if (!mark) continue;
-        bool show = i < m_warned.size();
-        mark->SetActive(show);
-        if (!show) continue;
+        return mark;
+    }, [&](Node* mark, size_t i) {
         const EditorPiece* p = doc.Find(m_warned[i]);
-        if (!p) continue;
+        if (!p) return;
         Point2 mn, mx;
         p->Bounds(mn, mx);
         Vec2 at = OverlayPoint({mx.x, mx.y});
         at.x = std::clamp(at.x, all.x + 30, all.XMax() - 30);
         at.y = std::clamp(at.y, all.y + 30, all.YMax() - 30);
         mark->Get<UITransform>()->anchoredPosition = at;
-    }
+    });
 
     // Lines from each linked piece to what it links to (and along a path's points).
     std::vector<std::pair<Point2, Point2>> lines;
@@ -499,23 +506,17 @@ void EditorUIForm::UpdateOverlay() {
                 lines.push_back({{p.position.x + p.points[i].x, p.position.y + p.points[i].y},
                                  {p.position.x + p.points[i + 1].x, p.position.y + p.points[i + 1].y}});
     }
-    while (m_linkLines.size() < lines.size()) {
+    Pool(m_linkLines, lines.size(), [&] {
         Node* line = Element(overlay->GetNode(), "Link", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0.5f}, {}, {10, 10});
         Picture(line, ArtPath("link_line"), false, true);
-        m_linkLines.push_back(line);
-    }
-    for (size_t i = 0; i < m_linkLines.size(); ++i) {
-        Node* line = m_linkLines[i].Get();
-        if (!line) continue;
-        bool show = i < lines.size();
-        line->SetActive(show);
-        if (!show) continue;
+        return line;
+    }, [&](Node* line, size_t i) {
         Vec2 a = OverlayPoint(lines[i].first), b = OverlayPoint(lines[i].second);
         auto* rt = line->Get<UITransform>();
         rt->anchoredPosition = a;
         rt->sizeOffset = {std::max(1.0f, Vec2::Distance(a, b)), 14};
         line->GetTransform().SetLocalEulerAngles({0, 0, std::atan2(b.y - a.y, b.x - a.x) * kRad2Deg});
-    }
+    });
 
     // The selection's box and handles.
     const EditorPiece* sel = doc.Find(Session().selected);
