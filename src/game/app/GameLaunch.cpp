@@ -32,6 +32,7 @@
 #include "editor/EditorProcedure.h"
 #include "editor/EditorUIForm.h"
 #include "level/GameProcedure.h"
+#include "results/CustomLevelOverProcedure.h"
 #include "results/GameOverProcedure.h"
 #include "results/ResultComponents.h"
 #include "menu/LevelItem.h"
@@ -136,6 +137,7 @@ void GameLaunch::Launch(Framework& framework) {
     procedures.push_back(std::make_unique<GameProcedure>());
     procedures.push_back(std::make_unique<HintProcedure>());
     procedures.push_back(std::make_unique<GameOverProcedure>());
+    procedures.push_back(std::make_unique<CustomLevelOverProcedure>());
     procedures.push_back(std::make_unique<EditorProcedure>());
     framework.GetProcedure().Initialize(std::move(procedures));
     SetUpUIRoot(framework);

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "editor/EditorLevel.h"
+#include "level/CustomLevel.h"
 
 namespace ww {
 

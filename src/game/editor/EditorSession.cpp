@@ -1,5 +1,6 @@
 #include "editor/EditorSession.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -37,6 +38,9 @@ bool EditorSession::Begin(const CustomLevel& level, std::shared_ptr<EditorHost> 
         doc = LevelDocument::NewLevel(level.backdrop);
     else if (!LevelDocument::FromPrefab(level.prefab, doc, error))
         return false;
+    // A prefab without a backdrop of its own is drawn over the level's backdrop.
+    else if (doc.backdropRead == 0)
+        doc.backdrop = std::clamp(level.backdrop, CustomLevel::MinBackdrop, CustomLevel::MaxBackdrop);
     m_level = level;
     m_doc = std::move(doc);
     m_history.Clear();

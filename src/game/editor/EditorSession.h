@@ -8,7 +8,7 @@
 #include <string>
 
 #include "editor/EditorHost.h"
-#include "editor/EditorLevel.h"
+#include "level/CustomLevel.h"
 #include "editor/LevelDocument.h"
 
 namespace ww {

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "level/CustomLevel.h"
+
 namespace ww {
 
 using Json = nlohmann::ordered_json;
@@ -684,13 +686,13 @@ Json BackdropObject(int backdrop) {
     o["name"] = "Backdrop";
     o["components"] = Json::array({Json{{"type", "BackdropCover"}},
                                    Json{{"type", "SpriteRenderer"},
-                                        {"fields", {{"sprite", BackdropSprite(backdrop)}, {"drawOrder", 1}, {"sortingLayer", "Background"}}}}});
+                                        {"fields", {{"sprite", CustomLevel::BackdropSprite(backdrop)}, {"drawOrder", 1}, {"sortingLayer", "Background"}}}}});
     return o;
 }
 
 int BackdropOfSprite(const std::string& sprite) {
     for (int b = 2; b <= BackdropCount; ++b)
-        if (sprite == BackdropSprite(b)) return b;
+        if (sprite == CustomLevel::BackdropSprite(b)) return b;
     return 0;
 }
 
@@ -719,15 +721,6 @@ const std::vector<PieceKind>& PaletteKinds() {
         return v;
     }();
     return kinds;
-}
-
-const char* BackdropSprite(int backdrop) {
-    switch (backdrop) {
-    case 2: return "GameRes/Textures/World/background_garden.png";
-    case 3: return "GameRes/Textures/World/background_workshop.png";
-    case 4: return "GameRes/Textures/World/background_harbour.png";
-    default: return "GameRes/Textures/World/background.png";
-    }
 }
 
 // --- pieces -----------------------------------------------------------------------------------------

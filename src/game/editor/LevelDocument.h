@@ -135,8 +135,6 @@ struct EditorPiece {
 
 // The four backdrops: the main level whose picture and music a level uses.
 constexpr int BackdropCount = 4;
-// The picture of backdrop 1..4 ("GameRes/Textures/World/background_garden.png").
-const char* BackdropSprite(int backdrop);
 
 class LevelDocument {
 public:

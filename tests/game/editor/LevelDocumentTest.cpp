@@ -13,6 +13,8 @@
 #include "engine/Engine.h"
 #include "engine/PrefabLibrary.h"
 #include "engine/Scene.h"
+#include "level/CustomLevel.h"
+#include "level/LevelFile.h"
 
 namespace ww::test {
 namespace {
@@ -342,6 +344,17 @@ TEST_F(LevelDocumentBuild, EveryPaletteKindBuildsWithTheGamesComponents) {
         EXPECT_EQ(back.Find(name)->links, doc.Find(name)->links);
     }
     EXPECT_EQ(back.backdrop, 4);
+
+    // As the player's level file, it passes every check an import makes.
+    CustomLevel level;
+    level.id = "my-1";
+    level.title = "Every piece";
+    level.backdrop = doc.backdrop;
+    level.prefab = text;
+    level.solution = {{"Board", 0.5}};
+    CustomLevel imported;
+    EXPECT_TRUE(LevelFile::Import(LevelFile::Write(level), imported, engine.GetPrefabs(), error)) << error;
+    EXPECT_EQ(Parse(imported.prefab), Parse(text));
 }
 
 }  // namespace
