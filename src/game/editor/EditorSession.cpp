@@ -52,6 +52,20 @@ bool EditorSession::Begin(const CustomLevel& level, std::shared_ptr<EditorHost> 
     return true;
 }
 
+bool EditorSession::Open(const CustomLevel& level, bool returning, std::shared_ptr<EditorHost> host, std::string& error) {
+    if (returning && active && level.id == m_level.id) {
+        std::string prefab = m_level.prefab;
+        m_level = level;
+        m_level.prefab = std::move(prefab);
+        if (host) m_host = std::move(host);
+        ++m_revision;
+    } else if (!Begin(level, std::move(host), error)) {
+        return false;
+    }
+    if (Framework* fw = ServiceHub::GetFramework()) Enter(*fw);
+    return true;
+}
+
 void EditorSession::Enter(Framework& framework) {
     ProcedureMachine& procedures = framework.GetProcedure();
     procedures.SetString("NextScene", SceneName);

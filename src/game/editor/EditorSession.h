@@ -28,6 +28,11 @@ public:
     bool Begin(const CustomLevel& level, std::shared_ptr<EditorHost> host, std::string& error);
     // Leaves for the editor's scene (from the menu, or back from a test play).
     static void Enter(Framework& framework);
+    // What the level list and a test play call: back to the level being edited (returning, the same id) it
+    // keeps its document, undo steps and selection, taking the level's other fields (title, countdown,
+    // solution) as given; any other level begins afresh. Then enters the editor's scene. False with error
+    // when the prefab is not a level (nothing changes then).
+    bool Open(const CustomLevel& level, bool returning, std::shared_ptr<EditorHost> host, std::string& error);
 
     LevelDocument& Document() { return m_doc; }
     const LevelDocument& Document() const { return m_doc; }
@@ -50,6 +55,7 @@ public:
     uint64_t Revision() const { return m_revision; }
 
     std::string selected;  // the selected piece's name (empty: none)
+    std::string notice;    // shown over the view when the screen next opens (a test play's result), then cleared
     bool grid = true;      // moves snap to the grid
     bool active = false;   // Begin was called
 

@@ -272,7 +272,8 @@ void EditorUIForm::OnOpen(const std::any& userData) {
         Session().Begin(CustomLevel{}, nullptr, error);
     }
     Rebuild();
-    ShowMessage(Say("Editor.Hint"));
+    ShowMessage(Session().notice.empty() ? Say("Editor.Hint") : Session().notice);
+    Session().notice.clear();
 }
 
 void EditorUIForm::OnClose(bool isShutdown, const std::any& userData) {

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "app/GameLaunch.h"
+#include "editor/EditorSession.h"
 #include "editor/LevelDocument.h"
 #include "engine/Engine.h"
 #include "engine/PrefabLibrary.h"
@@ -355,6 +356,83 @@ TEST_F(LevelDocumentBuild, EveryPaletteKindBuildsWithTheGamesComponents) {
     CustomLevel imported;
     EXPECT_TRUE(LevelFile::Import(LevelFile::Write(level), imported, engine.GetPrefabs(), error)) << error;
     EXPECT_EQ(Parse(imported.prefab), Parse(text));
+}
+
+}  // namespace
+}  // namespace ww::test
+
+namespace ww::test {
+namespace {
+
+struct CountingHost : EditorHost {
+    int changes = 0;
+    CustomLevel last;
+    void Changed(const CustomLevel& level) override {
+        ++changes;
+        last = level;
+    }
+    void TestPlay(const CustomLevel&) override {}
+    void Save(const CustomLevel&) override {}
+    void Check(const CustomLevel&) override {}
+    void Share(const CustomLevel&) override {}
+    void Leave(const CustomLevel&) override {}
+};
+
+TEST(EditorSession, ChangesAreStepsTheHostHearsAndAReturnKeepsThem) {
+    EditorSession& s = EditorSession::Get();
+    auto host = std::make_shared<CountingHost>();
+    CustomLevel level;
+    level.id = "my-7";
+    level.backdrop = 3;
+    std::string error;
+    ASSERT_TRUE(s.Open(level, false, host, error)) << error;
+    EXPECT_EQ(s.Document().backdrop, 3);  // a blank prefab: a new level on the level's backdrop
+    uint64_t revision = s.Revision();
+
+    // A failed edit and an edit that changes nothing keep no step and tell nobody.
+    EXPECT_FALSE(s.Change([](LevelDocument& d) { return d.Remove("Nothing"); }));
+    EXPECT_FALSE(s.Change([](LevelDocument&) { return true; }));
+    EXPECT_EQ(s.History().UndoCount(), 0u);
+    EXPECT_EQ(host->changes, 0);
+
+    std::string fan;
+    EXPECT_TRUE(s.Change([&](LevelDocument& d) { return !(fan = d.Add(PieceKind::Fan, {1, 1})).empty(); }));
+    s.selected = fan;
+    // A drag of many moves is one step.
+    s.BeginDrag();
+    for (int i = 0; i < 10; ++i) s.Document().Find(fan)->position.x += 0.1;
+    s.EndDrag();
+    EXPECT_EQ(s.History().UndoCount(), 2u);
+    EXPECT_EQ(host->changes, 2);
+    EXPECT_GT(s.Revision(), revision);
+    EXPECT_NE(host->last.prefab.find("\"" + fan + "\""), std::string::npos);
+    EXPECT_EQ(host->last.id, "my-7");
+
+    // Back from a test play of the same level: the document, its steps and the selection stay; the
+    // level's own fields are the ones given.
+    level.prefab = LevelDocument::NewLevel().ToPrefab();
+    level.solution = {{"Board", 0.5}};
+    ASSERT_TRUE(s.Open(level, true, host, error)) << error;
+    EXPECT_NE(s.Document().Find(fan), nullptr);
+    EXPECT_EQ(s.History().UndoCount(), 2u);
+    EXPECT_EQ(s.selected, fan);
+    EXPECT_EQ(s.Level().solution.size(), 1u);
+    // Undoing the drag takes a selected piece back; undoing its adding clears the selection.
+    EXPECT_TRUE(s.Undo());
+    EXPECT_EQ(s.selected, fan);
+    EXPECT_TRUE(s.Undo());
+    EXPECT_EQ(s.selected, "");
+    EXPECT_FALSE(s.Undo());
+
+    // Another level begins afresh; one that is not a level changes nothing.
+    level.id = "my-8";
+    ASSERT_TRUE(s.Open(level, true, host, error)) << error;
+    EXPECT_EQ(s.History().UndoCount(), 0u);
+    CustomLevel broken = level;
+    broken.id = "my-9";
+    broken.prefab = "{\"name\": 3}";
+    EXPECT_FALSE(s.Open(broken, false, host, error));
+    EXPECT_EQ(s.Level().id, "my-8");
 }
 
 }  // namespace
