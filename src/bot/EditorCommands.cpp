@@ -432,18 +432,19 @@ void RegisterEditorCommands(Bot& bot) {
                  return {};
              }});
     bot.Add("editor-expect-count",
-            {"editor-expect-count N [outside M] [undo U]",
-             "check the number of pieces (and of pieces outside the view, of undo steps)", 1, 5,
+            {"editor-expect-count N|* [outside M] [undo U]",
+             "check the number of pieces (and of pieces outside the view as the screen measures them, of undo steps)", 1, 5,
              [](Bot& b, auto& a) -> std::string {
                  if (std::string e = NeedsEditor(b); !e.empty()) return e;
                  int n = 0;
-                 if (!ParseInt(a[0], n)) return "N must be a whole number";
+                 if (a[0] != "*" && !ParseInt(a[0], n)) return "N must be a whole number (or * for any)";
                  const LevelDocument& d = Session().Document();
-                 if (static_cast<int>(d.pieces.size()) != n) return "the level has " + std::to_string(d.pieces.size()) + " pieces";
+                 if (a[0] != "*" && static_cast<int>(d.pieces.size()) != n)
+                     return "the level has " + std::to_string(d.pieces.size()) + " pieces";
                  for (size_t i = 1; i + 1 < a.size(); i += 2) {
                      int m = 0;
                      if (!ParseInt(a[i + 1], m)) return a[i] + " needs a whole number";
-                     int have = a[i] == "outside" ? static_cast<int>(d.OutsideView().size())
+                     int have = a[i] == "outside" ? static_cast<int>(Screen(b)->Warned().size())
                                 : a[i] == "undo"  ? static_cast<int>(Session().History().UndoCount())
                                                   : -1;
                      if (have < 0) return "say outside or undo, not " + a[i];

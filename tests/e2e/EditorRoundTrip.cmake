@@ -1,6 +1,7 @@
 # cmake -DBOT=... -DLEVEL_CHECK=... -DPACKAGE=... -DWORK=... -P EditorRoundTrip.cmake
 # Opens each of the 48 main levels in the editor and saves it over its own file in a copy of the package,
-# then replays every level's recorded hint on what the editor wrote: each must still win.
+# then replays every level's recorded hint on what the editor wrote: each must still win. The editor shows
+# no warning on any of them (their pieces lie in view).
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 file(COPY ${PACKAGE}/ DESTINATION ${WORK}/MainGame)
@@ -8,7 +9,8 @@ set(levels ${WORK}/MainGame/Prefabs/Entity/Levels)
 set(script "")
 foreach(n RANGE 1 48)
   file(REMOVE ${levels}/Level_${n}.prefab)
-  string(APPEND script "editor-open ${n}\neditor-save ${levels}/Level_${n}.prefab\n")
+  # The main levels keep their pieces in view, so the editor warns of none.
+  string(APPEND script "editor-open ${n}\neditor-expect-count * outside 0\neditor-save ${levels}/Level_${n}.prefab\n")
 endforeach()
 file(WRITE ${WORK}/roundtrip.script "${script}")
 # The bot reads the levels it opens from the untouched package.

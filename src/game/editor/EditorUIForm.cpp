@@ -13,6 +13,7 @@
 #include "engine/Reflect.h"
 #include "engine/RenderSystem.h"
 #include "engine/Scene.h"
+#include "engine/SpriteRenderer.h"
 #include "framework/FrameworkLog.h"
 #include "framework/LocalizationService.h"
 #include "ui/BackdropCover.h"
@@ -84,14 +85,6 @@ Text* Label(Node* on, const std::string& key, float size, const char* hex, TextA
 }
 
 double AngleOf(Point2 from, Point2 to) { return std::atan2(to.y - from.y, to.x - from.x) * 180 / Pi; }
-
-// The piece's corner in world units (local +x, +y), turned and placed.
-Point2 Corner(const EditorPiece& p, double sx, double sy) {
-    Point2 h = p.HalfExtents();
-    double a = p.rotation * Pi / 180;
-    double lx = h.x * sx, ly = h.y * sy;
-    return {p.position.x + lx * std::cos(a) - ly * std::sin(a), p.position.y + lx * std::sin(a) + ly * std::cos(a)};
-}
 
 // How far a world point lies from a piece's middle along the piece's own axes (both positive).
 Point2 LocalOf(const EditorPiece& p, Point2 w) {
@@ -481,7 +474,8 @@ void EditorUIForm::UpdateOverlay() {
 
     const LevelDocument& doc = Session().Document();
     // Warnings on pieces outside the view.
-    m_warned = doc.OutsideView();
+    MeasureShapes();
+    m_warned = doc.OutsideView([this](const EditorPiece& p, Point2& mn, Point2& mx) { ShapeBounds(p, mn, mx); });
     Pool(m_warnMarks, m_warned.size(), [&] {
         Node* mark = Centred(overlay->GetNode(), "Warning", {56, 56});
         Picture(mark, ArtPath("warning"));
@@ -490,7 +484,7 @@ void EditorUIForm::UpdateOverlay() {
         const EditorPiece* p = doc.Find(m_warned[i]);
         if (!p) return;
         Point2 mn, mx;
-        p->Bounds(mn, mx);
+        ShapeBounds(*p, mn, mx);
         Vec2 at = OverlayPoint({mx.x, mx.y});
         at.x = std::clamp(at.x, all.x + 30, all.XMax() - 30);
         at.y = std::clamp(at.y, all.y + 30, all.YMax() - 30);
@@ -527,22 +521,91 @@ void EditorUIForm::UpdateOverlay() {
     for (Node* n : {box, turn, size})
         if (n) n->SetActive(sel != nullptr);
     if (!sel || !box || !turn || !size) return;
-    Point2 h = sel->HalfExtents();
-    Vec2 c = OverlayPoint(sel->position);
+    Point2 mn, mx;
+    Shape(*sel, mn, mx);
+    double a = sel->rotation * Pi / 180;
+    auto turned = [&](double lx, double ly) {
+        return Point2{sel->position.x + lx * std::cos(a) - ly * std::sin(a), sel->position.y + lx * std::sin(a) + ly * std::cos(a)};
+    };
+    Vec2 c = OverlayPoint(turned((mn.x + mx.x) / 2, (mn.y + mx.y) / 2));
     Vec2 e = OverlayPoint({sel->position.x + 1, sel->position.y});
-    float ppu = std::max(1.0f, e.x - c.x);
+    Vec2 o = OverlayPoint(sel->position);
+    float ppu = std::max(1.0f, e.x - o.x);
     auto* brt = box->Get<UITransform>();
     brt->anchoredPosition = c;
-    brt->sizeOffset = {static_cast<float>(std::max(h.x, 0.25) * 2 * ppu) + 24, static_cast<float>(std::max(h.y, 0.25) * 2 * ppu) + 24};
+    brt->sizeOffset = {static_cast<float>((mx.x - mn.x) * ppu) + 24, static_cast<float>((mx.y - mn.y) * ppu) + 24};
     box->GetTransform().SetLocalEulerAngles({0, 0, static_cast<float>(sel->rotation)});
-    double a = sel->rotation * Pi / 180;
-    double up = std::max(h.y, 0.25) + 64 / ppu;
-    turn->Get<UITransform>()->anchoredPosition = OverlayPoint({sel->position.x - std::sin(a) * up, sel->position.y + std::cos(a) * up});
+    turn->Get<UITransform>()->anchoredPosition = OverlayPoint(turned((mn.x + mx.x) / 2, mx.y + 64 / ppu));
     // The sizing handle sits out beyond the top right corner, so a press on a small piece still moves it.
-    Point2 corner = Corner(*sel, 1, 1);
-    double out = 46 / ppu;
-    Point2 beyond{corner.x + out * (std::cos(a) - std::sin(a)), corner.y + out * (std::sin(a) + std::cos(a))};
-    size->Get<UITransform>()->anchoredPosition = OverlayPoint(beyond);
+    double out = 34 / ppu;
+    size->Get<UITransform>()->anchoredPosition = OverlayPoint(turned(mx.x + out, mx.y + out));
+}
+
+void EditorUIForm::MeasureShapes() {
+    m_shapes.clear();
+    Node* level = m_level.Get();
+    if (!level) return;
+    std::vector<SpriteRenderer*> sprites;
+    for (size_t i = 0; i < level->ChildCount(); ++i) {
+        Node* piece = level->Child(i);
+        const Transform& pt = piece->GetTransform();
+        Vec3 origin = pt.Position();
+        float a = -pt.Rotation().ZAngle() * kDeg2Rad;
+        Point2 mn{1e9, 1e9}, mx{-1e9, -1e9};
+        sprites.clear();
+        piece->FindAllInSubtree(sprites);
+        for (SpriteRenderer* sr : sprites) {
+            if (!sr->IsLive()) continue;
+            Rect r = sr->LocalBounds();
+            if (r.width <= 0 || r.height <= 0) continue;
+            const Transform& t = sr->GetNode()->GetTransform();
+            Vec3 pos = t.Position(), scale = t.WorldScale();
+            float ra = t.Rotation().ZAngle() * kDeg2Rad;
+            for (Vec2 corner : {Vec2{r.x, r.y}, Vec2{r.XMax(), r.y}, Vec2{r.x, r.YMax()}, Vec2{r.XMax(), r.YMax()}}) {
+                Vec2 l{corner.x * scale.x, corner.y * scale.y};
+                Vec2 w{pos.x + l.x * std::cos(ra) - l.y * std::sin(ra) - origin.x, pos.y + l.x * std::sin(ra) + l.y * std::cos(ra) - origin.y};
+                Point2 q{w.x * std::cos(a) - w.y * std::sin(a), w.x * std::sin(a) + w.y * std::cos(a)};
+                mn = {std::min(mn.x, q.x), std::min(mn.y, q.y)};
+                mx = {std::max(mx.x, q.x), std::max(mx.y, q.y)};
+            }
+        }
+        if (mn.x <= mx.x) m_shapes[piece->Name()] = {mn, mx};
+    }
+}
+
+bool EditorUIForm::Shape(const EditorPiece& p, Point2& mn, Point2& mx) const {
+    auto it = m_shapes.find(p.name);
+    if (it == m_shapes.end()) {
+        Point2 h = p.HalfExtents();
+        mn = {-std::max(h.x, 0.25), -std::max(h.y, 0.25)};
+        mx = {std::max(h.x, 0.25), std::max(h.y, 0.25)};
+        return false;
+    }
+    mn = it->second.first;
+    mx = it->second.second;
+    // Small pieces stay easy to pick and to see selected.
+    double cx = (mn.x + mx.x) / 2, cy = (mn.y + mx.y) / 2;
+    double hx = std::max((mx.x - mn.x) / 2, 0.25), hy = std::max((mx.y - mn.y) / 2, 0.25);
+    mn = {cx - hx, cy - hy};
+    mx = {cx + hx, cy + hy};
+    return true;
+}
+
+void EditorUIForm::ShapeBounds(const EditorPiece& p, Point2& mn, Point2& mx) const {
+    auto it = m_shapes.find(p.name);
+    if (it == m_shapes.end()) {
+        p.Bounds(mn, mx);
+        return;
+    }
+    Point2 lo = it->second.first, hi = it->second.second;
+    double a = p.rotation * Pi / 180;
+    mn = {1e9, 1e9};
+    mx = {-1e9, -1e9};
+    for (Point2 c : {lo, hi, Point2{lo.x, hi.y}, Point2{hi.x, lo.y}}) {
+        Point2 w{p.position.x + c.x * std::cos(a) - c.y * std::sin(a), p.position.y + c.x * std::sin(a) + c.y * std::cos(a)};
+        mn = {std::min(mn.x, w.x), std::min(mn.y, w.y)};
+        mx = {std::max(mx.x, w.x), std::max(mx.y, w.y)};
+    }
 }
 
 void EditorUIForm::UpdateSelectionBar() {
@@ -643,9 +706,14 @@ std::string EditorUIForm::PieceAt(Point2 world) const {
     const EditorPiece* best = nullptr;
     double bestArea = 0;
     for (const EditorPiece& p : doc.pieces) {
-        if (!p.Contains(world, 0.1)) continue;
-        Point2 h = p.HalfExtents();
-        double area = std::max(h.x, 0.25) * std::max(h.y, 0.25);
+        Point2 mn, mx;
+        Shape(p, mn, mx);
+        double a = -p.rotation * Pi / 180;
+        double dx = world.x - p.position.x, dy = world.y - p.position.y;
+        double lx = dx * std::cos(a) - dy * std::sin(a), ly = dx * std::sin(a) + dy * std::cos(a);
+        const double slack = 0.1;
+        if (lx < mn.x - slack || lx > mx.x + slack || ly < mn.y - slack || ly > mx.y + slack) continue;
+        double area = (mx.x - mn.x) * (mx.y - mn.y);
         if (!best || area < bestArea) {
             best = &p;
             bestArea = area;

@@ -10,6 +10,7 @@
 // Every change goes through the session, which keeps the undo steps and tells the host.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -110,6 +111,13 @@ private:
     Node* LiveNode(const std::string& name) const;
     void PreviewTransform(const EditorPiece& p);
     UITransform* OverlayRect() const;
+    // Each piece's drawn shape as the live level shows it: a rectangle in the piece's own turned frame,
+    // from its place, in world units (measured each frame from its sprites).
+    void MeasureShapes();
+    // The piece's shape, at least half a unit across; the document's guess when nothing is drawn yet.
+    bool Shape(const EditorPiece& p, Point2& mn, Point2& mx) const;
+    // Its world bounds from that shape.
+    void ShapeBounds(const EditorPiece& p, Point2& mn, Point2& mx) const;
     Vec2 OverlayPoint(Point2 world) const;
 
     Handle<Node> m_view, m_overlay, m_level, m_ghost, m_selectBox, m_turnHandle, m_sizeHandle;
@@ -119,6 +127,7 @@ private:
     Handle<Image> m_gridIcon, m_linkIcon, m_removableIcon, m_linkButton, m_gridButton;
     std::vector<Handle<Node>> m_warnMarks, m_linkLines;
     std::vector<std::string> m_warned;
+    std::map<std::string, std::pair<Point2, Point2>> m_shapes;
     uint64_t m_builtRevision = ~0ull;
     bool m_linkMode = false;
     std::string m_linkFrom;

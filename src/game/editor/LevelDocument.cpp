@@ -1022,20 +1022,28 @@ bool LevelDocument::AddPathPoint(std::string_view path, Point2 world, std::strin
     return true;
 }
 
-std::vector<std::string> LevelDocument::OutsideView() const {
-    std::vector<std::string> out;
+std::vector<std::string> LevelDocument::OutsideView(const BoundsOf& bounds) const {
+    std::vector<std::string> outside;
     const double slack = 0.05;
     for (const EditorPiece& p : pieces) {
-        // Walls and floors may reach past the edges on purpose; only what a player should see counts.
-        if (p.kind == PieceKind::Kept || p.kind == PieceKind::Path) continue;
-        if ((p.kind == PieceKind::Board || p.kind == PieceKind::Water) && !p.removable) continue;
+        // Walls (kept pieces) may stand past the edges on purpose; only what a player should see counts.
+        if (p.kind == PieceKind::Path || (p.kind == PieceKind::Kept && !p.removable)) continue;
         Point2 mn, mx;
-        p.Bounds(mn, mx);
-        if (mn.x < -ViewHalfWidth - slack || mx.x > ViewHalfWidth + slack || mn.y < -ViewHalfHeight - slack ||
-            mx.y > ViewHalfHeight - HudTop + slack)
-            out.push_back(p.name);
+        if (bounds) bounds(p, mn, mx);
+        else p.Bounds(mn, mx);
+        bool out;
+        if (p.removable) {
+            // A piece to tap must lie wholly in the view, below the HUD's bar.
+            out = mn.x < -ViewHalfWidth - slack || mx.x > ViewHalfWidth + slack || mn.y < -ViewHalfHeight - slack ||
+                  mx.y > ViewHalfHeight - HudTop + slack;
+        } else {
+            // Anything else may reach past the edges (floors, belts, walls), but not leave the view.
+            double cx = (mn.x + mx.x) / 2, cy = (mn.y + mx.y) / 2;
+            out = std::fabs(cx) > ViewHalfWidth || std::fabs(cy) > ViewHalfHeight;
+        }
+        if (out) outside.push_back(p.name);
     }
-    return out;
+    return outside;
 }
 
 std::vector<std::string> LevelDocument::BrokenLinks() const {

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -173,8 +174,11 @@ public:
     bool LinkPieces(std::string_view from, std::string_view to, std::string& error);
     // Adds a point to a path at a world place.
     bool AddPathPoint(std::string_view path, Point2 world, std::string& error);
-    // Pieces whose bounds leave the 540 x 960 view (or reach under the HUD).
-    std::vector<std::string> OutsideView() const;
+    // Pieces outside the 540 x 960 view: a removable piece not wholly in it (below the HUD's bar), any other
+    // piece (but the walls kept as written) whose middle lies outside it. Bounds are the pieces' own guess of
+    // their shape, or what a caller measured (the screen, from what it draws).
+    using BoundsOf = std::function<void(const EditorPiece&, Point2& min, Point2& max)>;
+    std::vector<std::string> OutsideView(const BoundsOf& bounds = {}) const;
     // Links whose target is missing, as "piece: role -> target".
     std::vector<std::string> BrokenLinks() const;
     // Number of removable pieces.

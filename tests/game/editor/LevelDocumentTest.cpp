@@ -248,10 +248,14 @@ TEST(LevelDocument, RefusesWhatIsNotALevel) {
 TEST(LevelDocument, PiecesOutsideTheViewAreNamed) {
     LevelDocument doc = LevelDocument::NewLevel();
     EXPECT_TRUE(doc.OutsideView().empty());
-    std::string high = doc.Add(PieceKind::Fan, {0, 8.5});   // under the HUD's bar
-    std::string wide = doc.Add(PieceKind::Board, {5, 0});    // half off the right edge
+    std::string high = doc.Add(PieceKind::Board, {0, 8.5});  // removable, under the HUD's bar
+    std::string wide = doc.Add(PieceKind::Board, {5, 0});    // removable, half off the right edge
+    std::string gone = doc.Add(PieceKind::Fan, {6.5, 0});    // its middle off the view
     doc.Add(PieceKind::Board, {3, 0});
-    EXPECT_EQ(doc.OutsideView(), (std::vector<std::string>{high, wide}));
+    doc.Add(PieceKind::Fan, {0, 8.5});                       // fixed, may stand under the bar
+    std::string belt = doc.Add(PieceKind::Belt, {3.5, -2});  // fixed, may reach past the edge
+    doc.Find(belt)->size = {6, 0.5};
+    EXPECT_EQ(doc.OutsideView(), (std::vector<std::string>{high, wide, gone}));
 }
 
 TEST(LevelDocument, AddPutsRemovablePiecesFirstAndKeepsOneFigure) {
