@@ -29,6 +29,8 @@
 #include "level/BaseEntity.h"
 #include "level/CameraFollower.h"
 #include "level/EffectEntity.h"
+#include "editor/EditorProcedure.h"
+#include "editor/EditorUIForm.h"
 #include "level/GameProcedure.h"
 #include "results/CustomLevelOverProcedure.h"
 #include "results/GameOverProcedure.h"
@@ -108,6 +110,7 @@ void GameLaunch::RegisterComponents(ComponentRegistry& registry) {
     registry.Register<DailyRewardUIForm>();
     registry.Register<DailyRewardItem>();
     registry.Register<GameUIForm>();
+    EditorUIForm::RegisterComponents(registry);
     registry.Register<BaseEntity>();
     registry.Register<EffectEntity>();
     registry.Register<LevelConfigs>();
@@ -135,6 +138,7 @@ void GameLaunch::Launch(Framework& framework) {
     procedures.push_back(std::make_unique<HintProcedure>());
     procedures.push_back(std::make_unique<GameOverProcedure>());
     procedures.push_back(std::make_unique<CustomLevelOverProcedure>());
+    procedures.push_back(std::make_unique<EditorProcedure>());
     framework.GetProcedure().Initialize(std::move(procedures));
     SetUpUIRoot(framework);
     CustomUIGroupHelper::Install(framework.GetUI());
