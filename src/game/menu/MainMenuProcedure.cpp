@@ -24,6 +24,7 @@
 #include "menu/MenuUIFrom.h"
 #include "menu/SubLevelItem.h"
 #include "menu/SubLvUIFormParms.h"
+#include "mylevels/MyLevelsFlow.h"
 #include "player/UserDataChangedEventArgs.h"
 #include "ui/BaseDialogParms.h"
 #include "ui/BaseUIForm.h"
@@ -122,6 +123,7 @@ void MainMenuProcedure::OnLeave(ProcedureOwner& owner, bool isShutdown) {
     for (int id : m_opened)
         CloseIfOpen(id);
     m_opened.clear();
+    MyLevelsFlow::Get().CloseAll();
     m_owner = nullptr;
     Procedure::OnLeave(owner, isShutdown);
 }
@@ -206,6 +208,15 @@ void MainMenuProcedure::ShowMainLevelView() {
     CloseIfOpen(m_mainMenuId);
 }
 
+void MainMenuProcedure::ShowMyLevels() {
+    // As the level list does: the menu goes while My levels shows, and comes back with its back button.
+    std::weak_ptr<bool> alive = m_alive;
+    MyLevelsFlow::Get().OpenList([this, alive] {
+        if (auto a = alive.lock(); a && *a) ShowMainMenu();
+    });
+    CloseIfOpen(m_mainMenuId);
+}
+
 void MainMenuProcedure::ShowMenuDialog() {
     auto parms = std::make_shared<BaseDialogParms>("", nullptr, true, MenuDialog::ViewMainMenu);
     Open(MenuDialogForm, Const::UIGroup::Dialog, false, std::shared_ptr<BaseUIFormParms>(parms));
@@ -259,6 +270,9 @@ void MainMenuProcedure::OnMenusClick(BaseUIForm*, int index) {
             break;
         case 7:
             ShowPrizeUIForm();
+            break;
+        case 8:
+            ShowMyLevels();
             break;
         default:
             break;
