@@ -1,6 +1,6 @@
 // Bot commands for the player's own levels: the "My levels" list and its buttons, the puzzle check in the
 // background, export and import through files, dropped files and share codes. A level is named by its id,
-// "last" (the level the last answer was about: the one just added, copied or checked) or "#N" (the N-th
+// "last" (the level the last answer was about: the one just added, copied or checked) or "rowN" (the N-th
 // row of the list, from 1).
 #include <cstdio>
 #include <filesystem>
@@ -39,10 +39,10 @@ std::string LevelId(const std::string& name, std::string& error) {
         if (Flow().LastAnswer().id.empty()) error = "no answer has named a level yet";
         return Flow().LastAnswer().id;
     }
-    if (name.size() > 1 && name[0] == '#') {
+    if (name.size() > 3 && name.compare(0, 3, "row") == 0) {
         int n = 0;
         std::vector<MyLevelRow> rows = Flow().Rows();
-        if (!ParseInt(name.substr(1), n) || n < 1 || n > static_cast<int>(rows.size())) {
+        if (!ParseInt(name.substr(3), n) || n < 1 || n > static_cast<int>(rows.size())) {
             error = "there is no row " + name + " (" + std::to_string(rows.size()) + " levels)";
             return {};
         }
@@ -99,6 +99,13 @@ void RegisterMyLevelsCommands(Bot& bot) {
         if (std::string e = TapUiNode(b, button, "the menu's \"My levels\" button"); !e.empty()) return e;
         if (!b.WaitUntil([] { return Flow().ListOpen(); }, 5)) return "the My levels list did not open";
         b.Frame();
+        return {};
+    }});
+    bot.Add("mylevels-list", {"mylevels-list", "print the player's levels: id, title, stars, whether it can be shared", 0, 0,
+                              [](Bot&, auto&) -> std::string {
+        static const char* states[] = {"no solution", "unchecked", "check failed", "shareable"};
+        for (const MyLevelRow& r : Flow().Rows())
+            std::printf("%s \"%s\" %d stars, %s\n", r.id.c_str(), r.title.c_str(), r.stars, states[static_cast<int>(r.state)]);
         return {};
     }});
     bot.Add("mylevels-expect", {"mylevels-expect ROWS", "check the number of levels the open My levels list shows", 1, 1,

@@ -71,10 +71,16 @@ std::vector<std::string> ArgsOf(const std::string& rule, const QualityMeasure& m
 
 }  // namespace
 
-LevelCheckResult CheckPlayerLevel(LevelLab&, const CustomLevel&) {
-    LevelCheckResult out;
-    out.error = "the check of a level of your own comes with the level file";
-    return out;
+LevelCheckResult CheckPlayerLevel(LevelLab& lab, const CustomLevel& level) {
+    QualityOptions options;
+    options.set = TrialSet::Fast;
+    QualityMeasure m = MeasureLevel(lab, level, options);
+    if (lab.Stopped()) {
+        LevelCheckResult out;
+        out.error = "stopped";
+        return out;
+    }
+    return ToCheckResult(m, CheckQualityRules(m, LevelDeclaration{}));
 }
 
 LevelCheckResult ToCheckResult(const QualityMeasure& m, const std::vector<RuleFailure>& failures) {

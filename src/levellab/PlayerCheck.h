@@ -6,13 +6,10 @@
 
 #include "levellab/QualityMeasure.h"
 #include "levellab/QualityRules.h"
-#include "mylevels/CustomLevelStandIn.h"
+#include "level/CustomLevel.h"
 #include "mylevels/LevelCheckResult.h"
 
 namespace ww {
-
-class LevelLab;
-struct CustomLevel;
 
 // Plays the check's trials (the fast set) on a player's level and judges it by the rules of a level after
 // the first three: the answer the game's report shows.

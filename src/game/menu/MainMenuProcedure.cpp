@@ -24,6 +24,8 @@
 #include "menu/MenuUIFrom.h"
 #include "menu/SubLevelItem.h"
 #include "menu/SubLvUIFormParms.h"
+#include "level/CustomLevelPlay.h"
+#include "mylevels/EditorFlow.h"
 #include "mylevels/MyLevelsFlow.h"
 #include "player/UserDataChangedEventArgs.h"
 #include "ui/BaseDialogParms.h"
@@ -93,6 +95,16 @@ void MainMenuProcedure::OnEnter(ProcedureOwner& owner) {
         std::string intent = owner.GetString(IntentKey);
         if (!IsBlank(intent) && intent == IntentSubLevel && userData)
             ShowSubLevelView(userData->GetMaxUnlockLevelIds().x);
+        // Back from one of the player's own levels: the list, or the editor after its test play.
+        if (intent == CustomLevelPlay::ReturnIntent(CustomLevelOrigin::MyLevels)) ShowMyLevels();
+        if (intent == CustomLevelPlay::ReturnIntent(CustomLevelOrigin::EditorTest)) {
+            std::string error;
+            if (!EditorFlow::ReturnFromTest(error)) {
+                if (!error.empty())
+                    if (FrameworkLog* log = ServiceHub::Log()) log->Error("back to the editor: {0}", error);
+                ShowMyLevels();
+            }
+        }
     }
 }
 

@@ -53,6 +53,7 @@ void LevelShareDialog::OnOpen(const std::any& userData) {
     if (Text* t = exportLabel.Get()) t->SetText(MenuKit::Localized(browser ? "MyLevels.Download" : "MyLevels.Export"));
     SetStatus("", true);
     SetReport("");
+    OnOtherButtonClick(this, TagOpened);
 }
 
 void LevelShareDialog::OnUpdate(float elapse, float realElapse) {

@@ -23,6 +23,8 @@ class LevelShareDialog : public BaseDialog {
     WW_COMPONENT(LevelShareDialog)
 public:
     enum Page { PageShare = 0, PageAdd = 1 };
+    // Told to the opener once the dialog has opened, so that it fills it in.
+    static constexpr int TagOpened = -1;
     static constexpr int TagCheck = 10, TagExport = 11, TagCopyCode = 12;
     static constexpr int TagOpenFile = 20, TagChooseFile = 21, TagPaste = 22, TagAddCode = 23;
 

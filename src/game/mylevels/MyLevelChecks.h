@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "mylevels/CustomLevelStandIn.h"
+#include "level/CustomLevel.h"
 #include "mylevels/LevelCheckResult.h"
 #include "mylevels/MyLevelRow.h"
 

@@ -6,20 +6,21 @@
 #include <string>
 #include <vector>
 
-#include "mylevels/CustomLevelStandIn.h"
+#include "level/CustomLevel.h"
 
 namespace ww {
 
 namespace MyLevelsData {
 
-// Every level of the player's, newest change first.
+// Every level of the player's, in the order they were made.
 std::vector<CustomLevel> All();
 bool Load(const std::string& id, CustomLevel& out, std::string& error);
 // Saves the level (a new id is given when it has none); false with error.
 bool Save(CustomLevel& level, std::string& error);
 bool Remove(const std::string& id, std::string& error);
-// The level's own best stars (0 when never won).
+// The level's own best stars (0 when never won), apart from the main progress; a better result is kept.
 int Stars(const std::string& id);
+void RecordStars(const std::string& id, int stars);
 
 // The level as one file's text, and back (every check of the level file; error says what is wrong).
 std::string FileText(const CustomLevel& level);

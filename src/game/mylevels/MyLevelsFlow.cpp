@@ -17,12 +17,14 @@
 #include "data/GameLevelTable.h"
 #include "data/SubLevelTable.h"
 #include "framework/DataTableService.h"
+#include "framework/DurableFile.h"
 #include "framework/FrameworkLog.h"
 #include "framework/ResourceService.h"
 #include "framework/TextFormat.h"
 #include "framework/UIForm.h"
 #include "framework/UIService.h"
 #include "level/LevelStart.h"
+#include "level/MainLevelCopy.h"
 #include "menu/LevelItem.h"
 #include "menu/MainLevelUIForm.h"
 #include "menu/MenuKit.h"
@@ -105,8 +107,6 @@ std::vector<MyLevelRow> MyLevelsFlow::Rows() const {
 
 void MyLevelsFlow::OpenList(std::function<void()> onBack) {
     m_onBack = std::move(onBack);
-    *m_alive = false;
-    m_alive = std::make_shared<bool>(true);
     std::weak_ptr<bool> alive = m_alive;
     auto parms = std::make_shared<MyLevelsUIFormParms>(
         [this] { return Rows(); },
@@ -121,7 +121,9 @@ void MyLevelsFlow::OpenList(std::function<void()> onBack) {
 }
 
 void MyLevelsFlow::CloseAll() {
+    // The callbacks handed to the forms closed here go quiet; later forms get a fresh flag.
     *m_alive = false;
+    m_alive = std::make_shared<bool>(true);
     UIService* ui = ServiceHub::UI();
     for (int id : m_opened)
         if (ui && id && (ui->HasUIForm(id) || ui->IsLoadingUIForm(id))) ui->CloseUIForm(id);
@@ -183,11 +185,12 @@ std::string MyLevelsFlow::NewTitle() const {
 FlowAnswer MyLevelsFlow::NewLevel() {
     CustomLevel level;
     level.title = NewTitle();
-    level.prefab = PlayBridge::NewLevelPrefab(level.backdrop);
     std::string error;
     if (!MyLevelsData::Save(level, error)) return Answer(false, Format(L("MyLevels.SaveFailed"), error));
     RefreshList();
-    if (!EditorFlow::OpenEditor({level, {}, std::nullopt}, error)) return Answer(false, error, level.id);
+    // A blank prefab: the editor starts it as a new level (the figure on a ledge above the pool).
+    // The level is made either way; an editor that does not open says why.
+    if (!EditorFlow::OpenEditor({level, false, std::nullopt}, error)) ShowTips(error);
     return Answer(true, level.title, level.id);
 }
 
@@ -201,46 +204,15 @@ FlowAnswer MyLevelsFlow::CopyMainLevel(int mainLv, int subLv) {
     std::map<int, int> reached;
     if (user) user->GetMainLvInfo(mainLv, stars, unlocked, seLv, reached);
     if (!user || !unlocked || !reached.count(id)) return Answer(false, L("SubLevel.UnlockTip"));
-    DataTableService* tables = ServiceHub::DataTable();
-    const auto* subs = tables ? tables->GetDataTable<SubLevelTable>() : nullptr;
-    const SubLevelTable* row = subs ? subs->GetDataRow(id) : nullptr;
-    ResourceService* resources = ServiceHub::Resource();
-    if (!row || !resources) return Answer(false, "the level table is not loaded");
     CustomLevel level;
+    if (!MainLevelCopy::Make(id, level, error)) return Answer(false, Format(L("MyLevels.LoadFailed"), error));
     level.title = Format(L("MyLevels.CopyOf"), Format(L("MyLevels.FromMainName"), mainLv, subLv));
-    level.backdrop = std::clamp(mainLv, 1, 4);
-    level.limitTime = row->LimitTime();
-    level.fullStarRange = row->FullStarRange();
-    // The level's prefab and its recorded hint (as the copy's first solution) load one after the other.
-    std::weak_ptr<bool> alive = m_alive;
-    auto copy = std::make_shared<CustomLevel>(std::move(level));
-    auto finish = [this, alive, copy] {
-        if (auto a = alive.lock(); !a || !*a) return;
-        std::string error;
-        if (!MyLevelsData::Save(*copy, error)) {
-            ShowTips(Answer(false, Format(L("MyLevels.SaveFailed"), error)).message);
-            return;
-        }
-        RefreshList();
-        Answer(true, copy->title, copy->id);
-        if (!EditorFlow::OpenEditor({*copy, {}, std::nullopt}, error)) ShowTips(error);
-    };
-    resources->LoadText(
-        PathUtil::GetEntityPath("Levels/" + row->SceneName()),
-        [resources, copy, finish, id](const std::string&, std::string text, float, const std::any&) {
-            copy->prefab = std::move(text);
-            resources->LoadText(
-                PathUtil::GetConfigPath("LevelHintStep/lv_" + std::to_string(id)),
-                [copy, finish](const std::string&, std::string hint, float, const std::any&) {
-                    if (auto steps = HintStep::FromJson(hint)) copy->solution = std::move(*steps);
-                    finish();
-                },
-                [finish](const std::string&, LoadStatus, const std::string&, const std::any&) { finish(); });
-        },
-        [this, alive](const std::string& asset, LoadStatus, const std::string& why, const std::any&) {
-            if (auto a = alive.lock(); a && *a) ShowTips(Answer(false, Format(L("MyLevels.LoadFailed"), asset + ": " + why)).message);
-        });
-    return Answer(true, "copying level " + std::to_string(mainLv) + "-" + std::to_string(subLv));
+    if (!MyLevelsData::Save(level, error)) return Answer(false, Format(L("MyLevels.SaveFailed"), error));
+    RefreshList();
+    Answer(true, level.title, level.id);
+    // The level is made either way; an editor that does not open says why.
+    if (!EditorFlow::OpenEditor({level, false, std::nullopt}, error)) ShowTips(error);
+    return Answer(true, level.title, level.id);
 }
 
 void MyLevelsFlow::PickMainLevel() {
@@ -297,7 +269,7 @@ FlowAnswer MyLevelsFlow::Play(const std::string& id) {
     CustomLevel level;
     std::string error;
     if (!MyLevelsData::Load(id, level, error)) return Answer(false, Format(L("MyLevels.LoadFailed"), error), id);
-    if (!PlayBridge::Play(level, PlayBridge::Origin::MyLevels, error))
+    if (!PlayBridge::Play(level, CustomLevelOrigin::MyLevels, error))
         return Answer(false, Format(L("MyLevels.LoadFailed"), error), id);
     return Answer(true, level.title, id);
 }
@@ -306,7 +278,7 @@ FlowAnswer MyLevelsFlow::Edit(const std::string& id) {
     CustomLevel level;
     std::string error;
     if (!MyLevelsData::Load(id, level, error)) return Answer(false, Format(L("MyLevels.LoadFailed"), error), id);
-    if (!EditorFlow::OpenEditor({level, {}, std::nullopt}, error)) return Answer(false, error, id);
+    if (!EditorFlow::OpenEditor({level, false, std::nullopt}, error)) return Answer(false, error, id);
     return Answer(true, level.title, id);
 }
 
@@ -354,8 +326,8 @@ void MyLevelsFlow::OpenShare(const std::string& id) {
     std::weak_ptr<bool> alive = m_alive;
     auto parms = std::make_shared<BaseDialogParms>(
         "",
-        [this, alive](BaseUIForm*, int tag) {
-            if (auto a = alive.lock(); a && *a) OnShareButton(tag);
+        [this, alive](BaseUIForm* sender, int tag) {
+            if (auto a = alive.lock(); a && *a) OnShareButton(dynamic_cast<LevelShareDialog*>(sender), tag);
         },
         true, static_cast<int>(LevelShareDialog::PageShare));
     if (int sid = OpenForm(ShareForm, Const::UIGroup::Dialog, std::shared_ptr<BaseUIFormParms>(parms))) m_shareId = sid;
@@ -366,17 +338,20 @@ void MyLevelsFlow::OpenAdd() {
     std::weak_ptr<bool> alive = m_alive;
     auto parms = std::make_shared<BaseDialogParms>(
         "",
-        [this, alive](BaseUIForm*, int tag) {
-            if (auto a = alive.lock(); a && *a) OnShareButton(tag);
+        [this, alive](BaseUIForm* sender, int tag) {
+            if (auto a = alive.lock(); a && *a) OnShareButton(dynamic_cast<LevelShareDialog*>(sender), tag);
         },
         true, static_cast<int>(LevelShareDialog::PageAdd));
     if (int sid = OpenForm(ShareForm, Const::UIGroup::Dialog, std::shared_ptr<BaseUIFormParms>(parms))) m_shareId = sid;
 }
 
-void MyLevelsFlow::OnShareButton(int tag) {
-    LevelShareDialog* d = ShareDialog();
+void MyLevelsFlow::OnShareButton(LevelShareDialog* d, int tag) {
     FlowAnswer a;
     switch (tag) {
+        case LevelShareDialog::TagOpened:
+            if (d) d->onFrame = [this](LevelShareDialog& dialog) { Tick(dialog.GetEngine().GetInput().DroppedFiles()); };
+            RefreshShare(d);
+            return;
         case LevelShareDialog::TagCheck: a = StartCheck(m_shareLevelId); break;
         case LevelShareDialog::TagExport:
 #if defined(__EMSCRIPTEN__)
@@ -398,7 +373,7 @@ void MyLevelsFlow::OnShareButton(int tag) {
     }
     if (d) {
         d->SetStatus(a.message, a.ok);
-        RefreshShare();
+        RefreshShare(d);
     }
 }
 
@@ -425,8 +400,8 @@ std::string MyLevelsFlow::ReportText(const CustomLevel& level) const {
     return s;
 }
 
-void MyLevelsFlow::RefreshShare() {
-    LevelShareDialog* d = ShareDialog();
+void MyLevelsFlow::RefreshShare(LevelShareDialog* d) {
+    if (!d) d = ShareDialog();
     if (!d || d->CurrentPage() != LevelShareDialog::PageShare) return;
     CustomLevel level;
     std::string error;
@@ -441,7 +416,6 @@ void MyLevelsFlow::RefreshShare() {
     bool running = m_runner.Running() && m_checkId == level.id;
     d->SetShareEnabled(!running && ShareBlock(level).empty());
     d->SetCheckEnabled(!running && LevelCheckRunner::Supported() && !level.solution.empty());
-    d->onFrame = [this](LevelShareDialog& dialog) { Tick(dialog.GetEngine().GetInput().DroppedFiles()); };
 }
 
 FlowAnswer MyLevelsFlow::StartCheck(const std::string& id) {
@@ -497,22 +471,8 @@ FlowAnswer MyLevelsFlow::ExportFile(const std::string& id, const std::string& pa
     fs::path file(path);
     std::error_code ec;
     if (fs::is_directory(file, ec)) file /= FileNameFor(level.title);
-    fs::path temp = file;
-    temp += ".new";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << MyLevelsData::FileText(level);
-        out.flush();
-        if (!out) {
-            fs::remove(temp, ec);
-            return Answer(false, Format(L("MyLevels.WriteFailed"), file.string(), std::strerror(errno)), id);
-        }
-    }
-    fs::rename(temp, file, ec);
-    if (ec) {
-        fs::remove(temp, ec);
-        return Answer(false, Format(L("MyLevels.WriteFailed"), file.string(), ec.message()), id);
-    }
+    if (!ReplaceFileDurably(file, MyLevelsData::FileText(level), error))
+        return Answer(false, Format(L("MyLevels.WriteFailed"), file.string(), error), id);
     return Answer(true, Format(L("MyLevels.Exported"), file.string()), id);
 }
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "mylevels/CustomLevelStandIn.h"
+#include "level/CustomLevel.h"
 #include "mylevels/LevelCheckResult.h"
 #include "mylevels/LevelCheckRunner.h"
 #include "mylevels/MyLevelRow.h"
@@ -99,10 +99,10 @@ private:
     FlowAnswer AddLevel(CustomLevel level, const std::string& source);
     FlowAnswer Answer(bool ok, std::string message, std::string id = {});
     void RefreshList();
-    void RefreshShare();
+    void RefreshShare(LevelShareDialog* dialog = nullptr);
     void OnListButton(int tag);
     void OnItem(const std::string& id, MyLevelAction action);
-    void OnShareButton(int tag);
+    void OnShareButton(LevelShareDialog* dialog, int tag);
     int OpenForm(std::string_view name, std::string_view group, std::any userData);
     void ShowTips(const std::string& text);
     std::string NewTitle() const;

@@ -33,9 +33,15 @@ void MyLevelsUIForm::OnOpen(const std::any& userData) {
     if (ScrollView* view = listView.Get()) view->SetVerticalNormalizedPosition(1);
 }
 
-void MyLevelsUIForm::OnClose(bool isShutdown, const std::any& userData) {
-    MenuKit::ClearList(listView.Get());
+void MyLevelsUIForm::ClearRows() {
+    // The rows go; the inactive template stays for the next refresh (the list is rebuilt while open).
+    for (const Handle<MyLevelItem>& item : m_items)
+        if (item) GetEngine().Destroy(item->GetNode());
     m_items.clear();
+}
+
+void MyLevelsUIForm::OnClose(bool isShutdown, const std::any& userData) {
+    ClearRows();
     BaseUIForm::OnClose(isShutdown, userData);
 }
 
@@ -51,8 +57,7 @@ void MyLevelsUIForm::OnUpdate(float elapse, float realElapse) {
 
 void MyLevelsUIForm::Refresh() {
     ScrollView* view = listView.Get();
-    MenuKit::ClearList(view);
-    m_items.clear();
+    ClearRows();
     std::vector<MyLevelRow> rows = m_parms && m_parms->Rows ? m_parms->Rows() : std::vector<MyLevelRow>{};
     for (const MyLevelRow& row : rows) {
         Node* copy = MenuKit::NewListItem(GetEngine(), view, itemPfb.Get());
@@ -66,7 +71,10 @@ void MyLevelsUIForm::Refresh() {
         m_items.emplace_back(item);
     }
     if (Node* empty = emptyView.Get()) empty->SetActive(rows.empty());
-    if (Text* t = countText.Get()) t->SetText(rows.empty() ? std::string() : Format(MenuKit::Localized("MyLevels.Count"), rows.size()));
+    if (Text* t = countText.Get())
+        t->SetText(rows.empty()       ? std::string()
+                   : rows.size() == 1 ? MenuKit::Localized("MyLevels.CountOne")
+                                      : Format(MenuKit::Localized("MyLevels.Count"), rows.size()));
 }
 
 MyLevelItem* MyLevelsUIForm::ItemOf(const std::string& id) const {

@@ -54,6 +54,7 @@ public:
     size_t RowCount() const { return m_items.size(); }
 
 private:
+    void ClearRows();
     std::shared_ptr<MyLevelsUIFormParms> m_parms;
     std::vector<Handle<MyLevelItem>> m_items;
 };

@@ -1,20 +1,19 @@
-// Where My levels and the editor hand a level to the game and get it back: the level played (its own
-// countdown, stars kept apart, no hints spent, no coins paid), and a new level's first prefab.
+// Where My levels and the editor hand one of the player's levels to the game (CustomLevelPlay: its own
+// countdown, no hints spent, no coins paid, nothing of the main progress touched) and hear how it ended:
+// a level played from the list keeps its best stars with it; a test play from the editor that is won
+// makes the attempt's taps the level's solution.
 #pragma once
 
 #include <string>
 
-#include "mylevels/CustomLevelStandIn.h"
+#include "level/CustomLevel.h"
+#include "level/CustomLevelPlay.h"
 
 namespace ww {
 
 namespace PlayBridge {
 
-enum class Origin { MyLevels, EditorTest };
-
-bool Play(const CustomLevel& level, Origin origin, std::string& error);
-// A new level: the figure on a ledge above the pool, on backdrop 1..4.
-std::string NewLevelPrefab(int backdrop);
+bool Play(const CustomLevel& level, CustomLevelOrigin origin, std::string& error);
 
 }  // namespace PlayBridge
 
