@@ -10,13 +10,18 @@
 #include "Bot.h"
 #include "app/PathUtil.h"
 #include "app/ServiceHub.h"
+#include "engine/Camera.h"
 #include "engine/Engine.h"
+#include "engine/RenderSystem.h"
 #include "engine/Input.h"
 #include "engine/Node.h"
 #include "framework/Framework.h"
 #include "framework/ProcedureMachine.h"
 #include "framework/UIForm.h"
 #include "framework/UIService.h"
+#include "level/CustomLevelPlay.h"
+#include "level/GameProcedure.h"
+#include "level/HintProcedure.h"
 #include "mylevels/LevelShareDialog.h"
 #include "mylevels/MyLevelChecks.h"
 #include "mylevels/MyLevelItem.h"
@@ -180,11 +185,20 @@ void RegisterMyLevelsCommands(Bot& bot) {
             return block.empty() ? id + " can be shared" : id + " cannot be shared: " + block;
         return {};
     }});
-    bot.Add("level-export", {"level-export LEVEL PATH", "export a level to a file (refused unless it passed the check)",
-                             2, 2, [](Bot&, auto& a) -> std::string {
+    bot.Add("level-export", {"level-export LEVEL PATH [refused]",
+                             "export a level to a file (refused unless it passed the check; with refused, check that "
+                             "it is, and that no file was written)", 2, 3, [](Bot&, auto& a) -> std::string {
         std::string error, id = LevelId(a[0], error);
         if (id.empty()) return error;
-        return Expect(Flow().ExportFile(id, a[1]));
+        if (a.size() < 3) return Expect(Flow().ExportFile(id, a[1]));
+        if (a[2] != "refused") return "the third word may only be refused";
+        std::error_code ec;
+        bool existed = std::filesystem::exists(a[1], ec);
+        FlowAnswer r = Flow().ExportFile(id, a[1]);
+        Report(r);
+        if (r.ok) return "the export was not refused";
+        if (!existed && std::filesystem::exists(a[1], ec)) return "a refused export wrote " + a[1];
+        return {};
     }});
     bot.Add("level-import", {"level-import PATH", "add the level in a file as a new level of the player's", 1, 1,
                              [](Bot&, auto& a) { return Expect(Flow().ImportFile(a[0])); }});
@@ -209,12 +223,17 @@ void RegisterMyLevelsCommands(Bot& bot) {
         b.Frame();
         return Report(Flow().LastAnswer());
     }});
-    bot.Add("share-code", {"share-code LEVEL [FILE]",
+    bot.Add("share-code", {"share-code LEVEL [FILE|refused]",
                            "copy a level's share code to the clipboard (refused unless it passed the check); "
-                           "with FILE also write it there", 1, 2, [](Bot&, auto& a) -> std::string {
+                           "with FILE also write it there; with refused, check that it is refused", 1, 2,
+                           [](Bot&, auto& a) -> std::string {
         std::string error, id = LevelId(a[0], error);
         if (id.empty()) return error;
         FlowAnswer r = Flow().CopyCode(id);
+        if (a.size() > 1 && a[1] == "refused") {
+            Report(r);
+            return r.ok ? "the share code was not refused" : std::string();
+        }
         if (!r.ok) return Expect(r);
         if (a.size() > 1) {
             std::string code;
@@ -225,13 +244,78 @@ void RegisterMyLevelsCommands(Bot& bot) {
         }
         return Expect(r);
     }});
-    bot.Add("share-import", {"share-import CODE|@FILE|clipboard",
-                             "add the level of a share code (typed, read from FILE, or pasted from the clipboard)", 1, 1,
+    bot.Add("share-import", {"share-import CODE|@FILE|clipboard [refused]",
+                             "add the level of a share code (typed, read from FILE, or pasted from the clipboard); "
+                             "with refused, check that it is refused and no level was added", 1, 2,
                              [](Bot&, auto& a) -> std::string {
-        if (a[0] == "clipboard") return Expect(Flow().PasteCode());
+        bool refused = a.size() > 1;
+        if (refused && a[1] != "refused") return "the second word may only be refused";
+        size_t before = MyLevelsData::All().size();
         std::string code = a[0];
-        if (code.size() > 1 && code[0] == '@' && !ReadWhole(code.substr(1), code)) return "cannot read " + a[0].substr(1);
-        return Expect(Flow().ImportCode(code));
+        FlowAnswer r;
+        if (code == "clipboard") {
+            r = Flow().PasteCode();
+        } else {
+            if (code.size() > 1 && code[0] == '@' && !ReadWhole(code.substr(1), code)) return "cannot read " + a[0].substr(1);
+            r = Flow().ImportCode(code);
+        }
+        if (!refused) return Expect(r);
+        Report(r);
+        if (r.ok) return "the code was not refused";
+        return MyLevelsData::All().size() == before ? std::string() : "a refused code added a level";
+    }});
+    bot.Add("level-expect-same", {"level-expect-same LEVEL LEVEL",
+                                  "check that two levels are the same level (every field of their level files)", 2, 2,
+                                  [](Bot&, auto& a) -> std::string {
+        std::string error, x = LevelId(a[0], error), y = x.empty() ? std::string() : LevelId(a[1], error);
+        if (x.empty() || y.empty()) return error;
+        CustomLevel l1, l2;
+        if (!MyLevelsData::Load(x, l1, error) || !MyLevelsData::Load(y, l2, error)) return error;
+        l1.id = l2.id;
+        if (!(l1 == l2)) return x + " and " + y + " differ";
+        return {};
+    }});
+    bot.Add("play-solution", {"play-solution [SECONDS]",
+                              "while the hint replays the level's solution, tap each piece where the hand "
+                              "points until the level ends (default 60 s); fails unless it is won", 0, 1,
+                              [](Bot& b, auto& a) -> std::string {
+        float seconds = 60;
+        if (!a.empty())
+            if (std::string e = ParseSeconds(a[0], seconds); !e.empty()) return e;
+        auto game = [] {
+            ProcedureMachine* p = ServiceHub::Procedure();
+            return p ? dynamic_cast<GameProcedure*>(p->Current()) : nullptr;
+        };
+        if (!b.WaitUntil([&] { GameProcedure* g = game(); return g && g->IsLoadedLevel() && g->HUD(); }, 10))
+            return "no level is on screen";
+        if (!dynamic_cast<HintProcedure*>(game())) return "no hint replay is running (tap the hint button first)";
+        int taps = 0, tappedStep = -1, waitedFrames = 0;
+        bool over = b.WaitUntil([&] {
+            GameProcedure* g = game();
+            if (!g) return true;  // the level ended and the result took over
+            auto* hint = dynamic_cast<HintProcedure*>(g);
+            Vec3 world;
+            Camera* cam = b.App().GetEngine().GetRender().MainCamera();
+            // One tap per step, a moment after the hand came (as a finger follows it): the hand waits at a
+            // step until its piece is gone.
+            waitedFrames = hint && hint->Waiting() && hint->CurStepIndex() != tappedStep ? waitedFrames + 1 : 0;
+            if (waitedFrames > 12 && cam && hint->CurrentTargetPosition(world)) {
+                tappedStep = hint->CurStepIndex();
+                Vec3 s = cam->WorldToScreen(world);
+                b.Tap({s.x, s.y});
+                ++taps;
+            }
+            return g->IsGameOver();
+        }, seconds);
+        if (!over) return "the level did not end within " + std::to_string(seconds) + " s";
+        // The end is reported as the result takes over.
+        b.WaitUntil([] {
+            ProcedureMachine* p = ServiceHub::Procedure();
+            return p && std::string_view(p->CurrentName()) == "CustomLevelOverProcedure";
+        }, 10);
+        const CustomLevelResult& r = CustomLevelPlay::Last();
+        std::printf("the solution played: %d taps, %s, %d stars\n", taps, r.won ? "won" : "lost", r.stars);
+        return r.won ? std::string() : "the solution did not win";
     }});
     bot.Add("mylevels-answer", {"mylevels-answer ok|refused [TEXT]",
                                 "check the last answer of My levels (and that it contains TEXT)", 1, 2,

@@ -6,7 +6,9 @@
 #include "framework/FrameworkLog.h"
 #include "mylevels/MyLevelsData.h"
 #include "mylevels/MyLevelsFlow.h"
-#include "mylevels/PlayBridge.h"
+#include "framework/ProcedureMachine.h"
+#include "level/CustomLevelPlay.h"
+#include "level/GameProcedure.h"
 
 namespace ww::EditorFlow {
 
@@ -42,6 +44,14 @@ bool HasPath(const nlohmann::json& root, const std::string& path) {
         start = slash + 1;
     }
     return false;
+}
+
+// The removal taps of the attempt that just ended (the game procedure is still the current one when the
+// end is reported).
+std::vector<HintStep> AttemptTaps() {
+    ProcedureMachine* p = ServiceHub::Procedure();
+    auto* game = p ? dynamic_cast<GameProcedure*>(p->Current()) : nullptr;
+    return game ? game->RecordedSteps() : std::vector<HintStep>{};
 }
 
 }  // namespace
@@ -82,7 +92,19 @@ bool TestPlay(const CustomLevel& level, std::string& error) {
     S().testedId = saved.id;
     S().awaitingReturn = true;
     S().last.reset();
-    if (!PlayBridge::Play(saved, CustomLevelOrigin::EditorTest, error)) {
+    auto held = std::make_shared<const CustomLevel>(saved);
+    auto ended = [held](const CustomLevelResult& r) {
+        if (!r.error.empty()) return;
+        TestOutcome outcome;
+        outcome.played = true;
+        outcome.won = r.won;
+        outcome.stars = r.stars;
+        outcome.seconds = r.seconds;
+        outcome.replayed = r.hinted;
+        outcome.taps = AttemptTaps();
+        TestEnded(*held, std::move(outcome));
+    };
+    if (!CustomLevelPlay::Start(held, CustomLevelOrigin::EditorTest, ended, error)) {
         S().awaitingReturn = false;
         return false;
     }

@@ -35,7 +35,6 @@
 #include "mylevels/MyLevelChecks.h"
 #include "mylevels/MyLevelsData.h"
 #include "mylevels/MyLevelsUIForm.h"
-#include "mylevels/PlayBridge.h"
 #include "player/UserDataComponent.h"
 #include "ui/BaseDialogParms.h"
 #include "ui/UIExtension.h"
@@ -266,12 +265,9 @@ void MyLevelsFlow::PickMainLevel() {
 }
 
 FlowAnswer MyLevelsFlow::Play(const std::string& id) {
-    CustomLevel level;
     std::string error;
-    if (!MyLevelsData::Load(id, level, error)) return Answer(false, Format(L("MyLevels.LoadFailed"), error), id);
-    if (!PlayBridge::Play(level, CustomLevelOrigin::MyLevels, error))
-        return Answer(false, Format(L("MyLevels.LoadFailed"), error), id);
-    return Answer(true, level.title, id);
+    if (!MyLevelsData::Play(id, error)) return Answer(false, Format(L("MyLevels.LoadFailed"), error), id);
+    return Answer(true, "playing " + id, id);
 }
 
 FlowAnswer MyLevelsFlow::Edit(const std::string& id) {
@@ -283,14 +279,10 @@ FlowAnswer MyLevelsFlow::Edit(const std::string& id) {
 }
 
 FlowAnswer MyLevelsFlow::Copy(const std::string& id) {
-    CustomLevel level;
-    std::string error;
-    if (!MyLevelsData::Load(id, level, error)) return Answer(false, Format(L("MyLevels.LoadFailed"), error), id);
-    level.id.clear();
-    level.title = Format(L("MyLevels.CopyOf"), level.title);
-    if (!MyLevelsData::Save(level, error)) return Answer(false, Format(L("MyLevels.SaveFailed"), error), id);
+    std::string error, newId;
+    if (!MyLevelsData::Copy(id, newId, error)) return Answer(false, Format(L("MyLevels.SaveFailed"), error), id);
     RefreshList();
-    return Answer(true, level.title, level.id);
+    return Answer(true, "copied " + id + " as " + newId, newId);
 }
 
 FlowAnswer MyLevelsFlow::Delete(const std::string& id, bool confirmed) {
@@ -510,22 +502,14 @@ FlowAnswer MyLevelsFlow::CopyCode(const std::string& id) {
     return a;
 }
 
-FlowAnswer MyLevelsFlow::AddLevel(CustomLevel level, const std::string& source) {
-    // Always a new level of the player's: whatever id came with it never reaches the store.
-    level.id.clear();
-    if (level.title.empty()) level.title = NewTitle();
+FlowAnswer MyLevelsFlow::ImportText(const std::string& text, const std::string& source) {
+    // Always a new level of the player's, checked as the game will build it: nothing else is touched.
+    CustomLevel level;
     std::string error;
-    if (!MyLevelsData::Save(level, error)) return Answer(false, Format(L("MyLevels.SaveFailed"), error));
+    if (!MyLevelsData::Import(text, level, error)) return Answer(false, Format(L("MyLevels.ImportFailed"), error));
     if (FrameworkLog* log = ServiceHub::Log()) log->Info("My levels: added {0} from {1}", level.id, source);
     RefreshList();
     return Answer(true, Format(L("MyLevels.Imported"), level.title), level.id);
-}
-
-FlowAnswer MyLevelsFlow::ImportText(const std::string& text, const std::string& source) {
-    CustomLevel level;
-    std::string error;
-    if (!MyLevelsData::ReadFile(text, level, error)) return Answer(false, Format(L("MyLevels.ImportFailed"), error));
-    return AddLevel(std::move(level), source);
 }
 
 FlowAnswer MyLevelsFlow::ImportFile(const std::string& path) {
@@ -549,11 +533,9 @@ FlowAnswer MyLevelsFlow::ImportCode(const std::string& code) {
     trimmed.erase(trimmed.begin(), std::find_if_not(trimmed.begin(), trimmed.end(), blank));
     while (!trimmed.empty() && blank(static_cast<unsigned char>(trimmed.back()))) trimmed.pop_back();
     if (trimmed.empty()) return Answer(false, L("MyLevels.NoCode"));
-    CustomLevel level;
-    std::string error;
-    if (!MyLevelsData::ReadShareCode(trimmed, level, error))
-        return Answer(false, Format(L("MyLevels.ImportFailed"), error));
-    return AddLevel(std::move(level), "a share code");
+    std::string text, error;
+    if (!MyLevelsData::ShareCodeText(trimmed, text, error)) return Answer(false, Format(L("MyLevels.ImportFailed"), error));
+    return ImportText(text, "a share code");
 }
 
 FlowAnswer MyLevelsFlow::PasteCode() {

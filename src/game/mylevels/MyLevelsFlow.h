@@ -96,7 +96,6 @@ public:
     const FlowAnswer& LastAnswer() const { return m_last; }
 
 private:
-    FlowAnswer AddLevel(CustomLevel level, const std::string& source);
     FlowAnswer Answer(bool ok, std::string message, std::string id = {});
     void RefreshList();
     void RefreshShare(LevelShareDialog* dialog = nullptr);
