@@ -143,17 +143,18 @@ void RegisterMyLevelsCommands(Bot& bot) {
         b.Frames(2);
         return TapUiNode(b, item->ButtonFor(*action), "the " + a[1] + " button of " + id);
     }});
-    bot.Add("mylevels-copy-main", {"mylevels-copy-main MAIN SUB",
-                                   "make a copy of main level MAIN-SUB as a level of the player's and wait for it", 2, 2,
-                                   [](Bot& b, auto& a) -> std::string {
+    bot.Add("mylevels-copy-main", {"mylevels-copy-main MAIN SUB [refused]",
+                                   "make a copy of main level MAIN-SUB as a level of the player's (opened in the "
+                                   "editor); with refused, check that it is refused (a level not reached yet)", 2, 3,
+                                   [](Bot&, auto& a) -> std::string {
         int mainLv = 0, subLv = 0;
         if (!ParseInt(a[0], mainLv) || !ParseInt(a[1], subLv)) return "MAIN and SUB must be whole numbers";
         size_t before = MyLevelsData::All().size();
-        FlowAnswer started = Flow().CopyMainLevel(mainLv, subLv);
-        if (!started.ok) return Expect(started);
-        if (!b.WaitUntil([&] { return MyLevelsData::All().size() > before || !Flow().LastAnswer().ok; }, 10))
-            return "the copy was not made within 10 s";
-        return Expect(Flow().LastAnswer());
+        FlowAnswer r = Flow().CopyMainLevel(mainLv, subLv);
+        if (a.size() < 3) return Expect(r);
+        Report(r);
+        if (r.ok) return "the copy was not refused";
+        return MyLevelsData::All().size() == before ? std::string() : "a refused copy added a level";
     }});
     bot.Add("level-check-run", {"level-check-run LEVEL [SECONDS]",
                                 "run the puzzle check of a level in the background, wait for it (default 120 s) "
