@@ -61,6 +61,7 @@ std::vector<std::string> ArgsOf(const std::string& rule, const QualityMeasure& m
         return {w->name, Num(w->Width()), Num(Threshold(rule.c_str())), Num(w->from), Num(w->to)};
     }
     if (rule == "late-start") return {Num(m.lateBy)};
+    if (rule != "in-view" && rule != "tappable" && rule != "not-under-figure") return {};  // "decoy": no numbers
     for (const PieceMeasure& p : m.pieces) {
         if (rule == "in-view" && (!p.inViewSmall || !p.inViewTall)) names.push_back(p.info.name);
         if (rule == "tappable" && p.singleWins && !p.tapProblem.empty()) names.push_back(p.info.name);

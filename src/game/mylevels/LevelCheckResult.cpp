@@ -32,7 +32,8 @@ bool LevelCheckResult::FromJson(std::string_view text, LevelCheckResult& out, st
         auto it = o.find(key);
         return it != o.end() && it->is_string() ? it->get<std::string>() : std::string();
     };
-    r.ran = d.value("ran", false);
+    auto ran = d.find("ran");
+    r.ran = ran != d.end() && ran->is_boolean() && ran->get<bool>();
     r.error = str(d, "error");
     r.summary = str(d, "summary");
     if (auto it = d.find("failures"); it != d.end() && it->is_array()) {
