@@ -54,6 +54,9 @@
 #include "menu/OnlineRewardBt.h"
 #include "menu/OnlineRewardDialog.h"
 #include "menu/SubLevelItem.h"
+#include "mylevels/LevelShareDialog.h"
+#include "mylevels/MyLevelItem.h"
+#include "mylevels/MyLevelsUIForm.h"
 #include "menu/SubLevelUIForm.h"
 #include "meta/DailyRewardItem.h"
 #include "meta/DailyRewardUIForm.h"
@@ -107,6 +110,9 @@ void GameLaunch::RegisterComponents(ComponentRegistry& registry) {
     registry.Register<LevelItem>();
     registry.Register<SubLevelUIForm>();
     registry.Register<SubLevelItem>();
+    registry.Register<MyLevelItem>();
+    registry.Register<MyLevelsUIForm>();
+    registry.Register<LevelShareDialog>();
     registry.Register<DailyRewardUIForm>();
     registry.Register<DailyRewardItem>();
     registry.Register<GameUIForm>();
