@@ -52,7 +52,7 @@ double Search(LevelJudge& judge, const std::vector<SolutionStep>& steps, TapPlan
         return run.Width();
     }
     // The first tap: the figure rests, any moment in its range does; later ones on a coarse grid.
-    const int candidates = index == 0 ? 1 : 4;
+    const int candidates = index == 0 ? 1 : 3;
     double bestWidth = -1;
     TapPlan best = plan;
     for (int c = 0; c < candidates && !judge.Stopped(); ++c) {
@@ -128,6 +128,31 @@ GeneratedLevel GenerateLevel(uint64_t seed, int difficultyLevel, LevelJudge& jud
         TrialResult run = judge.Play(plan);
         if (!run.won) {
             reject("the solution found does not win again");
+            continue;
+        }
+        // The cheap ways to fail first: left alone, everything at once, each decoy before the solution.
+        if (judge.Play({}).won) {
+            reject("won without a tap");
+            continue;
+        }
+        TapPlan all;
+        for (const PlannedTap& t : plan.taps) all.taps.push_back({t.name, 0.5});
+        for (const std::string& name : layout.decoys) all.taps.push_back({name, 0.5});
+        all.taps.erase(std::remove_if(all.taps.begin(), all.taps.end(),
+                                      [](const PlannedTap& t) { return t.name.find('/') != std::string::npos; }),
+                       all.taps.end());  // a balloon is not there yet
+        if (judge.Play(all).won) {
+            reject("won by tapping everything at once");
+            continue;
+        }
+        std::string harmless;
+        for (const std::string& name : layout.decoys) {
+            TapPlan ruined = plan;
+            ruined.taps.insert(ruined.taps.begin(), {name, 0.5});
+            if (judge.Play(ruined).won) harmless = name;
+        }
+        if (!harmless.empty()) {
+            reject(harmless + " does not ruin the solution");
             continue;
         }
         level.solution = plan;

@@ -115,7 +115,9 @@ Layout Balloon(const Difficulty& d, GenRandom& r) {
     const bool lid = d.maxTaps >= 3;
     const double gx = -3.4 + r.Hundredths(-20, 20, 10);
     const double ar = 21 + r.Int(-3, 3);
-    const Spot roofEnd{3.4, 5.3 + r.Hundredths(-40, 20, 20)};
+    // The roof clears the standing figure's fuse by a hand's breadth and rises to its stop over the pool.
+    const double roofOverFigure = 3.0 + r.Hundredths(0, 30, 10);
+    const Spot roofEnd{3.4, roofOverFigure + (3.4 - gx) * DegSin(ar) / DegCos(ar)};
 
     SceneWriter w("GeneratedLevel", mirrored);
     w.Backdrop(out.backdrop);
@@ -131,8 +133,8 @@ Layout Balloon(const Difficulty& d, GenRandom& r) {
     const Spot dir = Along(ar, 1);
     const Spot roofStart = roofEnd - dir * roofLength;
     if (vent) {
-        // The vent lies where the balloon has left the bubble's column and rides the roof.
-        const double ventFrom = (gx + 2.4 - roofStart.x) / DegCos(ar), ventLength = 1.6;
+        // The vent is a skylight right over the bubble: opened, the balloon rises straight out.
+        const double ventLength = 1.6, ventFrom = (gx - roofStart.x) / DegCos(ar) - ventLength / 2;
         w.Board("Vent", BoardKind::Removable, roofStart + dir * (ventFrom + ventLength / 2), ventLength, 0.4, ar, 0.05);
         w.Board("Roof", BoardKind::Plank, roofStart + dir * (ventFrom / 2), ventFrom, 0.4, ar, 0.05);
         const double rest = roofLength - ventFrom - ventLength;
