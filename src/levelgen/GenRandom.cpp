@@ -33,8 +33,9 @@ double CosSmall(double x) {
 double Reduce(double degrees, int& quarter) {
     double d = std::fmod(degrees, 360.0);  // exact
     if (d < 0) d += 360;
-    quarter = static_cast<int>(std::floor((d + 45) / 90)) % 4;
-    return (d - quarter * 90.0) * (kPi / 180);
+    const int turns = static_cast<int>(std::floor((d + 45) / 90));  // 0..4 (4: just under a full turn)
+    quarter = turns % 4;
+    return (d - turns * 90.0) * (kPi / 180);
 }
 
 }  // namespace
