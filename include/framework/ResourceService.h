@@ -111,6 +111,10 @@ public:
     // A fresh tree on every call. Built by the engine's prefab reader unless another builder is set.
     uint64_t LoadPrefab(const std::string& assetName, Success<std::unique_ptr<Node>> onSuccess,
                         Failure onFailure, std::any userData = {});
+    // The same from prefab text that is no file (a level a player made); assetName stands for the file in
+    // messages. Built in the delivery of a later frame, in order with the loads.
+    uint64_t LoadPrefabText(const std::string& assetName, std::string text, Success<std::unique_ptr<Node>> onSuccess,
+                            Failure onFailure, std::any userData = {});
     // Runs fn in the delivery of a later frame, in order with the loads: for outcomes that need no file
     // but must keep the asynchronous contract (a refused request, an asset already cached).
     uint64_t Defer(std::function<void()> fn);

@@ -230,6 +230,26 @@ uint64_t ResourceService::LoadPrefab(const std::string& assetName,
                    std::move(userData));
 }
 
+uint64_t ResourceService::LoadPrefabText(const std::string& assetName, std::string text,
+                                         Success<std::unique_ptr<Node>> onSuccess, Failure onFailure,
+                                         std::any userData) {
+    auto complete = [this, assetName, text = std::move(text), onSuccess = std::move(onSuccess)](Pending& p) {
+        std::string error;
+        std::unique_ptr<Node> tree;
+        if (m_prefabBuilder) tree = m_prefabBuilder(text, assetName, error);
+        else error = "no prefab reader for " + assetName;
+        if (tree) {
+            if (onSuccess) onSuccess(assetName, std::move(tree), p.Duration(), p.userData);
+            return;
+        }
+        if (error.empty()) error = "prefab " + assetName + " could not be built";
+        p.Fail(LoadStatus::AssetError, error);
+    };
+    uint64_t id = Enqueue("", std::move(complete), std::move(onFailure), std::move(userData));
+    m_pending.back()->assetName = assetName;
+    return id;
+}
+
 uint64_t ResourceService::Defer(std::function<void()> fn) {
     return Enqueue("",
                    [fn = std::move(fn)](Pending&) {

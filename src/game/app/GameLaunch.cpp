@@ -30,6 +30,7 @@
 #include "level/CameraFollower.h"
 #include "level/EffectEntity.h"
 #include "level/GameProcedure.h"
+#include "results/CustomLevelOverProcedure.h"
 #include "results/GameOverProcedure.h"
 #include "results/ResultComponents.h"
 #include "menu/LevelItem.h"
@@ -133,6 +134,7 @@ void GameLaunch::Launch(Framework& framework) {
     procedures.push_back(std::make_unique<GameProcedure>());
     procedures.push_back(std::make_unique<HintProcedure>());
     procedures.push_back(std::make_unique<GameOverProcedure>());
+    procedures.push_back(std::make_unique<CustomLevelOverProcedure>());
     framework.GetProcedure().Initialize(std::move(procedures));
     SetUpUIRoot(framework);
     CustomUIGroupHelper::Install(framework.GetUI());

@@ -124,6 +124,12 @@ void GameUIForm::SetHintCountText(int count, bool gained) {
     }
 }
 
+void GameUIForm::ShowFreeHint(bool available) {
+    ShowAdIcon(false);
+    if (Node* badge = hintCountNode.Get()) badge->SetActive(false);
+    if (Node* bt = hintBt.Get()) bt->SetActive(available || isHintProcedure);
+}
+
 void GameUIForm::ShowAdIcon(bool show) {
     if (Node* icon = hintBtAdIcon.Get()) icon->SetActive(show);
 }
