@@ -2,27 +2,11 @@
 
 #include <cstdio>
 
-#include <nlohmann/json.hpp>
+#include "level/LevelFile.h"
 
 namespace ww {
 
-std::string GeneratedLevelId(uint64_t seed, int difficulty) {
-    return "gen-d" + std::to_string(difficulty) + "-" + std::to_string(seed);
-}
-
-std::string GeneratedLevelText(const GeneratedLevel& level) {
-    nlohmann::ordered_json steps = nlohmann::ordered_json::array();
-    for (const PlannedTap& t : level.solution.taps) steps.push_back({{"name", t.name}, {"time", t.time}});
-    nlohmann::ordered_json doc = {{"format", "wickwater-level"},
-                                  {"version", 1},
-                                  {"title", GeneratedLevelId(level.seed, level.difficulty)},
-                                  {"backdrop", level.backdrop},
-                                  {"limitTime", level.limitTime},
-                                  {"fullStarRange", level.fullStarRange},
-                                  {"solution", steps},
-                                  {"level", nlohmann::ordered_json::parse(level.prefab)}};
-    return doc.dump(1) + "\n";
-}
+std::string GeneratedLevelText(const GeneratedLevel& level) { return LevelFile::Write(level.Custom()); }
 
 std::string GeneratedLevelSummary(const GeneratedLevel& level) {
     char buf[320];

@@ -71,6 +71,19 @@ double Search(LevelJudge& judge, const std::vector<SolutionStep>& steps, TapPlan
 
 }  // namespace
 
+std::string GeneratedLevel::Id() const { return "gen-d" + std::to_string(difficulty) + "-" + std::to_string(seed); }
+
+CustomLevel GeneratedLevel::Custom() const {
+    CustomLevel c;
+    c.id = c.title = Id();
+    c.backdrop = backdrop;
+    c.limitTime = limitTime;
+    c.fullStarRange = fullStarRange;
+    c.prefab = prefab;
+    for (const PlannedTap& t : solution.taps) c.solution.push_back({t.name, t.time});
+    return c;
+}
+
 void SetCountdown(GeneratedLevel& level, double seconds) {
     const double t = std::max(seconds, 1.0);
     level.fullStarRange = static_cast<float>(std::round(t * 1.5 * 10) / 10);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "level/CustomLevel.h"
 #include "levelgen/Templates.h"
 #include "levellab/LevelLab.h"
 #include "levellab/QualityMeasure.h"
@@ -34,6 +35,11 @@ struct GeneratedLevel {
     std::vector<std::string> rejections;  // why each dropped layout was dropped
     bool ok = false;
     std::string error;  // when no layout passed
+
+    // "gen-d2-17": the level of a seed and difficulty.
+    std::string Id() const;
+    // The level as the game plays it and the level file holds it.
+    CustomLevel Custom() const;
 };
 
 // Plays layouts for the generator: the level lab on a level given as text.

@@ -46,17 +46,6 @@ void SceneWriter::Note(const std::string& name, Spot c, double w, double h, doub
     m_footprints.push_back({name, {X(c.x), c.y}, (w * cs + h * sn) / 2, (w * sn + h * cs) / 2, removable});
 }
 
-void SceneWriter::Backdrop(int backdrop) {
-    static const char* pictures[] = {nullptr, nullptr, "GameRes/Textures/World/background_garden.png",
-                                     "GameRes/Textures/World/background_workshop.png",
-                                     "GameRes/Textures/World/background_harbour.png"};
-    if (backdrop < 2 || backdrop > 4) return;  // the playroom is the game scene's own picture
-    Add({{"name", "Backdrop"},
-         {"components", Json::array({{{"type", "BackdropCover"}},
-                                     {{"type", "SpriteRenderer"},
-                                      {"fields", {{"sprite", pictures[backdrop]}, {"drawOrder", 1}, {"sortingLayer", "Background"}}}}})}});
-}
-
 void SceneWriter::Board(const std::string& name, BoardKind kind, Spot c, double length, double thickness,
                         double degrees, double friction) {
     Json components = Json::array();

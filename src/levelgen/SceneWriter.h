@@ -1,8 +1,9 @@
 // Writes a level prefab (the JSON of assets/Prefabs/Entity/Levels/*.prefab) piece by piece: boards,
-// bolted planks and grey ledges, the figure, the water, mechanism prefabs with their overrides and the
-// backdrop. Every position and angle is given as if the level ran from left to right; a mirrored writer
-// turns the whole scene around the vertical axis, so one template gives two layouts. Numbers are rounded
-// to thousandths as they are written, so the text is the same on every machine.
+// bolted planks and grey ledges, the figure, the water, and mechanism prefabs with their overrides (the
+// backdrop is the custom level's own: the game draws it). Every position and angle is given as if the
+// level ran from left to right; a mirrored writer turns the whole scene around the vertical axis, so one
+// template gives two layouts. Numbers are rounded to thousandths as they are written, so the text is the
+// same on every machine.
 #pragma once
 
 #include <string>
@@ -36,8 +37,6 @@ public:
     // The x of the written level for an x given left to right.
     double X(double x) const { return m_mirrored ? -x : x; }
 
-    // The main level's backdrop (1 playroom: the game scene's own; 2 garden, 3 workshop, 4 harbour).
-    void Backdrop(int backdrop);
     void Board(const std::string& name, BoardKind kind, Spot centre, double length, double thickness,
                double degrees = 0, double friction = 0.5);
     // A fixed collider nobody sees (the side walls).

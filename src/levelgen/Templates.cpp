@@ -51,7 +51,6 @@ Layout LidBridge(const Difficulty& d, GenRandom& r) {
     const double a1 = 41 + r.Int(-3, 3), a2 = 27 + r.Int(-3, 3), dy = r.Hundredths(-60, 40, 20);
 
     SceneWriter w("GeneratedLevel", mirrored);
-    w.Backdrop(out.backdrop);
     const Spot u = Along(-a1, 1), n{DegSin(a1), DegCos(a1)};
     const Spot top{-5.4, 3.8 + dy};
     const double slide = 3.59, gate = 1.6, low = 1.2;
@@ -120,7 +119,6 @@ Layout Balloon(const Difficulty& d, GenRandom& r) {
     const Spot roofEnd{3.4, roofOverFigure + (3.4 - gx) * DegSin(ar) / DegCos(ar)};
 
     SceneWriter w("GeneratedLevel", mirrored);
-    w.Backdrop(out.backdrop);
     w.Board("Perch", BoardKind::Removable, {gx, -0.4}, 2.4, 0.4, 0, 0.4);
     // The crate's shelf is the first decoy; the vent the second (or the only one, at random).
     const bool crate = decoys >= 2 || r.Chance(1, 2);

@@ -9,17 +9,13 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
-
-#include <SDL.h>
 
 #include "levelgen/GeneratedLevelText.h"
 #include "levelgen/LevelGenerator.h"
-#include "levelgen/PackageJudge.h"
+#include "levelgen/LabJudge.h"
 
 using namespace ww;
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -33,32 +29,7 @@ const char* kUsage =
     "  --report        generate seeds first..first+N-1 and print each and a summary\n"
     "  --set fast|full the trials the quality rules are judged on (default full)\n"
     "  --tries N       layouts tried per seed before giving up (default 12)\n"
-    "  --assets DIR    the package to copy for playing (default: the one beside the program)\n";
-
-std::string PackageBeside() {
-    std::string base;
-    if (char* p = SDL_GetBasePath()) {
-        base = p;
-        SDL_free(p);
-    }
-    return base + "package/Assets/MainGame";
-}
-
-// A writable copy of the package: the generator plays its layouts as one of its levels.
-std::string CopyPackage(const std::string& from, std::string& error) {
-    std::string tmpl = (fs::temp_directory_path() / "level-gen-XXXXXX").string();
-    if (!mkdtemp(tmpl.data())) {
-        error = "no temporary folder";
-        return {};
-    }
-    std::error_code ec;
-    fs::copy(from, tmpl, fs::copy_options::recursive, ec);
-    if (ec) {
-        error = "cannot copy " + from + ": " + ec.message();
-        return {};
-    }
-    return tmpl;
-}
+    "  --assets DIR    the game content to play with (default: the package beside the program)\n";
 
 double Median(std::vector<double> v) {
     if (v.empty()) return 0;
@@ -120,15 +91,11 @@ int main(int argc, char** argv) {
         for (const std::string& p : layout.problems) std::fprintf(stderr, "problem: %s\n", p.c_str());
         return 0;
     }
-    std::string error;
-    const std::string copy = CopyPackage(assets.empty() ? PackageBeside() : assets, error);
-    if (copy.empty()) {
-        std::fprintf(stderr, "level-gen: %s\n", error.c_str());
-        return 1;
-    }
     int status = 0;
     {
-        PackageJudge judge(copy, 14);
+        LevelLabOptions lab;
+        lab.app.assetRoot = assets;
+        LabJudge judge(lab);
         if (!report) {
             GeneratedLevel level = GenerateLevel(seed, difficulty, judge, options);
             for (const std::string& r : level.rejections) std::fprintf(stderr, "dropped: %s\n", r.c_str());
@@ -168,7 +135,5 @@ int main(int argc, char** argv) {
                         Median(times), times.empty() ? 0 : *std::max_element(times.begin(), times.end()));
         }
     }
-    std::error_code ec;
-    fs::remove_all(copy, ec);
     return status;
 }

@@ -3,7 +3,6 @@
 // its solution when it is measured again.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <set>
 
 #include <nlohmann/json.hpp>
@@ -11,14 +10,12 @@
 #include "levelgen/GenRandom.h"
 #include "levelgen/GeneratedLevelText.h"
 #include "levelgen/LevelGenerator.h"
-#include "levelgen/PackageJudge.h"
+#include "levelgen/LabJudge.h"
 #include "levelgen/Templates.h"
 #include "levellab/LevelDeclarations.h"
 
 namespace ww {
 namespace {
-
-namespace fs = std::filesystem;
 
 TEST(LevelGenRandomTest, NumbersAndAnglesAreTheSameEverywhere) {
     // The sequence is part of every seed's level: a change here changes every generated level.
@@ -66,24 +63,10 @@ TEST(LevelGenLayoutTest, EverySeedGivesAWholeLevelTheSameTwice) {
     }
 }
 
-// A writable copy of the built package for the judge.
-class LevelGenFixture : public ::testing::Test {
-protected:
-    void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "levelgen-test-XXXXXX").string();
-        ASSERT_TRUE(mkdtemp(tmpl.data()));
-        m_root = tmpl;
-        fs::copy(WW_PACKAGE_DIR, m_root, fs::copy_options::recursive);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(m_root, ec);
-    }
-    std::string m_root;
-};
-
-TEST_F(LevelGenFixture, GeneratedLevelsPassTheRulesAndComeOutTheSameTwice) {
-    PackageJudge judge(m_root, 14);
+TEST(LevelGenLabTest, GeneratedLevelsPassTheRulesAndComeOutTheSameTwice) {
+    LevelLabOptions lab;
+    lab.app.assetRoot = WW_PACKAGE_DIR;
+    LabJudge judge(lab);
     struct Case { uint64_t seed; int difficulty; };
     for (const Case& c : {Case{1, 1}, Case{3, 2}}) {
         GeneratorOptions o;
