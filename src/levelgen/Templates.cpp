@@ -52,7 +52,9 @@ Layout LidBridge(const Difficulty& d, GenRandom& r) {
 
     SceneWriter w("GeneratedLevel", mirrored);
     const Spot u = Along(-a1, 1), n{DegSin(a1), DegCos(a1)};
-    const Spot top{-5.4, 3.8 + dy};
+    // A figure lying on a shelf above the slide sits higher than one held on it: its slide starts lower,
+    // so the figure stays clear of the hint button.
+    const Spot top{-5.4, (sticky ? 3.8 : 3.2) + dy};
     const double slide = 3.59, gate = 1.6, low = 1.2;
     const Spot lidStart = top + u * (slide + gate + low);
     const double lidEndX = 4.95;
@@ -67,7 +69,7 @@ Layout LidBridge(const Difficulty& d, GenRandom& r) {
                     SceneWriter::Json::array({{{"type", "StickyBall"},
                                                {"fields", {{"touchDestroy", true}, {"mType", "Default"}, {"force", 8}, {"forceOnStatic", 300}}}}}));
     } else {
-        w.Board("Shelf", BoardKind::Removable, {top.x + 2.1, top.y + 1.0}, 2.6, 0.4, 0, 0.4);
+        w.Board("Shelf", BoardKind::Removable, {top.x + 2.1, top.y + 0.9}, 2.6, 0.4, 0, 0.4);
     }
     w.Board("Gate", BoardKind::Removable, top + u * (slide + gate / 2), gate, 0.4, -a1, 0.5);
     w.Board("Lid", BoardKind::Removable, lidStart + v * (lidLength / 2), lidLength, 0.4, -a2, 0.05);
@@ -84,7 +86,7 @@ Layout LidBridge(const Difficulty& d, GenRandom& r) {
     w.Board("Divider", BoardKind::Ledge, {3.2, (dividerTop + bottom) / 2}, 0.5, dividerTop - bottom);
     w.Board("Post", BoardKind::Ledge, {5.2, lidEnd.y + 0.52}, 0.4, 2.0);
     if (sticky) w.Figure(top + u * 3.255 + n * 0.5, -a1 - 90);
-    else w.Figure({top.x + 2.3, top.y + 1.52}, -90);
+    else w.Figure({top.x + 2.3, top.y + 1.42}, -90);
     w.Floor();
     const double waterTop = lidEnd.y - 0.2;
     w.Water({4.425, (waterTop + bottom) / 2}, 1.95, waterTop - bottom);
