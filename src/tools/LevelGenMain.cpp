@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "daily/DailyPuzzle.h"
 #include "levelgen/GeneratedLevelText.h"
 #include "levelgen/LevelGenerator.h"
 #include "levelgen/LabJudge.h"
@@ -22,14 +23,30 @@ namespace {
 const char* kUsage =
     "usage: level-gen [--seed N] [--difficulty 1-4] [--out FILE] [--prefab]\n"
     "       level-gen --report [--difficulty 1-4] [--seeds N] [--first N]\n"
+    "       level-gen --daily YYYY-MM-DD --out FILE\n"
     "  --seed N        the level's seed (default 1)\n"
     "  --difficulty D  like main level D: pieces, decoys, timed taps, mechanisms (default 1)\n"
     "  --out FILE      write the level there (the level file's JSON); default: print it\n"
     "  --prefab        print the seed's first layout only, without playing it\n"
+    "  --daily DATE    the day's puzzle of that date (its seed and difficulty come from the date)\n"
     "  --report        generate seeds first..first+N-1 and print each and a summary\n"
     "  --set fast|full the trials the quality rules are judged on (default full)\n"
     "  --tries N       layouts tried per seed before giving up (default 12)\n"
     "  --assets DIR    the game content to play with (default: the package beside the program)\n";
+
+// Written beside and renamed into place: whoever waits for the file never reads half of it.
+bool WriteWhole(const std::string& path, const std::string& text) {
+    const std::string temp = path + ".new";
+    {
+        std::ofstream f(temp, std::ios::binary | std::ios::trunc);
+        f << text;
+        f.flush();
+        if (!f.good()) return false;
+    }
+    std::error_code ec;
+    std::filesystem::rename(temp, path, ec);
+    return !ec;
+}
 
 double Median(std::vector<double> v) {
     if (v.empty()) return 0;
@@ -43,7 +60,7 @@ int main(int argc, char** argv) {
     uint64_t seed = 1, first = 1;
     int difficulty = 1, seeds = 10;
     bool report = false, prefabOnly = false;
-    std::string out, assets;
+    std::string out, assets, daily;
     GeneratorOptions options;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -60,6 +77,7 @@ int main(int argc, char** argv) {
         else if (a == "--seeds") seeds = std::atoi(value().c_str());
         else if (a == "--tries") options.maxTries = std::max(1, std::atoi(value().c_str()));
         else if (a == "--out") out = value();
+        else if (a == "--daily") daily = value();
         else if (a == "--assets") assets = value();
         else if (a == "--prefab") prefabOnly = true;
         else if (a == "--report") report = true;
@@ -78,6 +96,15 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "unknown option %s\n%s", a.c_str(), kUsage);
             return 2;
         }
+    }
+    if (!daily.empty()) {
+        DailyDate date;
+        if (!DailyDate::Parse(daily, date)) {
+            std::fprintf(stderr, "--daily: a date YYYY-MM-DD\n");
+            return 2;
+        }
+        seed = DailyPuzzle::Seed(date);
+        difficulty = DailyPuzzle::Difficulty(date);
     }
     if (difficulty < 1 || difficulty > 4) {
         std::fprintf(stderr, "--difficulty: 1 to 4\n");
@@ -105,13 +132,9 @@ int main(int argc, char** argv) {
             } else {
                 const std::string text = GeneratedLevelText(level);
                 if (out.empty()) std::fputs(text.c_str(), stdout);
-                else {
-                    std::ofstream f(out, std::ios::binary | std::ios::trunc);
-                    f << text;
-                    if (!f.good()) {
-                        std::fprintf(stderr, "level-gen: cannot write %s\n", out.c_str());
-                        status = 1;
-                    }
+                else if (!WriteWhole(out, text)) {
+                    std::fprintf(stderr, "level-gen: cannot write %s\n", out.c_str());
+                    status = 1;
                 }
                 std::fprintf(stderr, "%s\n", GeneratedLevelSummary(level).c_str());
             }
