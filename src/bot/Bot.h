@@ -91,6 +91,7 @@ void RegisterResultCommands(Bot& bot);
 void RegisterMenuCommands(Bot& bot);
 void RegisterLevelCommands(Bot& bot);
 void RegisterMetaCommands(Bot& bot);
+void RegisterDailyCommands(Bot& bot);
 // Parses a number argument; false when it is not one.
 bool ParseFloat(const std::string& s, float& out);
 bool ParseInt(const std::string& s, int& out);

@@ -118,7 +118,11 @@ int Stars(const SettingsStore& store, const DailyDate& date) {
 
 void Record(SettingsStore& store, const DailyDate& date, int stars, const DailyDate& today) {
     if (stars < 1) return;
-    auto solved = Solved(store);
+    std::string unreadable;
+    auto solved = Solved(store, &unreadable);
+    // As every stored text that does not read: it is kept aside, not overwritten.
+    if (!unreadable.empty() && !store.Has(std::string(SolvedKey) + ".Unreadable"))
+        store.SetString(std::string(SolvedKey) + ".Unreadable", store.GetString(SolvedKey, ""));
     int& best = solved[date.Key()];
     best = std::max(best, std::min(stars, 3));
     nlohmann::json json = nlohmann::json::object();

@@ -51,7 +51,8 @@ inline constexpr int KeptDays = 60;
 // the caller.
 std::map<std::string, int> Solved(const SettingsStore& store, std::string* error = nullptr);
 int Stars(const SettingsStore& store, const DailyDate& date);
-// Keeps the best stars of the day (a loss, 0 stars, stores nothing).
+// Keeps the best stars of the day (a loss, 0 stars, stores nothing); days more than KeptDays before today
+// are dropped. A stored text that does not read is kept under "Daily.Solved.Unreadable" first.
 void Record(SettingsStore& store, const DailyDate& date, int stars, const DailyDate& today);
 int Streak(const SettingsStore& store, const DailyDate& today);
 
