@@ -141,8 +141,8 @@ void RegisterLevelCommands(Bot& bot) {
         std::string stem = std::filesystem::path(a[0]).stem().string();
         level->id = stem.empty() ? "file" : stem;
         std::string error;
-        if (!LevelFile::Read(text, *level, error)) return a[0] + ": " + error;
         b.WaitUntil(AtMenu, 30);
+        if (!LevelFile::Import(text, *level, b.App().GetEngine().GetPrefabs(), error)) return a[0] + ": " + error;
         if (!CustomLevelPlay::Start(level, CustomLevelOrigin::MyLevels, nullptr, error)) return error;
         if (!b.WaitUntil([level] {
                 GameProcedure* g = CurrentGame();
@@ -153,6 +153,22 @@ void RegisterLevelCommands(Bot& bot) {
         if (CustomLevelPlay::Last().id == level->id && !CustomLevelPlay::Last().error.empty())
             return a[0] + " cannot be played: " + CustomLevelPlay::Last().error;
         return {};
+    }});
+    bot.Add("level-code", {"level-code PATH [OUT]", "print the share code of the level file PATH (or write it to OUT)",
+                           1, 2, [](Bot&, auto& a) -> std::string {
+        std::string text;
+        if (std::string e = ReadFile(a[0], text); !e.empty()) return e;
+        CustomLevel level;
+        std::string error;
+        if (!LevelFile::Read(text, level, error)) return a[0] + ": " + error;
+        std::string code = LevelFile::ToShareCode(level);
+        if (a.size() < 2) {
+            std::printf("%s\n", code.c_str());
+            return {};
+        }
+        std::ofstream out(a[1], std::ios::binary | std::ios::trunc);
+        out << code << "\n";
+        return out ? std::string() : "cannot write " + a[1];
     }});
     bot.Add("export-main-level", {"export-main-level MAIN SUB PATH", "write sub level SUB of main level MAIN as a "
                                   "level file (its prefab, countdown and hint) to PATH", 3, 3,

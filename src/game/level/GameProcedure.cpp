@@ -245,7 +245,8 @@ void GameProcedure::ShowEntitySuccess(const ShowEntitySuccessEventArgs& e) {
 
 void GameProcedure::ShowEntityFailure(const ShowEntityFailureEventArgs& e) {
     if (e.entityId != m_levelEntityId) return;
-    BackToMenu(e.entityAssetName + ": " + e.errorMessage);
+    // A custom level's build messages already name it.
+    BackToMenu(m_custom ? e.errorMessage : e.entityAssetName + ": " + e.errorMessage);
 }
 
 void GameProcedure::OnOpenUIFormSuccess(const OpenUIFormSuccessEventArgs& e) {

@@ -5,8 +5,17 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 #include <set>
 #include <nlohmann/json.hpp>
+#include <zlib.h>
+
+#include "engine/Node.h"
+#include "engine/PrefabLibrary.h"
+#include "level/LevelConfigs.h"
+#include "level/mechanisms/PhysicsTarget.h"
+#include "level/mechanisms/Ragdoll.h"
 
 namespace ww {
 
@@ -16,10 +25,10 @@ using Json = nlohmann::ordered_json;
 
 // What any level can need, with room to spare: the largest main level is 15 KB of 31 objects (with the
 // nested figure and mechanisms, some 300), three deep.
-constexpr size_t kMaxBytes = 256 * 1024;
+constexpr size_t kMaxBytes = LevelFile::MaxBytes;
 constexpr int kMaxBracketDepth = 48;      // JSON nesting of the whole text
 constexpr int kMaxObjectDepth = 12;       // objects inside objects
-constexpr int kMaxObjects = 1000;         // objects written in the file
+constexpr int kMaxObjects = LevelFile::MaxObjects;  // objects written in the file
 constexpr int kMaxNested = 300;           // of which copies of a figure or mechanism file
 constexpr int kMaxComponents = 24;        // on one object
 constexpr int kMaxOverrides = 64;         // on one nested copy
@@ -90,18 +99,6 @@ double Tidy(float v) {
     if (ec != std::errc()) return v;
     *end = 0;
     return std::strtod(buf, nullptr);
-}
-
-bool ValidUtf8(std::string_view s) {
-    for (size_t i = 0; i < s.size();) {
-        const unsigned char c = static_cast<unsigned char>(s[i]);
-        const int more = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
-        if (more < 0) return false;
-        for (int k = 1; k <= more; ++k)
-            if (i + k >= s.size() || (static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
-        i += static_cast<size_t>(more) + 1;
-    }
-    return true;
 }
 
 // The deepest bracket nesting of the text, read outside strings (before the parser sees a text that
@@ -294,7 +291,8 @@ private:
         return true;
     }
 
-    // Every number finite and within the prefab reader's bound, every text short and UTF-8.
+    // Every number finite and within the prefab reader's bound, every text short (the JSON reader has
+// already refused text that is not UTF-8).
     bool Value(const Json& v, const std::string& where) {
         if (v.is_number_float() || v.is_number()) {
             double d = v.get<double>();
@@ -305,7 +303,6 @@ private:
         if (v.is_string()) {
             const std::string& s = v.get_ref<const std::string&>();
             if (s.size() > kMaxText) return Fail(where, "holds a text of " + std::to_string(s.size()) + " bytes (at most 1024)");
-            if (!ValidUtf8(s)) return Fail(where, "holds a text that is not UTF-8");
             return true;
         }
         if (v.is_array() || v.is_object()) {
@@ -345,12 +342,11 @@ bool PathExists(const Json& root, const std::string& path) {
     return false;
 }
 
-}  // namespace
 
-std::string LevelFile::Write(const CustomLevel& level) {
+Json FileJson(const CustomLevel& level) {
     Json file;
-    file["format"] = Format;
-    file["version"] = Version;
+    file["format"] = LevelFile::Format;
+    file["version"] = LevelFile::Version;
     file["title"] = level.title;
     file["backdrop"] = level.backdrop;
     file["limitTime"] = Tidy(level.limitTime);
@@ -360,7 +356,160 @@ std::string LevelFile::Write(const CustomLevel& level) {
     file["solution"] = std::move(steps);
     Json prefab = Json::parse(level.prefab, nullptr, false);
     file["level"] = prefab.is_discarded() ? Json(nullptr) : std::move(prefab);
-    return file.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    return file;
+}
+
+int CountObjects(const Node& node, int limit) {
+    int n = 1;
+    for (size_t i = 0; i < node.ChildCount() && n <= limit; ++i) n += CountObjects(*node.Child(i), limit - n);
+    return n;
+}
+
+// The URL-safe base64 alphabet, without padding.
+constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
+
+std::string Base64(const std::vector<unsigned char>& bytes) {
+    std::string out;
+    out.reserve(bytes.size() * 4 / 3 + 4);
+    for (size_t i = 0; i < bytes.size(); i += 3) {
+        uint32_t v = static_cast<uint32_t>(bytes[i]) << 16;
+        if (i + 1 < bytes.size()) v |= static_cast<uint32_t>(bytes[i + 1]) << 8;
+        if (i + 2 < bytes.size()) v |= bytes[i + 2];
+        const size_t chars = std::min<size_t>(4, bytes.size() - i + 1);
+        for (size_t k = 0; k < chars; ++k) out += kAlphabet[(v >> (18 - 6 * k)) & 63];
+    }
+    return out;
+}
+
+// False at a letter outside the alphabet or a length no encoding has.
+bool FromBase64(std::string_view text, std::vector<unsigned char>& out) {
+    if (text.size() % 4 == 1) return false;
+    uint32_t v = 0;
+    int bits = 0;
+    for (char c : text) {
+        const char* at = std::strchr(kAlphabet, c);
+        if (!at || !c) return false;
+        v = (v << 6) | static_cast<uint32_t>(at - kAlphabet);
+        bits += 6;
+        if (bits >= 8) {
+            bits -= 8;
+            out.push_back(static_cast<unsigned char>((v >> bits) & 0xff));
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string LevelFile::Write(const CustomLevel& level) {
+    return FileJson(level).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+}
+
+bool LevelFile::Check(const CustomLevel& level, PrefabLibrary& prefabs, std::string& error) {
+    const std::string name = level.id.empty() ? std::string("level file") : "level " + level.id;
+    PrefabTree tree = prefabs.BuildFromText(level.PlayedPrefab(), name);
+    if (!tree.root) {
+        std::string list;
+        for (size_t i = 0; i < tree.errors.size() && i < 3; ++i) list += (i ? "; " : "") + tree.errors[i];
+        if (tree.errors.size() > 3) list += "; and " + std::to_string(tree.errors.size() - 3) + " more";
+        error = "the level cannot be built: " + (list.empty() ? std::string("(no reason given)") : list);
+        return false;
+    }
+    Node& root = *tree.root;
+    if (CountObjects(root, MaxBuiltObjects) > MaxBuiltObjects)
+        return error = "the level has more than " + std::to_string(MaxBuiltObjects) +
+                       " objects with those of its figure and mechanisms",
+               false;
+    if (!root.Get<LevelConfigs>()) return error = "the level's root has no LevelConfigs component", false;
+    if (!root.FindInSubtree<Ragdoll>(true)) return error = "the level has no figure to win with", false;
+    for (size_t i = 0; i < level.solution.size(); ++i) {
+        const std::string& path = level.solution[i].name;
+        const std::string where = "solution step " + std::to_string(i + 1) + " (\"" + path + "\")";
+        Node* node = root.Find(path);
+        if (!node) return error = where + ": there is no such object in the level", false;
+        PhysicsTarget* target = node->Get<PhysicsTarget>();
+        if (!target || !target->touchDestroy) return error = where + ": that object is not a removable piece", false;
+    }
+    return true;
+}
+
+bool LevelFile::Import(std::string_view text, CustomLevel& level, PrefabLibrary& prefabs, std::string& error) {
+    CustomLevel read;
+    read.id = level.id;
+    if (!Read(text, read, error) || !Check(read, prefabs, error)) return false;
+    level = std::move(read);
+    return true;
+}
+
+std::string LevelFile::ToShareCode(const CustomLevel& level) {
+    const std::string text = FileJson(level).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    uLongf size = compressBound(static_cast<uLong>(text.size()));
+    std::vector<unsigned char> bytes(5 + size);
+    // Its own check first: the text's CRC-32, then the deflated text (a zlib stream).
+    const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(text.data()), static_cast<uInt>(text.size()));
+    for (int i = 0; i < 4; ++i) bytes[i] = static_cast<unsigned char>(crc >> (24 - 8 * i));
+    if (compress2(bytes.data() + 4, &size, reinterpret_cast<const Bytef*>(text.data()), static_cast<uLong>(text.size()),
+                  Z_BEST_COMPRESSION) != Z_OK)
+        return {};
+    bytes.resize(4 + size);
+    return std::string(ShareCodePrefix) + std::to_string(Version) + "-" + Base64(bytes);
+}
+
+bool LevelFile::FromShareCode(std::string_view code, CustomLevel& level, std::string& error) {
+    std::string clean;
+    for (char c : code)
+        if (c != ' ' && c != '\n' && c != '\r' && c != '\t') clean += c;
+    // The code of the largest file, with room: anything longer is not a code of ours.
+    if (clean.size() > MaxBytes * 2) return error = "that is not a level code: it is far too long", false;
+    const std::string prefix = ShareCodePrefix;
+    size_t dash = clean.find('-');
+    if (clean.compare(0, prefix.size(), prefix) != 0 || dash == std::string::npos || dash == prefix.size())
+        return error = "that is not a level code (a level code starts with \"" + prefix + std::to_string(Version) + "-\")",
+               false;
+    const std::string version = clean.substr(prefix.size(), dash - prefix.size());
+    if (version.size() > 6 || version.find_first_not_of("0123456789") != std::string::npos)
+        return error = "that is not a level code (a level code starts with \"" + prefix + std::to_string(Version) + "-\")",
+               false;
+    if (std::stoi(version) > Version)
+        return error = "the level code was made by a newer version of the game (code version " + version +
+                       ", this game reads up to " + std::to_string(Version) + "); update the game to play it",
+               false;
+    std::vector<unsigned char> bytes;
+    if (!FromBase64(std::string_view(clean).substr(dash + 1), bytes) || bytes.size() < 6)
+        return error = "the level code is damaged: it holds a letter or length a code cannot have (was it copied whole?)",
+               false;
+    uLong crc = 0;
+    for (int i = 0; i < 4; ++i) crc = (crc << 8) | bytes[i];
+    // Inflated in bounded steps: a code that claims more than a file may hold is refused, not unpacked.
+    std::string text;
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK) return error = "the level code cannot be unpacked (no memory)", false;
+    z.next_in = bytes.data() + 4;
+    z.avail_in = static_cast<uInt>(bytes.size() - 4);
+    unsigned char chunk[16384];
+    int status = Z_OK;
+    while (status == Z_OK) {
+        z.next_out = chunk;
+        z.avail_out = sizeof chunk;
+        status = inflate(&z, Z_NO_FLUSH);
+        if (status != Z_OK && status != Z_STREAM_END) break;
+        text.append(reinterpret_cast<const char*>(chunk), sizeof chunk - z.avail_out);
+        if (text.size() > MaxBytes) {
+            inflateEnd(&z);
+            return error = "the level code holds more than a level file may (" + std::to_string(MaxBytes / 1024) + " KB)",
+                   false;
+        }
+        if (status == Z_OK && z.avail_in == 0 && z.avail_out != 0) break;  // the stream ends early
+    }
+    const bool trailing = status == Z_STREAM_END && z.avail_in != 0;
+    inflateEnd(&z);
+    if (trailing) return error = "the level code is damaged: it goes on after its end (was something added to it?)", false;
+    const uLong got = crc32(0, reinterpret_cast<const Bytef*>(text.data()), static_cast<uInt>(text.size()));
+    if (status != Z_STREAM_END || got != crc)
+        return error = "the level code is mistyped or cut short: its check does not match (copy it again whole)", false;
+    std::string why;
+    if (!Read(text, level, why)) return error = "the level code holds a level this game cannot read: " + why, false;
+    return true;
 }
 
 bool LevelFile::Read(std::string_view text, CustomLevel& out, std::string& error) {
@@ -403,7 +552,6 @@ bool LevelFile::Read(std::string_view text, CustomLevel& out, std::string& error
         if (!it->is_string()) return fail("\"title\" is not a text");
         level.title = it->get<std::string>();
         if (level.title.size() > kMaxTitle) return fail("the title is longer than " + std::to_string(kMaxTitle) + " bytes");
-        if (!ValidUtf8(level.title)) return fail("the title is not UTF-8 text");
         if (level.title.find_first_of("\r\n\t") != std::string::npos) return fail("the title holds a line break or tab");
     }
     auto backdrop = file.find("backdrop");
@@ -453,7 +601,7 @@ bool LevelFile::Read(std::string_view text, CustomLevel& out, std::string& error
                 return fail(where + " has no name (the path of the piece it taps)");
             if (time == s.end() || !time->is_number()) return fail(where + " has no time");
             HintStep step{name->get<std::string>(), time->get<double>()};
-            if (step.name.size() > kMaxText || !ValidUtf8(step.name)) return fail(where + ": the name is not a short UTF-8 path");
+            if (step.name.size() > kMaxText) return fail(where + ": the name is longer than 1024 bytes");
             if (!PathExists(*root, step.name))
                 return fail(where + " taps \"" + step.name + "\", which is not an object of the level");
             level.solution.push_back(std::move(step));

@@ -15,6 +15,8 @@
 
 namespace ww {
 
+class PrefabLibrary;
+
 class LevelFile {
 public:
     static constexpr const char* Format = "wickwater-level";
@@ -25,6 +27,27 @@ public:
     // Reads a file into level (its id left as it was). False, with error saying what and where, for
     // anything that is not a level this game can play.
     static bool Read(std::string_view text, CustomLevel& level, std::string& error);
+
+    // What only building the level shows: every field of the right kind for its component, every link
+    // (a switch's target, a rope's ends, a fan's cover, a path's points) to an object that exists, a figure
+    // to win with, and every solution step naming a removable piece. Builds the level once, away from any
+    // scene. False with the build's first messages.
+    static bool Check(const CustomLevel& level, PrefabLibrary& prefabs, std::string& error);
+    // Read, then Check: what an import does with a file from elsewhere.
+    static bool Import(std::string_view text, CustomLevel& level, PrefabLibrary& prefabs, std::string& error);
+
+    // The share code: the file without spaces, deflated, with a check of the text, in the URL-safe base64
+    // alphabet behind "WWL1-" (spaces and line breaks in a pasted code are skipped). A code that does not
+    // decode, whose check fails (a mistyped letter) or whose level the game cannot read is refused with
+    // a message that says which.
+    static constexpr const char* ShareCodePrefix = "WWL";
+    static std::string ToShareCode(const CustomLevel& level);
+    static bool FromShareCode(std::string_view code, CustomLevel& level, std::string& error);
+
+    // Limits of a file, for the docs and tests.
+    static constexpr size_t MaxBytes = 256 * 1024;
+    static constexpr int MaxObjects = 1000;
+    static constexpr int MaxBuiltObjects = 5000;  // with the figure's and mechanisms' own objects
 };
 
 }  // namespace ww
