@@ -52,6 +52,7 @@
 #include "menu/GuideRedeemUIForm.h"
 #include "menu/MenuUIFrom.h"
 #include "menu/OnlineRewardBt.h"
+#include "daily/DailyPuzzleButton.h"
 #include "menu/OnlineRewardDialog.h"
 #include "menu/SubLevelItem.h"
 #include "mylevels/LevelShareDialog.h"
@@ -105,6 +106,7 @@ void GameLaunch::RegisterComponents(ComponentRegistry& registry) {
     registry.Register<MenuUIFrom>();
     registry.Register<GuideRedeemUIForm>();
     registry.Register<OnlineRewardBt>();
+    registry.Register<DailyPuzzleButton>();
     registry.Register<OnlineRewardDialog>();
     registry.Register<MainLevelUIForm>();
     registry.Register<LevelItem>();
