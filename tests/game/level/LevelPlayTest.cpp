@@ -345,7 +345,7 @@ TEST_F(LevelPlay, AnOwnLevelKeepsItsOwnStarsAndLeavesTheMainProgressAlone) {
     ASSERT_TRUE(RunUntil([&] { return fw->GetUI().HasUIForm(over->FormId()); }));
     over->OnButtonClick(nullptr, 2);
     ASSERT_TRUE(RunUntil([&] { return Game() && Game()->Custom() && Game()->IsLoadedLevel() && Game()->HUD(); }));
-    Game()->OnMenuDialogBtClick(nullptr, 1);
+    Game()->OnMenuDialogBtClick(nullptr, 2);
     ASSERT_TRUE(RunUntilProcedure("MainMenuProcedure", 15));
     EXPECT_EQ(fw->GetProcedure().GetString("Intent"), "MyLevels");
     EXPECT_EQ(store.BestStars(id), 3) << "a level left is no result";
