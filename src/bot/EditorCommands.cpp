@@ -11,6 +11,7 @@
 #include "editor/EditorSession.h"
 #include "editor/EditorUIForm.h"
 #include "engine/Engine.h"
+#include "engine/Input.h"
 #include "engine/Node.h"
 #include "framework/Framework.h"
 #include "framework/ProcedureMachine.h"
@@ -150,6 +151,22 @@ void RegisterEditorCommands(Bot& bot) {
                  }
                  Drag(b, from, to);
                  return {};
+             }});
+    bot.Add("editor-key",
+            {"editor-key delete|backspace|left|right|up|down", "press a key on the editor's screen for a frame", 1, 1,
+             [](Bot& b, auto& a) -> std::string {
+                 if (std::string e = NeedsEditor(b); !e.empty()) return e;
+                 static const std::pair<const char*, Key> keys[] = {{"delete", Key::Delete}, {"backspace", Key::Backspace},
+                                                                    {"left", Key::Left},     {"right", Key::Right},
+                                                                    {"up", Key::Up},         {"down", Key::Down}};
+                 for (const auto& [name, key] : keys)
+                     if (a[0] == name) {
+                         b.App().GetEngine().GetInput().InjectKey(key);
+                         b.Frame();
+                         b.Frame();
+                         return {};
+                     }
+                 return "no key \"" + a[0] + "\" (delete, backspace, left, right, up, down)";
              }});
     bot.Add("editor-tap",
             {"editor-tap X Y", "tap the view at a world point (selects, or picks in link mode)", 2, 2,

@@ -8,6 +8,7 @@
 #include "engine/Camera.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Engine.h"
+#include "engine/Input.h"
 #include "engine/Node.h"
 #include "engine/PrefabLibrary.h"
 #include "engine/Reflect.h"
@@ -278,6 +279,7 @@ void EditorUIForm::OnClose(bool isShutdown, const std::any& userData) {
 
 void EditorUIForm::OnUpdate(float elapse, float realElapse) {
     BaseUIForm::OnUpdate(elapse, realElapse);
+    if (IsTopForm() && m_drag == Drag::None) Keys();
     if (Session().Revision() != m_builtRevision && m_drag == Drag::None) Rebuild();
     FitCamera();
     UpdateOverlay();
@@ -290,6 +292,30 @@ void EditorUIForm::OnUpdate(float elapse, float realElapse) {
 }
 
 void EditorUIForm::OnBackKey() { DoButton(TagBack); }
+
+void EditorUIForm::Keys() {
+    Engine* engine = GetNode()->GetEngine();
+    EditorSession& s = Session();
+    if (!engine || s.selected.empty()) return;
+    const Input& in = engine->GetInput();
+    if (in.KeyPressed(Key::Delete) || in.KeyPressed(Key::Backspace)) {
+        DoButton(TagDelete);
+        return;
+    }
+    // The arrows nudge the selected piece a grid step (a twentieth of a unit off the grid); the wheel turns it.
+    double step = s.grid ? GridStep : 0.05;
+    Point2 by{in.KeyPressed(Key::Right) ? step : in.KeyPressed(Key::Left) ? -step : 0,
+              in.KeyPressed(Key::Up) ? step : in.KeyPressed(Key::Down) ? -step : 0};
+    if (by.x != 0 || by.y != 0)
+        s.Change([&](LevelDocument& d) {
+            EditorPiece* p = d.Find(s.selected);
+            if (!p) return false;
+            p->position = {std::round((p->position.x + by.x) * 1000) / 1000, std::round((p->position.y + by.y) * 1000) / 1000};
+            return true;
+        });
+    if (float wheel = in.Scroll(); wheel != 0 && ViewScreenRect().Contains(in.PointerPosition()))
+        DoButton(wheel > 0 ? TagTurnLeft : TagTurnRight);
+}
 
 void EditorUIForm::OnOtherButtonClick(BaseUIForm* sender, int buttonTag) {
     BaseUIForm::OnOtherButtonClick(sender, buttonTag);

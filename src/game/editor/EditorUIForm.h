@@ -104,6 +104,8 @@ private:
     void UpdateSelectionBar();
     void ShowMessage(const std::string& text);
     void DoButton(int tag);
+    // Delete and Backspace delete the selected piece, the arrows nudge it, the wheel over the view turns it.
+    void Keys();
     std::string PieceAt(Point2 world) const;
     Camera* ViewCamera() const;
     EditorSession& Session() const;
