@@ -220,6 +220,8 @@ void EditorUIForm::Build() {
             m_removableText = Label(cap, "", 24, "#4A3424");
         }
     }
+    Node* status = Element(bar, "Status", {1, 0}, {1, 1}, {1, 0.5f}, {-20, 0}, {640, 0});
+    m_statusText = Label(status, "", 30, "#7A5A3A", TextAnchor::MiddleRight);
     Node* param = Element(bar, "Param", {0, 0.5f}, {0, 0.5f}, mid, {905, 8}, {110, 100});
     param->Add<Button>()->tag = TagParamNext;
     auto* paramHit = param->Add<Image>();
@@ -645,11 +647,18 @@ void EditorUIForm::UpdateSelectionBar() {
         bool show = p != nullptr;
         if (c->Name() == "tool_minus" || c->Name() == "tool_plus" || c->Name() == "Param") show = hasParams;
         if (c->Name() == "tool_removable") show = p && p->CanBeRemovable();
+        if (c->Name() == "Status") show = p == nullptr;
         c->SetActive(show);
     }
     if (Text* t = m_nameText.Get()) {
         std::string kind = p ? Say(std::string("Editor.Piece.") + KindId(p->kind)) : std::string();
         t->SetText(!p ? Say("Editor.NoSelection") : kind == p->name ? kind : p->name + "\n" + kind);
+    }
+    if (Text* t = m_statusText.Get(); t && !p) {
+        const LevelDocument& d = s.Document();
+        std::string status = Format(Say("Editor.Status"), d.pieces.size(), d.RemovableCount());
+        if (!m_warned.empty()) status += "\n" + Format(Say("Editor.StatusOutside"), m_warned.size());
+        t->SetText(status);
     }
     if (Image* g = m_gridButton.Get()) g->color = s.grid ? Color{1, 1, 1, 1} : Color{0.62f, 0.62f, 0.66f, 1};
     if (Image* l = m_linkButton.Get()) l->color = m_linkMode ? Color{1, 0.8f, 0.3f, 1} : Color{1, 1, 1, 1};

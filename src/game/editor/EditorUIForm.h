@@ -125,7 +125,7 @@ private:
     Handle<Node> m_view, m_overlay, m_level, m_ghost, m_selectBox, m_turnHandle, m_sizeHandle;
     Handle<Node> m_hudBand, m_frame, m_selectionBar, m_hintLabel;
     Handle<Node> m_dim[4];
-    Handle<Text> m_nameText, m_paramText, m_messageText, m_backdropText, m_removableText;
+    Handle<Text> m_statusText, m_nameText, m_paramText, m_messageText, m_backdropText, m_removableText;
     Handle<Image> m_gridIcon, m_linkIcon, m_removableIcon, m_linkButton, m_gridButton;
     std::vector<Handle<Node>> m_warnMarks, m_linkLines;
     std::vector<std::string> m_warned;
