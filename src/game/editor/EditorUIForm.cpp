@@ -541,6 +541,17 @@ void EditorUIForm::UpdateOverlay() {
         line->GetTransform().SetLocalEulerAngles({0, 0, std::atan2(b.y - a.y, b.x - a.x) * kRad2Deg});
     });
 
+    // Every path's points, as dots a finger can drag.
+    std::vector<Point2> points;
+    for (const EditorPiece& p : doc.pieces)
+        if (p.kind == PieceKind::Path)
+            for (Point2 q : p.points) points.push_back({p.position.x + q.x, p.position.y + q.y});
+    Pool(m_pointMarks, points.size(), [&] {
+        Node* dot = Centred(overlay->GetNode(), "PathPoint", {44, 44});
+        Picture(dot, ArtPath("path_point"));
+        return dot;
+    }, [&](Node* dot, size_t i) { dot->Get<UITransform>()->anchoredPosition = OverlayPoint(points[i]); });
+
     // The selection's box and handles.
     const EditorPiece* sel = doc.Find(Session().selected);
     Node* box = m_selectBox.Get();
@@ -761,6 +772,24 @@ void EditorUIForm::ViewDown(Vec2 screen) {
     EditorSession& s = Session();
     Point2 w = ScreenToWorld(screen);
     m_drag = Drag::None;
+    // A path's point under the finger is dragged on its own.
+    if (!m_linkMode) {
+        float reach = 0;
+        if (!m_pointMarks.empty())
+            if (Node* dot = m_pointMarks.front().Get()) reach = dot->Get<UITransform>()->ScreenRect().width * 0.7f;
+        for (const EditorPiece& p : s.Document().pieces) {
+            if (p.kind != PieceKind::Path) continue;
+            for (size_t i = 0; i < p.points.size(); ++i) {
+                Vec2 at = WorldToScreen({p.position.x + p.points[i].x, p.position.y + p.points[i].y});
+                if (Vec2::Distance(at, screen) > reach) continue;
+                m_drag = Drag::Point;
+                m_dragStart = p;
+                m_pointIndex = i;
+                s.selected = p.name;
+                return;
+            }
+        }
+    }
     if (const EditorPiece* sel = s.Document().Find(s.selected); sel && !m_linkMode) {
         auto near = [&](Node* handle) {
             if (!handle || !handle->IsActive()) return false;
@@ -823,6 +852,12 @@ void EditorUIForm::ViewDrag(Vec2 screen) {
     Point2 w = ScreenToWorld(screen);
     if (m_drag == Drag::Move) {
         p->position = Snap({w.x + m_dragOffset.x, w.y + m_dragOffset.y});
+    } else if (m_drag == Drag::Point) {
+        if (m_pointIndex < p->points.size()) {
+            Point2 at = Snap(w);
+            p->points[m_pointIndex] = {std::round((at.x - p->position.x) * 1000) / 1000, std::round((at.y - p->position.y) * 1000) / 1000};
+        }
+        return;  // nothing of the live level moves
     } else if (m_drag == Drag::Turn) {
         double r = m_dragStart.rotation + AngleOf(p->position, w) - m_turnStart;
         if (s.grid) r = std::round(r / AngleStep) * AngleStep;

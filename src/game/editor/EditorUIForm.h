@@ -95,7 +95,7 @@ public:
     void SetLinkMode(bool on);
 
 private:
-    enum class Drag { None, Move, Turn, Size, Place };
+    enum class Drag { None, Move, Turn, Size, Place, Point };
 
     void Build();
     void Layout();
@@ -127,7 +127,8 @@ private:
     Handle<Node> m_dim[4];
     Handle<Text> m_statusText, m_nameText, m_paramText, m_messageText, m_backdropText, m_removableText;
     Handle<Image> m_gridIcon, m_linkIcon, m_removableIcon, m_linkButton, m_gridButton;
-    std::vector<Handle<Node>> m_warnMarks, m_linkLines;
+    std::vector<Handle<Node>> m_warnMarks, m_linkLines, m_pointMarks;
+    size_t m_pointIndex = 0;  // the path point being dragged
     std::vector<std::string> m_warned;
     std::map<std::string, std::pair<Point2, Point2>> m_shapes;
     uint64_t m_builtRevision = ~0ull;
