@@ -52,8 +52,12 @@
 #include "menu/GuideRedeemUIForm.h"
 #include "menu/MenuUIFrom.h"
 #include "menu/OnlineRewardBt.h"
+#include "daily/DailyPuzzleButton.h"
 #include "menu/OnlineRewardDialog.h"
 #include "menu/SubLevelItem.h"
+#include "mylevels/LevelShareDialog.h"
+#include "mylevels/MyLevelItem.h"
+#include "mylevels/MyLevelsUIForm.h"
 #include "menu/SubLevelUIForm.h"
 #include "meta/DailyRewardItem.h"
 #include "meta/DailyRewardUIForm.h"
@@ -102,11 +106,15 @@ void GameLaunch::RegisterComponents(ComponentRegistry& registry) {
     registry.Register<MenuUIFrom>();
     registry.Register<GuideRedeemUIForm>();
     registry.Register<OnlineRewardBt>();
+    registry.Register<DailyPuzzleButton>();
     registry.Register<OnlineRewardDialog>();
     registry.Register<MainLevelUIForm>();
     registry.Register<LevelItem>();
     registry.Register<SubLevelUIForm>();
     registry.Register<SubLevelItem>();
+    registry.Register<MyLevelItem>();
+    registry.Register<MyLevelsUIForm>();
+    registry.Register<LevelShareDialog>();
     registry.Register<DailyRewardUIForm>();
     registry.Register<DailyRewardItem>();
     registry.Register<GameUIForm>();
