@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/ServiceHub.h"
+#include "editor/EditorFlowHost.h"
 #include "editor/EditorSession.h"
 #include "engine/Camera.h"
 #include "engine/ComponentRegistry.h"
@@ -99,6 +100,8 @@ Point2 LocalOf(const EditorPiece& p, Point2 w) {
 // --- building the screen ----------------------------------------------------------------------------
 
 void EditorUIForm::RegisterComponents(ComponentRegistry& registry) {
+    // The level list opens the editor on its levels from here on.
+    EditorFlowHost::Install();
     registry.Register<EditorUIForm>();
     registry.Register<EditorViewInput>();
     registry.Register<EditorPaletteItem>();
@@ -270,6 +273,7 @@ void EditorUIForm::OnOpen(const std::any& userData) {
     Rebuild();
     ShowMessage(Session().notice.empty() ? Say("Editor.Hint") : Session().notice);
     Session().notice.clear();
+    FitCamera();
 }
 
 void EditorUIForm::OnClose(bool isShutdown, const std::any& userData) {
