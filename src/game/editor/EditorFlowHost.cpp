@@ -41,6 +41,9 @@ void EditorFlowHost::Install() {
         EditorSession& session = EditorSession::Get();
         if (!session.Open(opening.level, opening.returning, std::make_shared<EditorFlowHost>(), error)) return false;
         if (opening.test) session.notice = OutcomeText(*opening.test);
+        // A new level is stored with the pieces it starts with at once, so its file is a whole level even
+        // if the game stops before the first change.
+        if (opening.level.prefab.find_first_not_of(" \t\r\n") == std::string::npos) session.Host().Changed(session.Level());
         return true;
     });
 }
