@@ -8,25 +8,17 @@
 #include "editor/EditorSession.h"
 #include "framework/Framework.h"
 #include "framework/FrameworkLog.h"
-#include "framework/LocalizationService.h"
 #include "framework/ProcedureMachine.h"
 #include "level/CustomLevelPlay.h"
 #include "menu/MainMenuProcedure.h"
 #include "mylevels/EditorFlow.h"
-#include "ui/UIExtension.h"
 
 namespace ww {
 
 namespace {
 
-std::string Say(std::string_view key) {
-    LocalizationService* text = ServiceHub::Localization();
-    return text ? text->GetString(key) : std::string(key);
-}
-
-void Tip(const std::string& words) {
-    if (UIService* ui = ServiceHub::UI()) UIExtension::ShowTipsDialog(*ui, words);
-}
+std::string Say(std::string_view key) { return EditorText(key); }
+void Tip(const std::string& words) { EditorTip(words); }
 
 std::string Seconds(double s) {
     char buf[32];

@@ -38,10 +38,7 @@ constexpr double Pi = 3.14159265358979323846;
 
 std::string ArtPath(const char* name) { return std::string(Art) + name + ".png"; }
 
-std::string Say(std::string_view key) {
-    LocalizationService* text = ServiceHub::Localization();
-    return text ? text->GetString(key) : std::string(key);
-}
+std::string Say(std::string_view key) { return EditorText(key); }
 
 Color Hex(const char* hex) {
     Color c;
