@@ -11,6 +11,7 @@
 #include "editor/EditorSession.h"
 #include "editor/EditorUIForm.h"
 #include "engine/Engine.h"
+#include "engine/Input.h"
 #include "engine/Node.h"
 #include "framework/Framework.h"
 #include "framework/ProcedureMachine.h"
@@ -150,6 +151,37 @@ void RegisterEditorCommands(Bot& bot) {
                  }
                  Drag(b, from, to);
                  return {};
+             }});
+    bot.Add("editor-drag-point",
+            {"editor-drag-point PATH N X Y", "drag point N (from 1) of a path on the view to a world point", 4, 4,
+             [](Bot& b, auto& a) -> std::string {
+                 std::string why;
+                 const EditorPiece* p = Piece(b, a[0], why);
+                 if (!p) return why;
+                 int n = 0;
+                 double x, y;
+                 if (!ParseInt(a[1], n) || n < 1 || n > static_cast<int>(p->points.size()))
+                     return "N must be 1 to " + std::to_string(p->points.size());
+                 if (!Num(a[2], x) || !Num(a[3], y)) return "X and Y must be numbers";
+                 Point2 at{p->position.x + p->points[n - 1].x, p->position.y + p->points[n - 1].y};
+                 Drag(b, Screen(b)->WorldToScreen(at), Screen(b)->WorldToScreen({x, y}));
+                 return {};
+             }});
+    bot.Add("editor-key",
+            {"editor-key delete|backspace|left|right|up|down", "press a key on the editor's screen for a frame", 1, 1,
+             [](Bot& b, auto& a) -> std::string {
+                 if (std::string e = NeedsEditor(b); !e.empty()) return e;
+                 static const std::pair<const char*, Key> keys[] = {{"delete", Key::Delete}, {"backspace", Key::Backspace},
+                                                                    {"left", Key::Left},     {"right", Key::Right},
+                                                                    {"up", Key::Up},         {"down", Key::Down}};
+                 for (const auto& [name, key] : keys)
+                     if (a[0] == name) {
+                         b.App().GetEngine().GetInput().InjectKey(key);
+                         b.Frame();
+                         b.Frame();
+                         return {};
+                     }
+                 return "no key \"" + a[0] + "\" (delete, backspace, left, right, up, down)";
              }});
     bot.Add("editor-tap",
             {"editor-tap X Y", "tap the view at a world point (selects, or picks in link mode)", 2, 2,
@@ -422,7 +454,8 @@ void RegisterEditorCommands(Bot& bot) {
                  double want;
                  if (!Num(a[2], want)) return "VALUE must be a number";
                  double have;
-                 if (what == "angle") have = p->rotation;
+                 if (what == "points") have = static_cast<double>(p->points.size());
+                 else if (what == "angle") have = p->rotation;
                  else if (what == "scale") have = p->scale.x;
                  else if (what == "width") have = p->size.x;
                  else if (what == "height") have = p->size.y;

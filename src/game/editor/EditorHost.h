@@ -5,10 +5,16 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "level/CustomLevel.h"
 
 namespace ww {
+
+// The current language's text for a key (the key itself before the dictionary is there), and the shared
+// message dialog showing words: what the editor and its hosts tell the player with.
+std::string EditorText(std::string_view key);
+void EditorTip(const std::string& words);
 
 class EditorHost {
 public:

@@ -14,16 +14,19 @@
 
 namespace ww {
 
-namespace {
-
-std::string Say(std::string_view key) {
+std::string EditorText(std::string_view key) {
     LocalizationService* text = ServiceHub::Localization();
     return text ? text->GetString(key) : std::string(key);
 }
 
-void Tip(const std::string& words) {
+void EditorTip(const std::string& words) {
     if (UIService* ui = ServiceHub::UI()) UIExtension::ShowTipsDialog(*ui, words);
 }
+
+namespace {
+
+std::string Say(std::string_view key) { return EditorText(key); }
+void Tip(const std::string& words) { EditorTip(words); }
 
 }  // namespace
 

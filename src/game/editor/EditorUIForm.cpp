@@ -4,10 +4,12 @@
 #include <cmath>
 
 #include "app/ServiceHub.h"
+#include "editor/EditorFlowHost.h"
 #include "editor/EditorSession.h"
 #include "engine/Camera.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Engine.h"
+#include "engine/Input.h"
 #include "engine/Node.h"
 #include "engine/PrefabLibrary.h"
 #include "engine/Reflect.h"
@@ -36,10 +38,7 @@ constexpr double Pi = 3.14159265358979323846;
 
 std::string ArtPath(const char* name) { return std::string(Art) + name + ".png"; }
 
-std::string Say(std::string_view key) {
-    LocalizationService* text = ServiceHub::Localization();
-    return text ? text->GetString(key) : std::string(key);
-}
+std::string Say(std::string_view key) { return EditorText(key); }
 
 Color Hex(const char* hex) {
     Color c;
@@ -98,6 +97,8 @@ Point2 LocalOf(const EditorPiece& p, Point2 w) {
 // --- building the screen ----------------------------------------------------------------------------
 
 void EditorUIForm::RegisterComponents(ComponentRegistry& registry) {
+    // The level list opens the editor on its levels from here on.
+    EditorFlowHost::Install();
     registry.Register<EditorUIForm>();
     registry.Register<EditorViewInput>();
     registry.Register<EditorPaletteItem>();
@@ -219,6 +220,8 @@ void EditorUIForm::Build() {
             m_removableText = Label(cap, "", 24, "#4A3424");
         }
     }
+    Node* status = Element(bar, "Status", {1, 0}, {1, 1}, {1, 0.5f}, {-20, 0}, {640, 0});
+    m_statusText = Label(status, "", 30, "#7A5A3A", TextAnchor::MiddleRight);
     Node* param = Element(bar, "Param", {0, 0.5f}, {0, 0.5f}, mid, {905, 8}, {110, 100});
     param->Add<Button>()->tag = TagParamNext;
     auto* paramHit = param->Add<Image>();
@@ -267,6 +270,7 @@ void EditorUIForm::OnOpen(const std::any& userData) {
     Rebuild();
     ShowMessage(Session().notice.empty() ? Say("Editor.Hint") : Session().notice);
     Session().notice.clear();
+    FitCamera();
 }
 
 void EditorUIForm::OnClose(bool isShutdown, const std::any& userData) {
@@ -278,6 +282,7 @@ void EditorUIForm::OnClose(bool isShutdown, const std::any& userData) {
 
 void EditorUIForm::OnUpdate(float elapse, float realElapse) {
     BaseUIForm::OnUpdate(elapse, realElapse);
+    if (IsTopForm() && m_drag == Drag::None) Keys();
     if (Session().Revision() != m_builtRevision && m_drag == Drag::None) Rebuild();
     FitCamera();
     UpdateOverlay();
@@ -290,6 +295,30 @@ void EditorUIForm::OnUpdate(float elapse, float realElapse) {
 }
 
 void EditorUIForm::OnBackKey() { DoButton(TagBack); }
+
+void EditorUIForm::Keys() {
+    Engine* engine = GetNode()->GetEngine();
+    EditorSession& s = Session();
+    if (!engine || s.selected.empty()) return;
+    const Input& in = engine->GetInput();
+    if (in.KeyPressed(Key::Delete) || in.KeyPressed(Key::Backspace)) {
+        DoButton(TagDelete);
+        return;
+    }
+    // The arrows nudge the selected piece a grid step (a twentieth of a unit off the grid); the wheel turns it.
+    double step = s.grid ? GridStep : 0.05;
+    Point2 by{in.KeyPressed(Key::Right) ? step : in.KeyPressed(Key::Left) ? -step : 0,
+              in.KeyPressed(Key::Up) ? step : in.KeyPressed(Key::Down) ? -step : 0};
+    if (by.x != 0 || by.y != 0)
+        s.Change([&](LevelDocument& d) {
+            EditorPiece* p = d.Find(s.selected);
+            if (!p) return false;
+            p->position = {std::round((p->position.x + by.x) * 1000) / 1000, std::round((p->position.y + by.y) * 1000) / 1000};
+            return true;
+        });
+    if (float wheel = in.Scroll(); wheel != 0 && ViewScreenRect().Contains(in.PointerPosition()))
+        DoButton(wheel > 0 ? TagTurnLeft : TagTurnRight);
+}
 
 void EditorUIForm::OnOtherButtonClick(BaseUIForm* sender, int buttonTag) {
     BaseUIForm::OnOtherButtonClick(sender, buttonTag);
@@ -513,6 +542,17 @@ void EditorUIForm::UpdateOverlay() {
         line->GetTransform().SetLocalEulerAngles({0, 0, std::atan2(b.y - a.y, b.x - a.x) * kRad2Deg});
     });
 
+    // Every path's points, as dots a finger can drag.
+    std::vector<Point2> points;
+    for (const EditorPiece& p : doc.pieces)
+        if (p.kind == PieceKind::Path)
+            for (Point2 q : p.points) points.push_back({p.position.x + q.x, p.position.y + q.y});
+    Pool(m_pointMarks, points.size(), [&] {
+        Node* dot = Centred(overlay->GetNode(), "PathPoint", {44, 44});
+        Picture(dot, ArtPath("path_point"));
+        return dot;
+    }, [&](Node* dot, size_t i) { dot->Get<UITransform>()->anchoredPosition = OverlayPoint(points[i]); });
+
     // The selection's box and handles.
     const EditorPiece* sel = doc.Find(Session().selected);
     Node* box = m_selectBox.Get();
@@ -619,11 +659,18 @@ void EditorUIForm::UpdateSelectionBar() {
         bool show = p != nullptr;
         if (c->Name() == "tool_minus" || c->Name() == "tool_plus" || c->Name() == "Param") show = hasParams;
         if (c->Name() == "tool_removable") show = p && p->CanBeRemovable();
+        if (c->Name() == "Status") show = p == nullptr;
         c->SetActive(show);
     }
     if (Text* t = m_nameText.Get()) {
         std::string kind = p ? Say(std::string("Editor.Piece.") + KindId(p->kind)) : std::string();
         t->SetText(!p ? Say("Editor.NoSelection") : kind == p->name ? kind : p->name + "\n" + kind);
+    }
+    if (Text* t = m_statusText.Get(); t && !p) {
+        const LevelDocument& d = s.Document();
+        std::string status = Format(Say("Editor.Status"), d.pieces.size(), d.RemovableCount());
+        if (!m_warned.empty()) status += "\n" + Format(Say("Editor.StatusOutside"), m_warned.size());
+        t->SetText(status);
     }
     if (Image* g = m_gridButton.Get()) g->color = s.grid ? Color{1, 1, 1, 1} : Color{0.62f, 0.62f, 0.66f, 1};
     if (Image* l = m_linkButton.Get()) l->color = m_linkMode ? Color{1, 0.8f, 0.3f, 1} : Color{1, 1, 1, 1};
@@ -726,6 +773,24 @@ void EditorUIForm::ViewDown(Vec2 screen) {
     EditorSession& s = Session();
     Point2 w = ScreenToWorld(screen);
     m_drag = Drag::None;
+    // A path's point under the finger is dragged on its own.
+    if (!m_linkMode) {
+        float reach = 0;
+        if (!m_pointMarks.empty())
+            if (Node* dot = m_pointMarks.front().Get()) reach = dot->Get<UITransform>()->ScreenRect().width * 0.7f;
+        for (const EditorPiece& p : s.Document().pieces) {
+            if (p.kind != PieceKind::Path) continue;
+            for (size_t i = 0; i < p.points.size(); ++i) {
+                Vec2 at = WorldToScreen({p.position.x + p.points[i].x, p.position.y + p.points[i].y});
+                if (Vec2::Distance(at, screen) > reach) continue;
+                m_drag = Drag::Point;
+                m_dragStart = p;
+                m_pointIndex = i;
+                s.selected = p.name;
+                return;
+            }
+        }
+    }
     if (const EditorPiece* sel = s.Document().Find(s.selected); sel && !m_linkMode) {
         auto near = [&](Node* handle) {
             if (!handle || !handle->IsActive()) return false;
@@ -788,6 +853,12 @@ void EditorUIForm::ViewDrag(Vec2 screen) {
     Point2 w = ScreenToWorld(screen);
     if (m_drag == Drag::Move) {
         p->position = Snap({w.x + m_dragOffset.x, w.y + m_dragOffset.y});
+    } else if (m_drag == Drag::Point) {
+        if (m_pointIndex < p->points.size()) {
+            Point2 at = Snap(w);
+            p->points[m_pointIndex] = {std::round((at.x - p->position.x) * 1000) / 1000, std::round((at.y - p->position.y) * 1000) / 1000};
+        }
+        return;  // nothing of the live level moves
     } else if (m_drag == Drag::Turn) {
         double r = m_dragStart.rotation + AngleOf(p->position, w) - m_turnStart;
         if (s.grid) r = std::round(r / AngleStep) * AngleStep;

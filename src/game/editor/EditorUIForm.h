@@ -95,7 +95,7 @@ public:
     void SetLinkMode(bool on);
 
 private:
-    enum class Drag { None, Move, Turn, Size, Place };
+    enum class Drag { None, Move, Turn, Size, Place, Point };
 
     void Build();
     void Layout();
@@ -104,6 +104,8 @@ private:
     void UpdateSelectionBar();
     void ShowMessage(const std::string& text);
     void DoButton(int tag);
+    // Delete and Backspace delete the selected piece, the arrows nudge it, the wheel over the view turns it.
+    void Keys();
     std::string PieceAt(Point2 world) const;
     Camera* ViewCamera() const;
     EditorSession& Session() const;
@@ -123,9 +125,10 @@ private:
     Handle<Node> m_view, m_overlay, m_level, m_ghost, m_selectBox, m_turnHandle, m_sizeHandle;
     Handle<Node> m_hudBand, m_frame, m_selectionBar, m_hintLabel;
     Handle<Node> m_dim[4];
-    Handle<Text> m_nameText, m_paramText, m_messageText, m_backdropText, m_removableText;
+    Handle<Text> m_statusText, m_nameText, m_paramText, m_messageText, m_backdropText, m_removableText;
     Handle<Image> m_gridIcon, m_linkIcon, m_removableIcon, m_linkButton, m_gridButton;
-    std::vector<Handle<Node>> m_warnMarks, m_linkLines;
+    std::vector<Handle<Node>> m_warnMarks, m_linkLines, m_pointMarks;
+    size_t m_pointIndex = 0;  // the path point being dragged
     std::vector<std::string> m_warned;
     std::map<std::string, std::pair<Point2, Point2>> m_shapes;
     uint64_t m_builtRevision = ~0ull;
