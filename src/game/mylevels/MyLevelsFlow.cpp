@@ -556,12 +556,21 @@ void MyLevelsFlow::Tick(const std::vector<std::string>& dropped) {
     }
 }
 
+void MyLevelsFlow::ShowAnswer(const FlowAnswer& a) {
+    if (LevelShareDialog* d = ShareDialog()) d->SetStatus(a.message, a.ok);
+    else ShowTips(a.message);
+}
+
 void MyLevelsFlow::TakeDrops(const std::vector<std::string>& paths) {
-    for (const std::string& p : paths) {
-        FlowAnswer a = ImportFile(p);
-        if (LevelShareDialog* d = ShareDialog()) d->SetStatus(a.message, a.ok);
-        else ShowTips(a.message);
-    }
+    for (const std::string& p : paths) ShowAnswer(ImportFile(p));
+}
+
+void MyLevelsFlow::TakePicked(const std::string& path, const std::string& name) {
+    FlowAnswer a = ImportFile(path);
+    std::error_code ec;
+    fs::remove(path, ec);
+    if (!a.ok && !name.empty()) a.message = name + ": " + a.message;
+    ShowAnswer(a);
 }
 
 }  // namespace ww
