@@ -172,7 +172,9 @@ int main(int argc, char** argv) {
         ww::bot::RegisterMenuCommands(bot);
         ww::bot::RegisterLevelCommands(bot);
         ww::bot::RegisterMetaCommands(bot);
+        ww::bot::RegisterEditorCommands(bot);
         ww::bot::RegisterMyLevelsCommands(bot);
+        ww::bot::RegisterDailyCommands(bot);
         if (help || !haveScript) {
             PrintHelp(bot);
             return help ? 0 : 2;

@@ -29,6 +29,8 @@
 #include "level/BaseEntity.h"
 #include "level/CameraFollower.h"
 #include "level/EffectEntity.h"
+#include "editor/EditorProcedure.h"
+#include "editor/EditorUIForm.h"
 #include "level/GameProcedure.h"
 #include "results/CustomLevelOverProcedure.h"
 #include "results/GameOverProcedure.h"
@@ -50,6 +52,7 @@
 #include "menu/GuideRedeemUIForm.h"
 #include "menu/MenuUIFrom.h"
 #include "menu/OnlineRewardBt.h"
+#include "daily/DailyPuzzleButton.h"
 #include "menu/OnlineRewardDialog.h"
 #include "menu/SubLevelItem.h"
 #include "mylevels/LevelShareDialog.h"
@@ -103,6 +106,7 @@ void GameLaunch::RegisterComponents(ComponentRegistry& registry) {
     registry.Register<MenuUIFrom>();
     registry.Register<GuideRedeemUIForm>();
     registry.Register<OnlineRewardBt>();
+    registry.Register<DailyPuzzleButton>();
     registry.Register<OnlineRewardDialog>();
     registry.Register<MainLevelUIForm>();
     registry.Register<LevelItem>();
@@ -114,6 +118,7 @@ void GameLaunch::RegisterComponents(ComponentRegistry& registry) {
     registry.Register<DailyRewardUIForm>();
     registry.Register<DailyRewardItem>();
     registry.Register<GameUIForm>();
+    EditorUIForm::RegisterComponents(registry);
     registry.Register<BaseEntity>();
     registry.Register<EffectEntity>();
     registry.Register<LevelConfigs>();
@@ -141,6 +146,7 @@ void GameLaunch::Launch(Framework& framework) {
     procedures.push_back(std::make_unique<HintProcedure>());
     procedures.push_back(std::make_unique<GameOverProcedure>());
     procedures.push_back(std::make_unique<CustomLevelOverProcedure>());
+    procedures.push_back(std::make_unique<EditorProcedure>());
     framework.GetProcedure().Initialize(std::move(procedures));
     SetUpUIRoot(framework);
     CustomUIGroupHelper::Install(framework.GetUI());

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "level/CustomLevel.h"
 
@@ -22,6 +23,7 @@ struct CustomLevelResult {
     int stars = 0;         // 0..3, as for a sub level
     float seconds = 0;     // countdown seconds used
     bool hinted = false;   // the attempt was the solution's replay
+    std::vector<HintStep> steps;  // the attempt's removal taps on the level clock: a won attempt's are a solution
     std::string error;     // the level could not be played (its prefab did not build); won is false
 };
 

@@ -216,7 +216,14 @@ void GameProcedure::ReportCustomResult() {
     result.stars = m_won ? m_starCount : 0;
     result.seconds = m_maxCutdownTime - m_curCutdownTime;
     result.hinted = m_isHintProcedure;
+    result.steps = hintSteps;
     CustomLevelPlay::Report(result);
+}
+
+bool GameProcedure::UseCustom(std::shared_ptr<const CustomLevel> level) {
+    if (m_curLvId != CustomLevelPlay::SubLevelId || !level) return false;
+    m_custom = std::move(level);
+    return true;
 }
 
 std::string GameProcedure::LevelName() const {

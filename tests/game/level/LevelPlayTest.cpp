@@ -326,6 +326,10 @@ TEST_F(LevelPlay, AnOwnLevelKeepsItsOwnStarsAndLeavesTheMainProgressAlone) {
     ASSERT_TRUE(RunUntilProcedure("CustomLevelOverProcedure", 15));
     EXPECT_EQ(CustomLevelPlay::Last().id, id);
     EXPECT_TRUE(CustomLevelPlay::Last().won);
+    // The taps of the attempt, a solution to record: the board, on the level clock.
+    ASSERT_EQ(CustomLevelPlay::Last().steps.size(), 1u);
+    EXPECT_EQ(CustomLevelPlay::Last().steps[0].name, "Board");
+    EXPECT_GT(CustomLevelPlay::Last().steps[0].time, 0);
     EXPECT_EQ(store.BestStars(id), 3);
     EXPECT_EQ(user->GetTotalStarInfo().x, stars.x);
     EXPECT_EQ(user->GetHintCount(), hints);
