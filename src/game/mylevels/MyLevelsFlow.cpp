@@ -23,6 +23,8 @@
 #include "framework/TextFormat.h"
 #include "framework/UIForm.h"
 #include "framework/UIService.h"
+#include "editor/LevelDocument.h"
+#include "editor/LevelDocument.h"
 #include "level/LevelStart.h"
 #include "level/MainLevelCopy.h"
 #include "menu/LevelItem.h"
@@ -184,10 +186,11 @@ std::string MyLevelsFlow::NewTitle() const {
 FlowAnswer MyLevelsFlow::NewLevel() {
     CustomLevel level;
     level.title = NewTitle();
+    // The editor's new level: the figure on a ledge above the pool, the floor and the walls.
+    level.prefab = LevelDocument::NewLevel(level.backdrop).ToPrefab();
     std::string error;
     if (!MyLevelsData::Save(level, error)) return Answer(false, Format(L("MyLevels.SaveFailed"), error));
     RefreshList();
-    // A blank prefab: the editor starts it as a new level (the figure on a ledge above the pool).
     // The level is made either way; an editor that does not open says why.
     if (!EditorFlow::OpenEditor({level, false, std::nullopt}, error)) ShowTips(error);
     return Answer(true, level.title, level.id);
