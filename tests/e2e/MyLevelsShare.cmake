@@ -54,6 +54,7 @@ file(WRITE ${WORK}/hostile/big.level "{\"format\": \"wickwater-level\", \"title\
 file(WRITE ${WORK}/hostile/garbage.level "not a level at all")
 file(WRITE ${WORK}/hostile/empty.level "")
 file(MAKE_DIRECTORY ${WORK}/hostile/a-folder.level)
+execute_process(COMMAND mkfifo ${WORK}/hostile/a-pipe.level)
 set(script "expect-procedure MainMenuProcedure 30\nlevel-import shared.level\n")
 foreach(case
     "future.level|made by a newer version of the game"
@@ -65,6 +66,7 @@ foreach(case
     "garbage.level|not valid JSON"
     "empty.level|the file is empty"
     "a-folder.level|a folder"
+    "a-pipe.level|not a plain file"
     "nowhere.level|Could not read")
   string(REPLACE "|" ";" parts "${case}")
   list(GET parts 0 name)

@@ -519,6 +519,9 @@ FlowAnswer MyLevelsFlow::ImportFile(const std::string& path) {
     if (path.empty()) return Answer(false, L("MyLevels.NoPath"));
     std::error_code ec;
     if (fs::is_directory(path, ec)) return Answer(false, Format(L("MyLevels.ReadFailed"), path, "a folder"));
+    // Only a plain file: a pipe or a device could keep the game waiting for ever.
+    if (fs::exists(path, ec) && !fs::is_regular_file(path, ec))
+        return Answer(false, Format(L("MyLevels.ReadFailed"), path, "not a plain file"));
     std::ifstream in(path, std::ios::binary);
     if (!in) return Answer(false, Format(L("MyLevels.ReadFailed"), path, std::strerror(errno)));
     std::string text;
