@@ -2,8 +2,9 @@
 // the day's puzzle) hands the level over here and the game changes to the game scene as for a sub level;
 // the game procedure then builds the level from its prefab text, runs its countdown, offers its recorded
 // solution as a free hint, and at the end reports the result to the caller instead of touching the main
-// progress, coins, hints, keys, chests or missions. "Back" (the menu dialog, the result screen) returns
-// to the caller's screen: the menu scene with the origin's intent.
+// progress, coins, hints, keys, chests or missions. The way back (the level menu's level-list button, the
+// result screen's Levels button and back key) returns to the caller's screen: the menu scene with the
+// origin's intent.
 #pragma once
 
 #include <functional>

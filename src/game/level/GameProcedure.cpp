@@ -527,7 +527,8 @@ void GameProcedure::OnMenuDialogBtClick(BaseUIForm* sender, int index) {
     UIService* ui = ServiceHub::UI();
     if (ui && sender && ui->HasUIForm(sender->SerialId())) ui->CloseUIForm(sender->SerialId());
     if (!m_active || !procedureOwner) return;
-    if ((index == 1 || index == 2) && m_custom) {
+    // A custom level's list is its caller's screen (the player's levels, the editor, the day's puzzle).
+    if (index == 2 && m_custom) {
         BackToCaller();
         return;
     }

@@ -262,7 +262,8 @@ private:
         for (const auto& [key, value] : t.items()) {
             const std::string where = path + ": transform." + key;
             if (key == "position") {
-                if (!value.is_array() || !Vector(value, where, -kMaxPosition, kMaxPosition, false)) return false;
+                if (!value.is_array()) return Fail(where, "expected [x, y] or [x, y, z]");
+                if (!Vector(value, where, -kMaxPosition, kMaxPosition, false)) return false;
             } else if (key == "rotation") {
                 if (!Vector(value, where, -100000, 100000, false)) return false;
             } else if (key == "scale") {
@@ -614,7 +615,8 @@ bool LevelFile::Read(std::string_view text, CustomLevel& out, std::string& error
     TreeCheck tree;
     const std::string rootName = root->contains("name") && (*root)["name"].is_string() ? (*root)["name"].get<std::string>()
                                                                                       : std::string("Level");
-    if (!tree.Object(*root, "level \"" + rootName + "\"", 0)) return fail(tree.error);
+    if (!tree.Object(*root, "level \"" + rootName + "\"", 0))
+        return fail(tree.error.empty() ? std::string("the level's objects do not read") : tree.error);
     if (root->contains("prefab")) return fail("the level's root is a copy of another file; it must be the level itself");
     if (!tree.rootHasLevelConfigs) return fail("the level's root has no LevelConfigs component");
     if (tree.figures != 1)

@@ -165,6 +165,7 @@ const std::vector<Fault>& Faults() {
         {"a huge number", [](Json& f) { Child(f, "Perch")["components"][0]["fields"]["x"] = 1e300; }, "numbers go from -100000 to 100000", false},
         {"a long text", [](Json& f) { Child(f, "Perch")["tag"] = std::string(2000, 'a'); }, "at most 1024", false},
         {"far away", [](Json& f) { Child(f, "Perch")["transform"]["position"] = {5000, 0}; }, "transform.position", false},
+        {"a position of one number", [](Json& f) { Child(f, "Perch")["transform"]["position"] = -30; }, "transform.position: expected [x, y]", false},
         {"flattened", [](Json& f) { Child(f, "Perch")["transform"]["scale"] = 0; }, "transform.scale", false},
         {"a bad rotation", [](Json& f) { Child(f, "Perch")["transform"]["rotation"] = "up"; }, "transform.rotation", false},
         {"two objects of one name", [](Json& f) {
