@@ -19,7 +19,12 @@
 #include "framework/ProcedureMachine.h"
 #include "framework/UIForm.h"
 #include "framework/UIService.h"
+#include "editor/EditorSession.h"
+#include "editor/EditorUIForm.h"
 #include "level/CustomLevelPlay.h"
+#include "level/LevelConfigs.h"
+#include "levellab/TapPlan.h"
+#include "mylevels/EditorFlow.h"
 #include "level/GameProcedure.h"
 #include "level/HintProcedure.h"
 #include "mylevels/LevelShareDialog.h"
@@ -86,9 +91,117 @@ std::optional<MyLevelAction> ActionNamed(const std::string& s) {
     return std::nullopt;
 }
 
+GameProcedure* Game() {
+    ProcedureMachine* p = ServiceHub::Procedure();
+    return p ? dynamic_cast<GameProcedure*>(p->Current()) : nullptr;
+}
+
+// Taps one of the open editor's buttons where it shows.
+std::string TapEditorButton(Bot& b, int tag, const char* what) {
+    UIService& ui = b.App().GetFramework().GetUI();
+    UIForm* form = ui.GetUIForm(PathUtil::GetUIFormPath(EditorSession::FormName));
+    if (!form || !form->GetNode()) return "the editor is not open";
+    std::vector<Button*> buttons;
+    form->GetNode()->FindAllInSubtree(buttons);
+    for (Button* c : buttons)
+        if (c->tag == tag && c->IsLive()) return TapUiNode(b, c->GetNode(), std::string("the editor's ") + what + " button");
+    return std::string("the editor shows no ") + what + " button";
+}
+
+bool LevelShown() {
+    GameProcedure* g = Game();
+    return g && g->IsLoadedLevel() && g->HUD() && g->Level();
+}
+
+std::string WaitForEditor(Bot& b, float seconds) {
+    UIService& ui = b.App().GetFramework().GetUI();
+    std::string path = PathUtil::GetUIFormPath(EditorSession::FormName);
+    if (!b.WaitUntil([&] { return ui.HasUIForm(path); }, seconds)) return "the editor did not open";
+    b.Frames(2);
+    return {};
+}
+
 }  // namespace
 
 void RegisterMyLevelsCommands(Bot& bot) {
+    bot.Add("editor-test", {"editor-test", "tap the editor's test play button and wait until the level plays", 0, 0,
+                            [](Bot& b, auto&) -> std::string {
+        if (std::string e = TapEditorButton(b, EditorUIForm::TagPlay, "test play"); !e.empty()) return e;
+        if (!b.WaitUntil(LevelShown, 10)) return "the test play did not start";
+        return {};
+    }});
+    bot.Add("editor-record", {"editor-record PLAN [SECONDS]",
+                              "test play the edited level and tap its pieces as the plan says (\"Board@0.8,Lid@2.5\", "
+                              "level seconds), wait for the result (default 30 s), then go back to the editor with the "
+                              "result's back button; a won test makes the taps the level's solution", 1, 2,
+                              [](Bot& b, auto& a) -> std::string {
+        std::string error;
+        auto plan = TapPlan::Parse(a[0], error);
+        if (!plan) return error;
+        float seconds = 30;
+        if (a.size() > 1)
+            if (std::string e = ParseSeconds(a[1], seconds); !e.empty()) return e;
+        if (std::string e = TapEditorButton(b, EditorUIForm::TagPlay, "test play"); !e.empty()) return e;
+        if (!b.WaitUntil(LevelShown, 10)) return "the test play did not start";
+        for (const PlannedTap& tap : plan->taps) {
+            if (!b.WaitUntil([&] { return !LevelShown() || Game()->Level()->RealTime() >= tap.time; }, seconds))
+                return "the level clock did not reach " + std::to_string(tap.time) + " s";
+            if (!LevelShown() || Game()->IsGameOver()) return "the level ended before the tap on " + tap.name;
+            Node* piece = Game()->Level()->GetNode()->Find(tap.name);
+            if (!piece || !piece->IsActiveInTree()) return "the level has no " + tap.name + " to tap";
+            Camera* cam = b.App().GetEngine().GetRender().MainCamera();
+            if (!cam) return "no camera shows the level";
+            Vec3 at = cam->WorldToScreen(piece->GetTransform().Position());
+            b.Tap({at.x, at.y});
+        }
+        if (!b.WaitUntil([] { ProcedureMachine* p = ServiceHub::Procedure();
+                              return p && std::string_view(p->CurrentName()) == "CustomLevelOverProcedure"; }, seconds))
+            return "the test play did not end within " + std::to_string(seconds) + " s";
+        const std::optional<TestOutcome>& t = EditorFlow::LastTest();
+        if (!t) return "the test play reported no outcome";
+        std::printf("test play: %s, %d stars, %zu taps%s\n", t->won ? "won" : "lost", t->stars, t->taps.size(),
+                    t->recorded ? ", recorded as the solution" : "");
+        UIService& ui = b.App().GetFramework().GetUI();
+        std::string result = PathUtil::GetUIFormPath("GameOverUIForm");
+        if (!b.WaitUntil([&] { return ui.HasUIForm(result); }, 10)) return "the result screen did not open";
+        b.Frames(30);
+        std::vector<Button*> buttons;
+        ui.GetUIForm(result)->GetNode()->FindAllInSubtree(buttons);
+        Node* back = nullptr;
+        for (Button* c : buttons)
+            if (c->tag == 4 && c->IsLive()) back = c->GetNode();
+        if (std::string e = TapUiNode(b, back, "the result's back button"); !e.empty()) return e;
+        return WaitForEditor(b, 10);
+    }});
+    bot.Add("editor-check", {"editor-check [SECONDS]",
+                             "tap the editor's check button, wait for the background check (default 120 s) and print "
+                             "its report in the player's words", 0, 1, [](Bot& b, auto& a) -> std::string {
+        float seconds = 120;
+        if (!a.empty())
+            if (std::string e = ParseSeconds(a[0], seconds); !e.empty()) return e;
+        if (std::string e = TapEditorButton(b, EditorUIForm::TagCheck, "check"); !e.empty()) return e;
+        if (!b.WaitUntil([] { return Flow().ShareDialog() != nullptr; }, 5)) return "the share dialog did not open";
+        if (Flow().Checking() && !Flow().WaitCheck(seconds)) return "the check did not end in time";
+        b.Frames(2);
+        CustomLevel level;
+        std::string error, id = EditorSession::Get().Level().id;
+        if (!MyLevelsData::Load(id, level, error)) return error;
+        std::printf("check of %s:\n%s\n", id.c_str(), Flow().ReportText(level).c_str());
+        return {};
+    }});
+    bot.Add("editor-expect-solution", {"editor-expect-solution N",
+                                       "check the number of taps of the edited level's saved solution", 1, 1,
+                                       [](Bot&, auto& a) -> std::string {
+        int n = 0;
+        if (!ParseInt(a[0], n)) return "N must be a whole number";
+        CustomLevel level;
+        std::string error;
+        if (!MyLevelsData::Load(EditorSession::Get().Level().id, level, error)) return error;
+        if (static_cast<int>(level.solution.size()) != n)
+            return "the solution has " + std::to_string(level.solution.size()) + " taps, not " + a[0];
+        for (const HintStep& s : level.solution) std::printf("solution: %s@%.2f\n", s.name.c_str(), s.time);
+        return {};
+    }});
     bot.Add("mylevels-open", {"mylevels-open", "tap the main menu's \"My levels\" button and wait for the list", 0, 0,
                               [](Bot& b, auto&) -> std::string {
         UIService& ui = b.App().GetFramework().GetUI();

@@ -1,8 +1,8 @@
-# cmake -DBOT=... -DWORK=... -DSOURCE=... -P MyLevelsShare.cmake
-# A level shared from one player's game to another's: the first exports it (after the check) as a file
-# and a share code, the second adds both on a fresh data folder and wins the level from its solution.
-# Then hostile files and codes: each is refused with a message saying what is wrong, and no level of
-# the player's is added or changed.
+# cmake -DBOT=... -DWORK=... -DSOURCE=... -DFIRST=NAME [-DHOSTILE=ON] -P MyLevelsShare.cmake
+# A level shared from one player's game to another's: the first (the script NAME.script) exports it after
+# the check as a file and a share code, the second (mylevels-share-b.script) adds both on a fresh data
+# folder and wins the level from its solution. With HOSTILE, then hostile files and codes: each is refused
+# with a message saying what is wrong, and no level of the player's is added or changed.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 function(run name)
@@ -15,7 +15,7 @@ function(run name)
   set(OUT "${out}" PARENT_SCOPE)
 endfunction()
 
-run(mylevels-share-a)
+run(${FIRST})
 foreach(file shared.level shared.code)
   if(NOT EXISTS ${WORK}/${file})
     message(FATAL_ERROR "the first player's game wrote no ${file}")
@@ -31,6 +31,10 @@ if(NOT OUT MATCHES "the solution played: [0-9]+ taps, won, [1-3] stars")
 endif()
 if(NOT OUT MATCHES "my-1 \"Level 2-2\" [1-3] stars")
   message(FATAL_ERROR "the won level did not keep its stars in My levels")
+endif()
+
+if(NOT HOSTILE)
+  return()
 endif()
 
 # Hostile files, each with what its refusal must say.
@@ -50,6 +54,7 @@ file(WRITE ${WORK}/hostile/big.level "{\"format\": \"wickwater-level\", \"title\
 file(WRITE ${WORK}/hostile/garbage.level "not a level at all")
 file(WRITE ${WORK}/hostile/empty.level "")
 file(MAKE_DIRECTORY ${WORK}/hostile/a-folder.level)
+execute_process(COMMAND mkfifo ${WORK}/hostile/a-pipe.level)
 set(script "expect-procedure MainMenuProcedure 30\nlevel-import shared.level\n")
 foreach(case
     "future.level|made by a newer version of the game"
@@ -61,6 +66,7 @@ foreach(case
     "garbage.level|not valid JSON"
     "empty.level|the file is empty"
     "a-folder.level|a folder"
+    "a-pipe.level|not a plain file"
     "nowhere.level|Could not read")
   string(REPLACE "|" ";" parts "${case}")
   list(GET parts 0 name)

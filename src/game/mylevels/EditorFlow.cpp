@@ -2,7 +2,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/ChangeSceneProcedure.h"
 #include "app/ServiceHub.h"
+#include "editor/EditorHost.h"
+#include "editor/EditorSession.h"
+#include "framework/TextFormat.h"
+#include "framework/UIService.h"
+#include "menu/MenuKit.h"
+#include "ui/UIExtension.h"
 #include "framework/FrameworkLog.h"
 #include "mylevels/MyLevelsData.h"
 #include "mylevels/MyLevelsFlow.h"
@@ -15,7 +22,6 @@ namespace ww::EditorFlow {
 namespace {
 
 struct State {
-    Opener opener;
     std::optional<TestOutcome> last;
     std::string testedId;
     bool awaitingReturn = false;
@@ -26,23 +32,14 @@ State& S() {
     return s;
 }
 
-// The object at a path ("Catapult/Latch") below a prefab object, by its children's names.
-bool HasPath(const nlohmann::json& root, const std::string& path) {
-    const nlohmann::json* at = &root;
-    size_t start = 0;
-    while (start <= path.size()) {
-        size_t slash = path.find('/', start);
-        std::string name = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
-        auto children = at->find("children");
-        if (children == at->end() || !children->is_array()) return false;
-        const nlohmann::json* next = nullptr;
-        for (const nlohmann::json& c : *children)
-            if (c.is_object() && c.value("name", std::string()) == name) next = &c;
-        if (!next) return false;
-        at = next;
-        if (slash == std::string::npos) return true;
-        start = slash + 1;
-    }
+// Whether the level root has a top-level object of that name: the piece a path ("Catapult/Latch") starts
+// at. What lies below it may come from the mechanism's own prefab file, which the level file checks.
+bool HasPiece(const nlohmann::json& root, const std::string& path) {
+    std::string name = path.substr(0, path.find('/'));
+    auto children = root.find("children");
+    if (name.empty() || children == root.end() || !children->is_array()) return false;
+    for (const nlohmann::json& c : *children)
+        if (c.is_object() && c.value("name", std::string()) == name) return true;
     return false;
 }
 
@@ -54,24 +51,74 @@ std::vector<HintStep> AttemptTaps() {
     return game ? game->RecordedSteps() : std::vector<HintStep>{};
 }
 
+void Tip(const std::string& text) {
+    if (UIService* ui = ServiceHub::UI()) UIExtension::ShowTipsDialog(*ui, text);
+}
+
+// What the editor's buttons do beyond the editor itself.
+class FlowHost : public EditorHost {
+public:
+    void Changed(const CustomLevel& level) override { Keep(level); }
+    void Save(const CustomLevel& level) override { Keep(level); }
+    void TestPlay(const CustomLevel& level) override {
+        std::string error;
+        if (!EditorFlow::TestPlay(level, error)) Tip(error);
+    }
+    void Check(const CustomLevel& level) override {
+        std::string error;
+        if (!OpenShare(level, true, error)) Tip(error);
+    }
+    void Share(const CustomLevel& level) override {
+        std::string error;
+        if (!OpenShare(level, false, error)) Tip(error);
+    }
+    void Leave(const CustomLevel& level) override { EditorFlow::Leave(level); }
+
+private:
+    static void Keep(const CustomLevel& level) {
+        CustomLevel saved = level;
+        std::string error;
+        if (!EditorFlow::Save(saved, error)) {
+            if (FrameworkLog* log = ServiceHub::Log()) log->Error("My levels: {0} was not saved: {1}", level.id, error);
+            Tip(Format(MenuKit::Localized("MyLevels.SaveFailed"), error));
+        }
+    }
+};
+
+// The editor's notice for the outcome of its test play.
+std::string NoticeOf(const TestOutcome& t) {
+    if (!t.won) return MenuKit::Localized("MyLevels.TestLost");
+    if (t.recorded) return Format(MenuKit::Localized("MyLevels.TestRecorded"), t.stars, t.taps.size());
+    return Format(MenuKit::Localized("MyLevels.TestWon"), t.stars);
+}
+
 }  // namespace
 
-void SetOpener(Opener opener) { S().opener = std::move(opener); }
-bool HasEditor() { return static_cast<bool>(S().opener); }
-
 bool OpenEditor(const EditorOpening& opening, std::string& error) {
-    if (!S().opener) {
-        error = "the editor is not in this game";
-        return false;
+    EditorSession& session = EditorSession::Get();
+    if (!session.Open(opening.level, opening.returning, std::make_shared<FlowHost>(), error)) return false;
+    if (opening.test) session.notice = NoticeOf(*opening.test);
+    return true;
+}
+
+void Leave(const CustomLevel& level) {
+    CustomLevel saved = level;
+    std::string error;
+    if (!Save(saved, error))
+        if (FrameworkLog* log = ServiceHub::Log()) log->Error("My levels: {0} was not saved: {1}", level.id, error);
+    MyLevelsFlow::Get().CloseAll();
+    if (ProcedureMachine* p = ServiceHub::Procedure()) {
+        p->SetString("Intent", CustomLevelPlay::ReturnIntent(CustomLevelOrigin::MyLevels));
+        p->SetString("NextScene", ChangeSceneProcedure::MenuScene);
+        p->ChangeProcedure<ChangeSceneProcedure>();
     }
-    return S().opener(opening, error);
 }
 
 bool SolutionFits(const std::string& prefab, const std::vector<HintStep>& solution) {
     nlohmann::json root = nlohmann::json::parse(prefab, nullptr, false);
     if (!root.is_object()) return false;
     for (const HintStep& s : solution)
-        if (!HasPath(root, s.name)) return false;
+        if (!HasPiece(root, s.name)) return false;
     return true;
 }
 
@@ -87,6 +134,7 @@ bool Save(CustomLevel& level, std::string& error) {
 }
 
 bool TestPlay(const CustomLevel& level, std::string& error) {
+    MyLevelsFlow::Get().CloseAll();
     CustomLevel saved = level;
     if (!Save(saved, error)) return false;
     S().testedId = saved.id;

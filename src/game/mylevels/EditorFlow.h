@@ -1,8 +1,8 @@
-// How the editor screen and the rest of the level-making flow meet. The editor registers how it is opened
-// on a level (SetOpener); the flow opens it for a new level, a level of the player's, a copy of a main
-// level, and again after a test play. The editor keeps its own state (document, undo history, selection)
-// while the game scene plays the test, so coming back finds it as it was. The editor's host calls the
-// rest: every change saved, test play, check, share, leave.
+// How the editor screen (EditorSession) and the rest of the level-making flow meet. The flow opens the
+// editor for a new level, a level of the player's, a copy of a main level, and again after a test play;
+// the editor keeps its own state (document, undo history, selection) while the game scene plays the test,
+// so coming back finds it as it was. The editor's host (made here) calls the rest: every change saved,
+// test play, check, share, leave to My levels.
 #pragma once
 
 #include <functional>
@@ -33,10 +33,11 @@ struct EditorOpening {
 
 namespace EditorFlow {
 
-using Opener = std::function<bool(const EditorOpening& opening, std::string& error)>;
-void SetOpener(Opener opener);
-bool HasEditor();
+// Opens the editor on the level (the editor's scene follows); returning keeps the editor's state when it
+// was on the same level. A test outcome shows as the editor's notice.
 bool OpenEditor(const EditorOpening& opening, std::string& error);
+// Back from the editor: the level saved, My levels shown.
+void Leave(const CustomLevel& level);
 
 // The editor's changes: saved at once (atomically, by the store). The solution is the level's own, kept
 // from the store while its pieces are all still there (and dropped when one of them is gone).
@@ -58,7 +59,8 @@ const std::string& TestedId();
 // check starts at once.
 bool OpenShare(const CustomLevel& level, bool check, std::string& error);
 
-// Whether every step of a solution names an object the prefab has (paths below the level root).
+// Whether every step of a solution taps a piece the prefab still has (the first name of its path below the
+// level root: the editor's piece; a part inside a mechanism is the level file's to check).
 bool SolutionFits(const std::string& prefab, const std::vector<HintStep>& solution);
 
 }  // namespace EditorFlow

@@ -56,6 +56,8 @@ std::vector<std::string> PlainWords(const LevelCheckResult& result) {
     std::vector<std::string> out;
     for (const CheckFailure& f : result.failures) {
         std::string key = "MyLevels.Rule." + f.rule;
+        // A sentence of its own for one piece ("tapping all 1 pieces" reads wrong).
+        if (!f.args.empty() && f.args[0] == "1" && loc && loc->HasRawString(key + ".one")) key += ".one";
         if (loc && loc->HasRawString(key)) {
             out.push_back(FormatArgs(loc->GetString(key), f.args));
             continue;

@@ -23,6 +23,8 @@
 #include "framework/TextFormat.h"
 #include "framework/UIForm.h"
 #include "framework/UIService.h"
+#include "editor/LevelDocument.h"
+#include "editor/LevelDocument.h"
 #include "level/LevelStart.h"
 #include "level/MainLevelCopy.h"
 #include "menu/LevelItem.h"
@@ -184,10 +186,11 @@ std::string MyLevelsFlow::NewTitle() const {
 FlowAnswer MyLevelsFlow::NewLevel() {
     CustomLevel level;
     level.title = NewTitle();
+    // The editor's new level: the figure on a ledge above the pool, the floor and the walls.
+    level.prefab = LevelDocument::NewLevel(level.backdrop).ToPrefab();
     std::string error;
     if (!MyLevelsData::Save(level, error)) return Answer(false, Format(L("MyLevels.SaveFailed"), error));
     RefreshList();
-    // A blank prefab: the editor starts it as a new level (the figure on a ledge above the pool).
     // The level is made either way; an editor that does not open says why.
     if (!EditorFlow::OpenEditor({level, false, std::nullopt}, error)) ShowTips(error);
     return Answer(true, level.title, level.id);
@@ -516,6 +519,9 @@ FlowAnswer MyLevelsFlow::ImportFile(const std::string& path) {
     if (path.empty()) return Answer(false, L("MyLevels.NoPath"));
     std::error_code ec;
     if (fs::is_directory(path, ec)) return Answer(false, Format(L("MyLevels.ReadFailed"), path, "a folder"));
+    // Only a plain file: a pipe or a device could keep the game waiting for ever.
+    if (fs::exists(path, ec) && !fs::is_regular_file(path, ec))
+        return Answer(false, Format(L("MyLevels.ReadFailed"), path, "not a plain file"));
     std::ifstream in(path, std::ios::binary);
     if (!in) return Answer(false, Format(L("MyLevels.ReadFailed"), path, std::strerror(errno)));
     std::string text;
@@ -556,12 +562,21 @@ void MyLevelsFlow::Tick(const std::vector<std::string>& dropped) {
     }
 }
 
+void MyLevelsFlow::ShowAnswer(const FlowAnswer& a) {
+    if (LevelShareDialog* d = ShareDialog()) d->SetStatus(a.message, a.ok);
+    else ShowTips(a.message);
+}
+
 void MyLevelsFlow::TakeDrops(const std::vector<std::string>& paths) {
-    for (const std::string& p : paths) {
-        FlowAnswer a = ImportFile(p);
-        if (LevelShareDialog* d = ShareDialog()) d->SetStatus(a.message, a.ok);
-        else ShowTips(a.message);
-    }
+    for (const std::string& p : paths) ShowAnswer(ImportFile(p));
+}
+
+void MyLevelsFlow::TakePicked(const std::string& path, const std::string& name) {
+    FlowAnswer a = ImportFile(path);
+    std::error_code ec;
+    fs::remove(path, ec);
+    if (!a.ok && !name.empty()) a.message = name + ": " + a.message;
+    ShowAnswer(a);
 }
 
 }  // namespace ww

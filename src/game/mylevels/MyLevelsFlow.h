@@ -86,6 +86,8 @@ public:
     FlowAnswer PasteCode();
     // Files dropped onto the window while a My levels screen shows.
     void TakeDrops(const std::vector<std::string>& paths);
+    // The browser: a file the player picked, written to path in memory (removed once read).
+    void TakePicked(const std::string& path, const std::string& name);
     // Once a frame while a My levels screen shows: the files dropped this frame, the background check.
     void Tick(const std::vector<std::string>& dropped);
 
@@ -96,6 +98,8 @@ public:
     const FlowAnswer& LastAnswer() const { return m_last; }
 
 private:
+    // An answer on the screen: in the share dialog when it shows, else in a tips dialog.
+    void ShowAnswer(const FlowAnswer& a);
     FlowAnswer Answer(bool ok, std::string message, std::string id = {});
     void RefreshList();
     void RefreshShare(LevelShareDialog* dialog = nullptr);

@@ -51,10 +51,11 @@ TEST(EditorFlowTest, ASolutionFitsOnlyWhileEveryPieceItTapsIsThere) {
         {{}, true},
         {{{"Board", 1}}, true},
         {{{"Board", 1}, {"Catapult/Latch", 2}}, true},
-        {{{"Latch", 1}}, false},          // not at the top
-        {{{"Catapult/Arm", 1}}, false},
-        {{{"Board/", 1}}, false},
+        {{{"Catapult/Arm", 1}}, true},    // a part of a mechanism: the level file checks it
+        {{{"Latch", 1}}, false},          // not a piece of the level
+        {{{"Board", 1}, {"Shelf", 2}}, false},
         {{{"", 1}}, false},
+        {{{"/Board", 1}}, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(EditorFlow::SolutionFits(prefab, c.solution), c.fits) << (c.solution.empty() ? "" : c.solution[0].name);
