@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "level/LevelFile.h"
 #include "levelgen/GenRandom.h"
 #include "levelgen/GeneratedLevelText.h"
 #include "levelgen/LevelGenerator.h"
@@ -57,6 +58,17 @@ TEST(LevelGenLayoutTest, EverySeedGivesAWholeLevelTheSameTwice) {
             for (const std::string& decoy : a.decoys) EXPECT_TRUE(names.count(decoy)) << decoy;
             EXPECT_GE(static_cast<int>(a.decoys.size()), Difficulty::Of(d).minDecoys);
             EXPECT_GE(static_cast<int>(a.steps.size()), Difficulty::Of(d).minTaps);
+            // The level file (what the editor, My levels and the day's puzzle read) takes it as it is.
+            GeneratedLevel g;
+            g.seed = seed;
+            g.difficulty = d;
+            g.backdrop = a.backdrop;
+            g.prefab = a.prefab;
+            for (const SolutionStep& s : a.steps) g.solution.taps.push_back({s.piece, 1.0 + g.solution.taps.size()});
+            CustomLevel back;
+            std::string error;
+            EXPECT_TRUE(LevelFile::Read(GeneratedLevelText(g), back, error)) << "d" << d << " seed " << seed << ": " << error;
+            EXPECT_EQ(back.prefab.empty(), false);
         }
         // Seeds make different levels (mirror, angles, heights, release, decoys, backdrop).
         EXPECT_GT(texts.size(), 100u) << "d" << d;
