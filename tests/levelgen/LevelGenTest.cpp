@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -81,7 +82,14 @@ TEST(LevelGenLabTest, GeneratedLevelsPassTheRulesAndComeOutTheSameTwice) {
     lab.app.assetRoot = WW_PACKAGE_DIR;
     LabJudge judge(lab);
     struct Case { uint64_t seed; int difficulty; };
-    for (const Case& c : {Case{1, 1}, Case{3, 2}}) {
+#if defined(WW_LEVELGEN_REDUCED)
+    const std::vector<Case> cases{{1, 1}};
+    const TrialSet measured = TrialSet::Reduced;
+#else
+    const std::vector<Case> cases{{1, 1}, {3, 2}};
+    const TrialSet measured = TrialSet::Full;
+#endif
+    for (const Case& c : cases) {
         GeneratorOptions o;
         o.set = TrialSet::Fast;
         GeneratedLevel level = GenerateLevel(c.seed, c.difficulty, judge, o);
@@ -95,13 +103,15 @@ TEST(LevelGenLabTest, GeneratedLevelsPassTheRulesAndComeOutTheSameTwice) {
         std::string error;
         ASSERT_TRUE(judge.Load(level, error)) << error;
         QualityOptions q;
-        q.set = TrialSet::Full;
+        q.set = measured;
         QualityMeasure m = judge.Measure(q);
         std::vector<RuleFailure> failures = CheckQualityRules(m, LevelDeclaration{});
         for (const RuleFailure& f : failures) ADD_FAILURE() << "seed " << c.seed << ": " << f.rule << ": " << f.detail;
         EXPECT_TRUE(m.solutionRun.won);
         EXPECT_FALSE(m.noTap.won);
-        EXPECT_GE(m.JitterRate(), 0.9);
+        if (measured != TrialSet::Reduced) {
+            EXPECT_GE(m.JitterRate(), 0.9);
+        }
     }
 }
 
