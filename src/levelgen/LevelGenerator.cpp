@@ -46,8 +46,15 @@ double Search(LevelJudge& judge, const std::vector<SolutionStep>& steps, TapPlan
     const double prev = index == 0 ? 0 : plan.taps[index - 1].time;
     const SolutionStep& s = steps[index];
     if (index + 1 == steps.size()) {
-        Run run = Scan(judge, plan, index, prev + s.from, prev + s.to, step);
+        // Coarsely first (a run narrower than three steps could not pass the window rule anyway), then the
+        // ends of the widest run to the step.
+        const double coarse = 3 * step;
+        Run run = Scan(judge, plan, index, prev + s.from, prev + s.to, coarse);
         if (run.Width() < 0) return -1;
+        const Run before = Scan(judge, plan, index, run.from - coarse + step, run.from - step, step);
+        const Run after = Scan(judge, plan, index, run.to + step, run.to + coarse - step, step);
+        if (before.Width() >= 0 && before.to >= run.from - step - 1e-9) run.from = before.from;
+        if (after.Width() >= 0 && after.from <= run.to + step + 1e-9) run.to = after.to;
         plan.taps[index].time = Moment(run.Middle());
         return run.Width();
     }
@@ -176,6 +183,8 @@ GeneratedLevel GenerateLevel(uint64_t seed, int difficultyLevel, LevelJudge& jud
         }
         QualityOptions qo;
         qo.set = o.set;
+        // The windows are walked 1 s either way (the rules ask 0.8 s at most): the widest reported is 2 s.
+        qo.windowReach = 1;
         QualityMeasure m = judge.Measure(qo);
         std::vector<RuleFailure> failures = CheckQualityRules(m, LevelDeclaration{});
         for (RuleFailure& f : GeneratedLevelFailures(m, d)) failures.push_back(std::move(f));

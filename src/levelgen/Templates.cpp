@@ -48,7 +48,7 @@ Layout LidBridge(const Difficulty& d, GenRandom& r) {
     out.backdrop = r.Int(1, 4);
     const bool sticky = r.Chance(1, 2);
     const int decoys = r.Int(d.minDecoys, std::min(d.maxDecoys, 2));
-    const double a1 = 41 + r.Int(-3, 3), a2 = 27 + r.Int(-3, 3), dy = r.Hundredths(-60, 40, 20);
+    const double a1 = 41 + r.Int(-3, 3), a2 = 27 + r.Int(-3, 3), dy = r.Hundredths(-60, sticky ? 0 : 40, 20);
 
     SceneWriter w("GeneratedLevel", mirrored);
     const Spot u = Along(-a1, 1), n{DegSin(a1), DegCos(a1)};
@@ -115,10 +115,12 @@ Layout Balloon(const Difficulty& d, GenRandom& r) {
     const int decoys = r.Int(d.minDecoys, std::min(d.maxDecoys, 2));
     const bool lid = d.maxTaps >= 3;
     const double gx = -3.4 + r.Hundredths(-20, 20, 10);
-    const double ar = 21 + r.Int(-3, 3);
-    // The roof clears the standing figure's fuse by a hand's breadth and rises to its stop over the pool.
-    const double roofOverFigure = 3.0 + r.Hundredths(0, 30, 10);
-    const Spot roofEnd{3.4, roofOverFigure + (3.4 - gx) * DegSin(ar) / DegCos(ar)};
+    // The roof clears the standing figure's fuse and rises to its stop over the pool, which stays below
+    // the hint button.
+    const double ar = 17 + r.Int(0, 3);
+    const double roofOverFigure = 2.9 + r.Hundredths(0, 20, 10);
+    const double stopX = 3.0;
+    const Spot roofEnd{stopX, roofOverFigure + (stopX - gx) * DegSin(ar) / DegCos(ar)};
 
     SceneWriter w("GeneratedLevel", mirrored);
     w.Board("Perch", BoardKind::Removable, {gx, -0.4}, 2.4, 0.4, 0, 0.4);

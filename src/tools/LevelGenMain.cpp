@@ -15,6 +15,7 @@
 #include "levelgen/GeneratedLevelText.h"
 #include "levelgen/LevelGenerator.h"
 #include "levelgen/LabJudge.h"
+#include "player/MyLevelStore.h"
 
 using namespace ww;
 
@@ -27,6 +28,8 @@ const char* kUsage =
     "  --seed N        the level's seed (default 1)\n"
     "  --difficulty D  like main level D: pieces, decoys, timed taps, mechanisms (default 1)\n"
     "  --out FILE      write the level there (the level file's JSON); default: print it\n"
+    "  --my-levels DIR also keep the level among the player's own levels of the data folder DIR, where\n"
+    "                  the editor opens it\n"
     "  --prefab        print the seed's first layout only, without playing it\n"
     "  --daily DATE    the day's puzzle of that date (its seed and difficulty come from the date)\n"
     "  --report        generate seeds first..first+N-1 and print each and a summary\n"
@@ -60,7 +63,7 @@ int main(int argc, char** argv) {
     uint64_t seed = 1, first = 1;
     int difficulty = 1, seeds = 10;
     bool report = false, prefabOnly = false;
-    std::string out, assets, daily;
+    std::string out, assets, daily, myLevels;
     GeneratorOptions options;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -78,6 +81,7 @@ int main(int argc, char** argv) {
         else if (a == "--tries") options.maxTries = std::max(1, std::atoi(value().c_str()));
         else if (a == "--out") out = value();
         else if (a == "--daily") daily = value();
+        else if (a == "--my-levels") myLevels = value();
         else if (a == "--assets") assets = value();
         else if (a == "--prefab") prefabOnly = true;
         else if (a == "--report") report = true;
@@ -135,6 +139,17 @@ int main(int argc, char** argv) {
                 else if (!WriteWhole(out, text)) {
                     std::fprintf(stderr, "level-gen: cannot write %s\n", out.c_str());
                     status = 1;
+                }
+                if (!myLevels.empty()) {
+                    MyLevelStore store(std::filesystem::path(myLevels) / MyLevelStore::FolderName);
+                    CustomLevel kept;
+                    std::string error;
+                    if (!store.Import(text, nullptr, kept, error)) {
+                        std::fprintf(stderr, "level-gen: not kept in %s: %s\n", myLevels.c_str(), error.c_str());
+                        status = 1;
+                    } else {
+                        std::fprintf(stderr, "kept as %s in %s\n", kept.id.c_str(), store.Folder().string().c_str());
+                    }
                 }
                 std::fprintf(stderr, "%s\n", GeneratedLevelSummary(level).c_str());
             }

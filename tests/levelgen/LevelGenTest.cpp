@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "level/LevelFile.h"
 #include "levelgen/GenRandom.h"
 #include "levelgen/GeneratedLevelText.h"
 #include "levelgen/LevelGenerator.h"
@@ -57,9 +59,21 @@ TEST(LevelGenLayoutTest, EverySeedGivesAWholeLevelTheSameTwice) {
             for (const std::string& decoy : a.decoys) EXPECT_TRUE(names.count(decoy)) << decoy;
             EXPECT_GE(static_cast<int>(a.decoys.size()), Difficulty::Of(d).minDecoys);
             EXPECT_GE(static_cast<int>(a.steps.size()), Difficulty::Of(d).minTaps);
+            // The level file (what the editor, My levels and the day's puzzle read) takes it as it is.
+            GeneratedLevel g;
+            g.seed = seed;
+            g.difficulty = d;
+            g.backdrop = a.backdrop;
+            g.prefab = a.prefab;
+            for (const SolutionStep& s : a.steps) g.solution.taps.push_back({s.piece, 1.0 + g.solution.taps.size()});
+            CustomLevel back;
+            std::string error;
+            EXPECT_TRUE(LevelFile::Read(GeneratedLevelText(g), back, error)) << "d" << d << " seed " << seed << ": " << error;
+            EXPECT_EQ(back.prefab.empty(), false);
         }
-        // Seeds make different levels (mirror, angles, heights, release, decoys, backdrop).
-        EXPECT_GT(texts.size(), 100u) << "d" << d;
+        // Seeds make different levels (mirror, angles, heights, release, decoys; the backdrop is not in
+        // the prefab): most of them differ.
+        EXPECT_GT(texts.size(), 75u) << "d" << d;
     }
 }
 
@@ -68,7 +82,14 @@ TEST(LevelGenLabTest, GeneratedLevelsPassTheRulesAndComeOutTheSameTwice) {
     lab.app.assetRoot = WW_PACKAGE_DIR;
     LabJudge judge(lab);
     struct Case { uint64_t seed; int difficulty; };
-    for (const Case& c : {Case{1, 1}, Case{3, 2}}) {
+#if defined(WW_LEVELGEN_REDUCED)
+    const std::vector<Case> cases{{1, 1}};
+    const TrialSet measured = TrialSet::Reduced;
+#else
+    const std::vector<Case> cases{{1, 1}, {3, 2}};
+    const TrialSet measured = TrialSet::Full;
+#endif
+    for (const Case& c : cases) {
         GeneratorOptions o;
         o.set = TrialSet::Fast;
         GeneratedLevel level = GenerateLevel(c.seed, c.difficulty, judge, o);
@@ -82,13 +103,15 @@ TEST(LevelGenLabTest, GeneratedLevelsPassTheRulesAndComeOutTheSameTwice) {
         std::string error;
         ASSERT_TRUE(judge.Load(level, error)) << error;
         QualityOptions q;
-        q.set = TrialSet::Full;
+        q.set = measured;
         QualityMeasure m = judge.Measure(q);
         std::vector<RuleFailure> failures = CheckQualityRules(m, LevelDeclaration{});
         for (const RuleFailure& f : failures) ADD_FAILURE() << "seed " << c.seed << ": " << f.rule << ": " << f.detail;
         EXPECT_TRUE(m.solutionRun.won);
         EXPECT_FALSE(m.noTap.won);
-        EXPECT_GE(m.JitterRate(), 0.9);
+        if (measured != TrialSet::Reduced) {
+            EXPECT_GE(m.JitterRate(), 0.9);
+        }
     }
 }
 
