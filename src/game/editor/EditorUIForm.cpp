@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "app/ServiceHub.h"
-#include "editor/EditorFlowHost.h"
 #include "editor/EditorSession.h"
 #include "engine/Camera.h"
 #include "engine/ComponentRegistry.h"
@@ -97,8 +96,6 @@ Point2 LocalOf(const EditorPiece& p, Point2 w) {
 // --- building the screen ----------------------------------------------------------------------------
 
 void EditorUIForm::RegisterComponents(ComponentRegistry& registry) {
-    // The level list opens the editor on its levels from here on.
-    EditorFlowHost::Install();
     registry.Register<EditorUIForm>();
     registry.Register<EditorViewInput>();
     registry.Register<EditorPaletteItem>();
