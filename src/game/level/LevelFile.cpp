@@ -93,12 +93,16 @@ std::string Number(double v) {
 }
 
 // The float as the shortest decimal that reads back to it: 11.2, not 11.199999809265137.
+// (The fewest significant digits that read back to the same float; the browser's library has no float
+// to_chars.)
 double Tidy(float v) {
+    if (!std::isfinite(v)) return v;
     char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf - 1, v);
-    if (ec != std::errc()) return v;
-    *end = 0;
-    return std::strtod(buf, nullptr);
+    for (int digits = 1; digits <= 9; ++digits) {
+        std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(v));
+        if (std::strtof(buf, nullptr) == v) return std::strtod(buf, nullptr);
+    }
+    return v;
 }
 
 // The deepest bracket nesting of the text, read outside strings (before the parser sees a text that
