@@ -18,12 +18,17 @@
 namespace ww::bot {
 
 void RegisterDailyCommands(Bot& bot) {
-    bot.Add("daily-wait", {"daily-wait SECONDS", "run frames until the day's puzzle being made in the background is "
-                                                 "ready (real seconds; fails when it could not be made)",
+    // A run makes the day's puzzle only when its script waits for it: the others would each start the
+    // generator beside them for nothing.
+    DailyPuzzleMaker::Get().SetAutoStart(false);
+    bot.Add("daily-wait", {"daily-wait SECONDS", "start making the day's puzzle in the background (a run makes it only "
+                                                 "when asked) and run frames until it is ready (real seconds; fails "
+                                                 "when it could not be made)",
                            1, 1, [](Bot& b, auto& a) -> std::string {
                                float s = 0;
                                if (auto err = ParseSeconds(a[0], s); !err.empty()) return err;
                                DailyPuzzleMaker& maker = DailyPuzzleMaker::Get();
+                               maker.SetAutoStart(true);
                                const auto until = std::chrono::steady_clock::now() + std::chrono::duration<float>(s);
                                const DailyDate today = DailyDate::Of(b.App().GetEngine().GetClock().LocalNow());
                                while (maker.Want(today) != DailyPuzzleMaker::State::Ready) {

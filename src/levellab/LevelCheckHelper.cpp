@@ -7,6 +7,7 @@
 #include <sstream>
 #include <unistd.h>
 
+#include "levellab/HelperProcess.h"
 #include "levellab/LevelLab.h"
 #include "levellab/PlayerCheck.h"
 #include "mylevels/LevelCheckRunner.h"
@@ -55,6 +56,10 @@ bool RunLevelCheckHelper(int argc, char** argv, int& exitCode) {
     if (argc < 4) {
         std::fprintf(stderr, "--check-level wants IN OUT [--assets DIR]\n");
         exitCode = 2;
+        return true;
+    }
+    if (!EndWithParent()) {
+        exitCode = 1;
         return true;
     }
     AppOptions app;

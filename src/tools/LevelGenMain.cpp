@@ -15,6 +15,7 @@
 #include "levelgen/GeneratedLevelText.h"
 #include "levelgen/LevelGenerator.h"
 #include "levelgen/LabJudge.h"
+#include "levellab/HelperProcess.h"
 #include "player/MyLevelStore.h"
 
 using namespace ww;
@@ -109,6 +110,8 @@ int main(int argc, char** argv) {
         }
         seed = DailyPuzzle::Seed(date);
         difficulty = DailyPuzzle::Difficulty(date);
+        // The game starts it for the day's puzzle: it ends with the game.
+        if (!EndWithParent()) return 1;
     }
     if (difficulty < 1 || difficulty > 4) {
         std::fprintf(stderr, "--difficulty: 1 to 4\n");

@@ -200,8 +200,18 @@ DailyPuzzleMaker::State DailyPuzzleMaker::Want(const DailyDate& date) {
     if (Level(date)) return State::Ready;
     if (m_pid > 0) return m_making == key ? State::Making : State::None;
     if (m_failed.count(key)) return State::Failed;
-    if (!Supported()) return State::None;
+    if (!Supported() || !m_autoStart) return State::None;
     return Start(date) ? State::Making : State::Failed;
+}
+
+DailyPuzzleMaker::~DailyPuzzleMaker() {
+#if !defined(__EMSCRIPTEN__)
+    if (m_pid > 0) {
+        kill(m_pid, SIGTERM);
+        int status = 0;
+        waitpid(m_pid, &status, 0);
+    }
+#endif
 }
 
 bool DailyPuzzleMaker::Start(const DailyDate& date) {

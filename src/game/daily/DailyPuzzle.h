@@ -69,6 +69,9 @@ public:
     // files go to. Until both are set nothing is made.
     void Setup(std::string program, std::string assetRoot, std::string dataDir);
     bool Supported() const;
+    // Whether Want starts the helper by itself (the game: yes; the bot: only once a script waits for the
+    // puzzle, so that runs which never look at it do not make one beside them).
+    void SetAutoStart(bool on) { m_autoStart = on; }
 
     // The level of the day: Ready once its file reads, Making while the helper works on it; starts the
     // helper when neither (one at a time: a second day waits for the first).
@@ -88,10 +91,13 @@ public:
 
 private:
     DailyPuzzleMaker() = default;
+    // A helper still working when the game ends is stopped: its answer would find nobody.
+    ~DailyPuzzleMaker();
     bool Start(const DailyDate& date);
 
     std::string m_program, m_assetRoot, m_dataDir;
     int m_pid = 0;
+    bool m_autoStart = true;
     std::string m_making;  // the day being made
     double m_started = 0, m_lastSeconds = 0;
     std::string m_lastError;
