@@ -1,5 +1,7 @@
 #include "meta/SkinItem.h"
 
+#include <algorithm>
+
 #include "app/PathUtil.h"
 #include "app/ServiceHub.h"
 #include "data/SkinTable.h"
@@ -134,7 +136,9 @@ void SkinItem::SetMissionProgress(int current, int max) {
         if (FrameworkLog* log = ServiceHub::Log())
             log->Warning("SkinTable row {0}: ExtParm {1} is no progress target; the bar shows full.", m_skinId,
                          max);
-    if (Text* label = bar->GetNode()->FindInSubtree<Text>(true)) label->SetText(Format("{0}/{1}", current, max));
+    // A goal passed reads as reached ("12/12"), not as "38/12".
+    int shown = max > 0 ? std::min(current, max) : current;
+    if (Text* label = bar->GetNode()->FindInSubtree<Text>(true)) label->SetText(Format("{0}/{1}", shown, max));
 }
 
 bool SkinItem::Selected() const {

@@ -19,6 +19,7 @@
 #include "player/UserDataComponent.h"
 #include "uikit/Button.h"
 #include "uikit/Image.h"
+#include "uikit/RawImage.h"
 #include "uikit/Text.h"
 
 namespace ww::test {
@@ -109,6 +110,12 @@ TEST_F(RankRedeemTest, ThePlayerIsListedAtTheOneBasedPlaceAfterEveryRivalAhead) 
         EXPECT_EQ(names, c.names);
         for (size_t i = 0; i < places.size(); ++i) EXPECT_EQ(places[i], static_cast<int>(i) + 1);
         EXPECT_EQ(rank->myRankItem->Rank(), c.place);
+        // The badge writes a far place short, at a size that still reads.
+        Text* badge = rank->myRankItem->rankIcon->GetNode()->FindInSubtree<Text>(true);
+        if (c.place > 3) {
+            ASSERT_NE(badge, nullptr);
+            EXPECT_EQ(badge->text, c.place > 999 ? "999+" : std::to_string(c.place));
+        }
         EXPECT_EQ(rank->myRankItem->UserName(), "Pip");
     }
 }

@@ -19,6 +19,7 @@
 #include "meta/SkinShopUIForm.h"
 #include "player/UserDataComponent.h"
 #include "uikit/Button.h"
+#include "uikit/Slider.h"
 #include "uikit/Text.h"
 
 namespace ww::test {
@@ -183,6 +184,27 @@ TEST_F(SkinShopTest, VideoAndLevelSkinsAreClaimedWhenTheirCountIsReached) {
     Tap(shop, 6);
     EXPECT_EQ(ud->GetWatchADCount(), 2);
     EXPECT_EQ(ud->GetWearSkin(), 6);
+}
+
+// A video skin's bar counts up to its goal and stops there: more videos than it needs read "3/3".
+TEST_F(SkinShopTest, TheMissionBarReadsTheCountUpToItsGoal) {
+    struct Case {
+        int videos;
+        const char* label;
+    } cases[] = {{0, "0/3"}, {2, "2/3"}, {3, "3/3"}, {7, "3/3"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.videos);
+        ud->AddWatchADCount(c.videos - ud->GetWatchADCount());
+        SkinShopUIForm* shop = OpenShop(1);
+        ASSERT_NE(shop, nullptr);
+        SkinItem* item = Item(shop, 6);  // needs 3 videos
+        ASSERT_NE(item, nullptr);
+        ASSERT_NE(item->missionProgressBar.Get(), nullptr);
+        Text* label = item->missionProgressBar->GetNode()->FindInSubtree<Text>(true);
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->text, c.label);
+        Close(MetaForms::SkinShopForm);
+    }
 }
 
 TEST_F(SkinShopTest, EachMilestonePaysOnceInDollarsOrInCoinsWithoutTheCashFeatures) {

@@ -19,6 +19,7 @@
 #include "uikit/Slider.h"
 #include "uikit/Text.h"
 #include "uikit/Toggle.h"
+#include "uikit/UITransform.h"
 
 namespace ww::test {
 namespace {
@@ -220,6 +221,45 @@ TEST_F(GameOverTest, TheScreenShowsTheResult) {
         EXPECT_EQ(s->lvNameText->text, "Level 4");
         Node* badge = s->prizePan->Parent()->Find("FreeIcon");
         EXPECT_EQ(badge->IsActive(), c.spinsAfter > 0);
+        Screen()->OnButtonsClick(2);
+        Frames(1);
+    }
+}
+
+// No button of the result screen lies over another (the wheel's pointer once poked into Next), won or lost.
+TEST_F(GameOverTest, TheButtonsDoNotOverlap) {
+    for (int stars : {3, 0}) {
+        SCOPED_TRACE(stars);
+        Finish(1, 5, stars);
+        GameOverUIForm* s = Screen();
+        ASSERT_NE(s, nullptr);
+        Frames(2);
+        Node* row = s->GetNode()->Find("Buttons");
+        ASSERT_NE(row, nullptr);
+        struct Drawn {
+            std::string name;
+            std::vector<Rect> parts;  // the button and every picture and label drawn with it
+        };
+        std::vector<Drawn> buttons;
+        for (size_t i = 0; i < row->ChildCount(); ++i) {
+            Node* b = row->Child(i);
+            if (!b->IsActiveInTree()) continue;
+            Drawn d{b->Name(), {}};
+            std::vector<UITransform*> rts;
+            b->FindAllInSubtree(rts);
+            for (UITransform* rt : rts)
+                if (rt->GetNode()->IsActiveInTree()) d.parts.push_back(rt->ScreenRect());
+            buttons.push_back(d);
+        }
+        ASSERT_GE(buttons.size(), 4u);
+        auto overlap = [](const Rect& a, const Rect& b) {
+            return a.x < b.XMax() && b.x < a.XMax() && a.y < b.YMax() && b.y < a.YMax();
+        };
+        for (size_t i = 0; i < buttons.size(); ++i)
+            for (size_t j = i + 1; j < buttons.size(); ++j)
+                for (const Rect& a : buttons[i].parts)
+                    for (const Rect& b : buttons[j].parts)
+                        EXPECT_FALSE(overlap(a, b)) << buttons[i].name << " and " << buttons[j].name;
         Screen()->OnButtonsClick(2);
         Frames(1);
     }
