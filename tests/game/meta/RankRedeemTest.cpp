@@ -127,6 +127,7 @@ TEST_F(RankRedeemTest, GiftCardPagesTellWhatIsMissingAndEnableRedeemAtThePrice) 
     RedeemDialog* dialog = OpenRedeem();
     ASSERT_NE(dialog, nullptr);
     ASSERT_EQ(dialog->Cards().size(), 6u);
+    EXPECT_EQ(dialog->priceText->text, "$25.00");
     struct Step {
         int direction;
         int page;
@@ -158,6 +159,7 @@ TEST_F(RankRedeemTest, GiftCardPagesTellWhatIsMissingAndEnableRedeemAtThePrice) 
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->curPage, 1) << "every opening starts at the first card";
     EXPECT_EQ(dialog->titleText->text, "Almost there！reach $ 6.3 to redeem the gift card.");
+    EXPECT_EQ(dialog->priceText->text, "$3.70") << "the balance in dollars and cents";
 }
 
 TEST_F(RankRedeemTest, WithoutTheRedeemFeatureTheDialogIsNotOffered) {
