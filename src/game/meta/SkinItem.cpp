@@ -14,6 +14,7 @@
 #include "framework/ResourceService.h"
 #include "framework/TextFormat.h"
 #include "meta/MetaLists.h"
+#include "ui/UIExtension.h"
 #include "meta/ShopRules.h"
 #include "uikit/Button.h"
 #include "uikit/Image.h"
@@ -138,7 +139,7 @@ void SkinItem::SetMissionProgress(int current, int max) {
                          max);
     // A goal passed reads as reached ("12/12"), not as "38/12".
     int shown = max > 0 ? std::min(current, max) : current;
-    if (Text* label = bar->GetNode()->FindInSubtree<Text>(true)) label->SetText(Format("{0}/{1}", shown, max));
+    UIExtension::SetBarLabel(*bar, Format("{0}/{1}", shown, max));
 }
 
 bool SkinItem::Selected() const {
