@@ -7,6 +7,7 @@
 #include "engine/Node.h"
 #include "data/GameConfig.h"
 #include "engine/Renderer.h"
+#include "engine/Scene.h"
 #include "framework/EntityService.h"
 #include "framework/DataNodeStore.h"
 #include "game/results/ResultTestKit.h"
@@ -301,6 +302,25 @@ TEST_F(GameOverTest, TheWinCelebrationIsChosenByTheStarsAndGoesWhenCovered) {
         Screen()->OnButtonsClick(2);
         Frames(1);
     }
+}
+
+// The rating prompt opens over the result without pausing it: the confetti, drawn over every screen, goes
+// so that none falls across the prompt, while the rays stay behind its shade.
+TEST_F(GameOverTest, NoConfettiFallsOverTheRatingPrompt) {
+    fw->GetSetting().SetBool(ResultKeys::StarRating, false);
+    Finish(1, 4, 3, 5);
+    ASSERT_TRUE(WaitOpen("StarRatingDialog"));
+    Frames(3);
+    GameOverUIForm* s = Screen();
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->winEffectId, -1);
+    std::vector<Renderer*> drawn;
+    for (size_t i = 0; i < engine->SceneCount(); ++i)
+        if (Scene* scene = engine->SceneAt(i))
+            for (size_t r = 0; r < scene->RootCount(); ++r)
+                if (Node* root = scene->Root(r)) root->FindAllInSubtree(drawn);
+    for (Renderer* r : drawn) EXPECT_NE(r->sortingLayer, kLayerOverUI) << r->GetNode()->Name() << " over the prompt";
+    EXPECT_TRUE(s->winEffect->IsActive()) << "the rays stay";
 }
 
 TEST_F(GameOverTest, NoNextButtonAfterTheLastLevel) {
