@@ -10,6 +10,8 @@
 #include "framework/LocalizationService.h"
 #include "framework/SettingsStore.h"
 #include "framework/SoundService.h"
+#include "framework/UIService.h"
+#include "ui/UIExtension.h"
 #include "uikit/InputField.h"
 #include "uikit/Text.h"
 #include "uikit/Toggle.h"
@@ -79,14 +81,25 @@ void SettingDialog::RefreshStateText(Toggle* toggle) {
 void SettingDialog::OnOtherButtonClick(BaseUIForm* sender, int index) {
     BaseUIForm::OnOtherButtonClick(sender, index);
     InputField* box = inputBox.Get();
-    if (index == 0 && box) Rename(box->text);
+    if (index == 0 && box) {
+        // Saving says so (or what is missing): the box already shows the name, so nothing else would change.
+        bool saved = Rename(box->text);
+        LocalizationService* localization = ServiceHub::Localization();
+        UIService* ui = ServiceHub::UI();
+        if (localization && ui)
+            UIExtension::ShowTipsDialog(*ui, saved ? localization->GetString("Finish.NameSaved", box->text)
+                                                   : localization->GetString("Finish.NameBlank"));
+    }
     if (index == 1 && box) box->Focus();
 }
 
-void SettingDialog::Rename(const std::string& name) {
+bool SettingDialog::Rename(const std::string& name) {
     bool blank = std::all_of(name.begin(), name.end(), [](unsigned char c) { return std::isspace(c) != 0; });
-    if (blank) return;
-    if (SettingsStore* settings = ServiceHub::Setting()) settings->SetString(Const::UserData::UserName, name);
+    if (blank) return false;
+    SettingsStore* settings = ServiceHub::Setting();
+    if (!settings) return false;
+    settings->SetString(Const::UserData::UserName, name);
+    return true;
 }
 
 }  // namespace ww

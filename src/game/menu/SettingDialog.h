@@ -30,8 +30,8 @@ public:
 
     void OnTogglesClick(int index, bool isOn);
     void RefreshStateText(Toggle* toggle);
-    // Stores the name unless it is empty or blank.
-    void Rename(const std::string& name);
+    // Stores the name unless it is empty or blank; whether it stored it.
+    bool Rename(const std::string& name);
 
     static const char* AppVersion();
     // Where the vibration switch is kept (on unless switched off).

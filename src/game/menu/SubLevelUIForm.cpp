@@ -81,8 +81,7 @@ void SubLevelUIForm::OnOpen(const std::any& userData) {
     if (Slider* slider = lvProgressSlider.Get()) {
         slider->SetValueWithoutNotify(
             subLvCount > 0 ? static_cast<float>(passed) / static_cast<float>(subLvCount) : 0.0f);
-        if (Text* label = slider->GetNode()->FindInSubtree<Text>(true))
-            label->SetText(Format("{0}/{1}", passed, subLvCount));
+        UIExtension::SetBarLabel(*slider, Format("{0}/{1}", passed, subLvCount));
     }
     RefreshListView(main ? main->SublevelArr() : std::vector<int>{});
 }

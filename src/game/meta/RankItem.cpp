@@ -50,14 +50,21 @@ void RankItem::SetRank(int rank) {
         icon->SetEnabled(false);
         if (label) {
             label->GetNode()->SetActive(true);
-            label->SetText(Format("{0}", rank));
-            // A place is one line however long: the label shrinks for four digits and more.
+            std::string shown = PlaceText(rank);
+            label->SetText(shown);
+            // A place is one line: the label shrinks for more than three characters.
             label->wrap = false;
             if (m_labelSize <= 0) m_labelSize = label->fontSize;
-            size_t digits = std::to_string(rank).size();
-            label->fontSize = digits <= 3 ? m_labelSize : m_labelSize * 3.0f / static_cast<float>(digits);
+            size_t chars = shown.size();
+            label->fontSize = chars <= 3 ? m_labelSize : m_labelSize * 3.0f / static_cast<float>(chars);
         }
     }
+}
+
+std::string RankItem::PlaceText(int rank) {
+    // Far behind the rivals the extrapolated place runs to six digits, too small to read in the row's
+    // badge and no more telling than "999+".
+    return rank > MaxShownPlace ? Format("{0}+", MaxShownPlace) : Format("{0}", rank);
 }
 
 void RankItem::SetUserName(const std::string& name) {

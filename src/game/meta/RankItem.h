@@ -35,6 +35,10 @@ public:
     // Loads any picture (an asset path) as the head picture.
     void LoadIcon(const std::string& path);
 
+    // The place as the badge writes it: the number, or "999+" beyond MaxShownPlace.
+    static constexpr int MaxShownPlace = 999;
+    static std::string PlaceText(int rank);
+
     int Rank() const { return m_rank; }
     const std::string& UserName() const { return m_name; }
 

@@ -15,6 +15,7 @@
 #include "framework/UIService.h"
 #include "meta/CardItem.h"
 #include "meta/MetaForms.h"
+#include "ui/CountUpText.h"
 #include "ui/UIExtension.h"
 #include "uikit/Button.h"
 #include "uikit/Image.h"
@@ -73,7 +74,8 @@ void RedeemDialog::RefreshDollar() {
 }
 
 void RedeemDialog::SetPrice(float dollars) {
-    if (Text* t = priceText.Get()) t->SetText(Format("${0}", dollars));
+    // Dollars and cents as the chests and the leaderboard write them: "$3.70", "$0.00".
+    if (Text* t = priceText.Get()) t->SetText(Format("${0}", CountUpText::Number(dollars, 2)));
 }
 
 float RedeemDialog::PageWidth() const {

@@ -1,5 +1,7 @@
 #include "meta/SkinItem.h"
 
+#include <algorithm>
+
 #include "app/PathUtil.h"
 #include "app/ServiceHub.h"
 #include "data/SkinTable.h"
@@ -12,6 +14,7 @@
 #include "framework/ResourceService.h"
 #include "framework/TextFormat.h"
 #include "meta/MetaLists.h"
+#include "ui/UIExtension.h"
 #include "meta/ShopRules.h"
 #include "uikit/Button.h"
 #include "uikit/Image.h"
@@ -134,7 +137,9 @@ void SkinItem::SetMissionProgress(int current, int max) {
         if (FrameworkLog* log = ServiceHub::Log())
             log->Warning("SkinTable row {0}: ExtParm {1} is no progress target; the bar shows full.", m_skinId,
                          max);
-    if (Text* label = bar->GetNode()->FindInSubtree<Text>(true)) label->SetText(Format("{0}/{1}", current, max));
+    // A goal passed reads as reached ("12/12"), not as "38/12".
+    int shown = max > 0 ? std::min(current, max) : current;
+    UIExtension::SetBarLabel(*bar, Format("{0}/{1}", shown, max));
 }
 
 bool SkinItem::Selected() const {

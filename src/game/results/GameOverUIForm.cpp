@@ -277,6 +277,9 @@ void GameOverUIForm::CheckAndShowStarRating() {
     if (!settings || settings->GetBool(ResultKeys::StarRating, false)) return;
     auto parms = std::make_shared<BaseDialogParms>("", BaseUIFormParms::ButtonCallback{}, false);
     m_ratingId = ResultForms::Open(ResultKeys::StarRatingForm, Const::UIGroup::Dialog, std::move(parms));
+    // The prompt is a dialog over this screen without pausing it, and the confetti flies over every
+    // screen: it would fall across the prompt. The rays stay behind the prompt's shade.
+    if (m_ratingId != 0) EffectEntity::HideShown(winEffectId);
 }
 
 void GameOverUIForm::CheckAndShowPrize(int curLv) {

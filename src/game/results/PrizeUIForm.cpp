@@ -26,6 +26,7 @@
 #include "results/ResultForms.h"
 #include "results/ResultKeys.h"
 #include "ui/CountUpText.h"
+#include "ui/UIExtension.h"
 #include "uikit/Button.h"
 #include "uikit/Image.h"
 #include "uikit/RawImage.h"
@@ -212,7 +213,7 @@ void PrizeUIForm::RefreshProgress(int num) {
         s->minValue = 0;
         s->maxValue = 1;
         s->SetValueWithoutNotify(std::clamp(static_cast<float>(num) / static_cast<float>(total), 0.0f, 1.0f));
-        if (Text* t = s->GetNode()->FindInSubtree<Text>(true)) t->SetText(Format("{0}/{1}", num, total));
+        UIExtension::SetBarLabel(*s, Format("{0}/{1}", num, total));
     }
 }
 

@@ -155,6 +155,7 @@ void TreasureUIForm::CreateItems() {
         if (Image* img = chest->Get<Image>()) img->sprite = ClosedChest;
         if (Node* icon = chest->Find("Icon")) icon->SetActive(false);
         if (Node* text = chest->Find("Text")) text->SetActive(false);
+        if (Node* chip = chest->Find("Chip")) chip->SetActive(false);
         if (Button* b = chest->Get<Button>()) {
             b->onClick.Clear();
             b->SetInteractable(true);
@@ -224,6 +225,9 @@ void TreasureUIForm::ClaimRewardItem(RawImage* icon, Text* countText, const std:
     if (countText) {
         countText->SetText(count);
         countText->GetNode()->SetActive(!count.empty());
+        // The amount sits on a dark chip over the chest's front, where bare white text crossed the straps.
+        if (Node* chest = countText->GetNode()->Parent())
+            if (Node* chip = chest->Find("Chip")) chip->SetActive(!count.empty());
     }
 }
 

@@ -8,6 +8,8 @@
 #include "engine/Node.h"
 #include "framework/UIService.h"
 #include "ui/BaseDialogParms.h"
+#include "uikit/Slider.h"
+#include "uikit/Text.h"
 #include "uikit/UITransform.h"
 
 namespace ww {
@@ -39,6 +41,13 @@ Vec2 UIExtension::CentreIn(Node* form, Node* node) {
     Vec2 local = formRect->LocalToScreen().Inverse().Apply(screen);
     Rect fr = formRect->GetRect();
     return {local.x - (fr.x + fr.width / 2), local.y - (fr.y + fr.height / 2)};
+}
+
+void UIExtension::SetBarLabel(Slider& bar, const std::string& text) {
+    Text* label = bar.GetNode()->FindInSubtree<Text>(true);
+    if (!label) return;
+    label->SetText(text);
+    label->color = bar.NormalizedValue() >= 0.5f ? BarLabelOnFill : BarLabelOnTrack;
 }
 
 }  // namespace ww

@@ -10,6 +10,7 @@
 namespace ww {
 
 class Node;
+class Slider;
 class UIService;
 
 class UIExtension {
@@ -26,6 +27,12 @@ public:
     // Where the middle of `node` lies, as the anchored position of a centred child of `form` (for
     // something that flies or pops over the form from that place).
     static Vec2 CentreIn(Node* form, Node* node);
+    // Writes a progress bar's count ("3/12") on its label, in a colour that reads where the label's middle
+    // lies: dark brown on the bright fill once the bar is at least half full, white on the dark track.
+    // A bar without a label only keeps its value.
+    static void SetBarLabel(Slider& bar, const std::string& text);
+    static constexpr Color BarLabelOnFill{0.42f, 0.25f, 0.13f, 1};  // #6B3F22
+    static constexpr Color BarLabelOnTrack{1, 1, 1, 1};
 };
 
 }  // namespace ww

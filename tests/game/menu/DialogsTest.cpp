@@ -189,15 +189,26 @@ TEST_F(DialogsTest, SettingsRenameUnlessBlankAndTheSoundToggleStoresTheMute) {
     EXPECT_FALSE(std::string(SettingDialog::AppVersion()).empty());
     EXPECT_EQ(d->inputBox->text, "Ada");
 
+    // Each save says what it did in a tip, as the box alone shows no change.
     struct Case {
         const char* typed;
         const char* stored;
+        const char* tip;
     };
-    for (Case c : {Case{"   ", "Ada"}, Case{"", "Ada"}, Case{"Bo", "Bo"}, Case{" \t ", "Bo"}}) {
+    for (Case c : {Case{"   ", "Ada", "Type a name first."}, Case{"", "Ada", "Type a name first."},
+                   Case{"Bo", "Bo", "Name saved: Bo"}, Case{" \t ", "Bo", "Type a name first."}}) {
         SCOPED_TRACE(std::string("typed \"") + c.typed + "\"");
         d->inputBox->SetText(c.typed);
         Press(d, 0);
         EXPECT_EQ(Settings().GetString(Const::UserData::UserName), c.stored);
+        ASSERT_TRUE(RunUntil([&] { return IsOpen("TipsDialog"); }, 5));
+        UIForm* tips = fw->GetUI().GetUIForm(PathUtil::GetUIFormPath("TipsDialog"));
+        ASSERT_NE(tips, nullptr);
+        auto* logic = dynamic_cast<TipsDialog*>(tips->Logic());
+        ASSERT_NE(logic, nullptr);
+        EXPECT_EQ(logic->contentText->text, c.tip);
+        fw->GetUI().CloseUIForm(tips->SerialId());
+        Frames(2);
     }
     Press(d, 1);
     EXPECT_TRUE(d->inputBox->IsFocused());

@@ -19,6 +19,7 @@
 #include "player/UserDataComponent.h"
 #include "uikit/Button.h"
 #include "uikit/Image.h"
+#include "uikit/RawImage.h"
 #include "uikit/Text.h"
 
 namespace ww::test {
@@ -109,6 +110,12 @@ TEST_F(RankRedeemTest, ThePlayerIsListedAtTheOneBasedPlaceAfterEveryRivalAhead) 
         EXPECT_EQ(names, c.names);
         for (size_t i = 0; i < places.size(); ++i) EXPECT_EQ(places[i], static_cast<int>(i) + 1);
         EXPECT_EQ(rank->myRankItem->Rank(), c.place);
+        // The badge writes a far place short, at a size that still reads.
+        Text* badge = rank->myRankItem->rankIcon->GetNode()->FindInSubtree<Text>(true);
+        if (c.place > 3) {
+            ASSERT_NE(badge, nullptr);
+            EXPECT_EQ(badge->text, c.place > 999 ? "999+" : std::to_string(c.place));
+        }
         EXPECT_EQ(rank->myRankItem->UserName(), "Pip");
     }
 }
@@ -120,6 +127,7 @@ TEST_F(RankRedeemTest, GiftCardPagesTellWhatIsMissingAndEnableRedeemAtThePrice) 
     RedeemDialog* dialog = OpenRedeem();
     ASSERT_NE(dialog, nullptr);
     ASSERT_EQ(dialog->Cards().size(), 6u);
+    EXPECT_EQ(dialog->priceText->text, "$25.00");
     struct Step {
         int direction;
         int page;
@@ -151,6 +159,7 @@ TEST_F(RankRedeemTest, GiftCardPagesTellWhatIsMissingAndEnableRedeemAtThePrice) 
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->curPage, 1) << "every opening starts at the first card";
     EXPECT_EQ(dialog->titleText->text, "Almost there！reach $ 6.3 to redeem the gift card.");
+    EXPECT_EQ(dialog->priceText->text, "$3.70") << "the balance in dollars and cents";
 }
 
 TEST_F(RankRedeemTest, WithoutTheRedeemFeatureTheDialogIsNotOffered) {

@@ -18,7 +18,9 @@
 #include "meta/SkinItem.h"
 #include "meta/SkinShopUIForm.h"
 #include "player/UserDataComponent.h"
+#include "ui/UIExtension.h"
 #include "uikit/Button.h"
+#include "uikit/Slider.h"
 #include "uikit/Text.h"
 
 namespace ww::test {
@@ -183,6 +185,30 @@ TEST_F(SkinShopTest, VideoAndLevelSkinsAreClaimedWhenTheirCountIsReached) {
     Tap(shop, 6);
     EXPECT_EQ(ud->GetWatchADCount(), 2);
     EXPECT_EQ(ud->GetWearSkin(), 6);
+}
+
+// A video skin's bar counts up to its goal and stops there: more videos than it needs read "3/3". The
+// count is white on the dark track and dark on the bright fill, wherever its middle lies.
+TEST_F(SkinShopTest, TheMissionBarReadsTheCountUpToItsGoal) {
+    struct Case {
+        int videos;
+        const char* label;
+        bool onFill;
+    } cases[] = {{0, "0/3", false}, {1, "1/3", false}, {2, "2/3", true}, {3, "3/3", true}, {7, "3/3", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.videos);
+        ud->AddWatchADCount(c.videos - ud->GetWatchADCount());
+        SkinShopUIForm* shop = OpenShop(1);
+        ASSERT_NE(shop, nullptr);
+        SkinItem* item = Item(shop, 6);  // needs 3 videos
+        ASSERT_NE(item, nullptr);
+        ASSERT_NE(item->missionProgressBar.Get(), nullptr);
+        Text* label = item->missionProgressBar->GetNode()->FindInSubtree<Text>(true);
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->text, c.label);
+        EXPECT_EQ(label->color, c.onFill ? UIExtension::BarLabelOnFill : UIExtension::BarLabelOnTrack);
+        Close(MetaForms::SkinShopForm);
+    }
 }
 
 TEST_F(SkinShopTest, EachMilestonePaysOnceInDollarsOrInCoinsWithoutTheCashFeatures) {

@@ -7,6 +7,7 @@
 #include "engine/Node.h"
 #include "data/GameConfig.h"
 #include "engine/Renderer.h"
+#include "engine/Scene.h"
 #include "framework/EntityService.h"
 #include "framework/DataNodeStore.h"
 #include "game/results/ResultTestKit.h"
@@ -19,6 +20,7 @@
 #include "uikit/Slider.h"
 #include "uikit/Text.h"
 #include "uikit/Toggle.h"
+#include "uikit/UITransform.h"
 
 namespace ww::test {
 namespace {
@@ -225,6 +227,45 @@ TEST_F(GameOverTest, TheScreenShowsTheResult) {
     }
 }
 
+// No button of the result screen lies over another (the wheel's pointer once poked into Next), won or lost.
+TEST_F(GameOverTest, TheButtonsDoNotOverlap) {
+    for (int stars : {3, 0}) {
+        SCOPED_TRACE(stars);
+        Finish(1, 5, stars);
+        GameOverUIForm* s = Screen();
+        ASSERT_NE(s, nullptr);
+        Frames(2);
+        Node* row = s->GetNode()->Find("Buttons");
+        ASSERT_NE(row, nullptr);
+        struct Drawn {
+            std::string name;
+            std::vector<Rect> parts;  // the button and every picture and label drawn with it
+        };
+        std::vector<Drawn> buttons;
+        for (size_t i = 0; i < row->ChildCount(); ++i) {
+            Node* b = row->Child(i);
+            if (!b->IsActiveInTree()) continue;
+            Drawn d{b->Name(), {}};
+            std::vector<UITransform*> rts;
+            b->FindAllInSubtree(rts);
+            for (UITransform* rt : rts)
+                if (rt->GetNode()->IsActiveInTree()) d.parts.push_back(rt->ScreenRect());
+            buttons.push_back(d);
+        }
+        ASSERT_GE(buttons.size(), 4u);
+        auto overlap = [](const Rect& a, const Rect& b) {
+            return a.x < b.XMax() && b.x < a.XMax() && a.y < b.YMax() && b.y < a.YMax();
+        };
+        for (size_t i = 0; i < buttons.size(); ++i)
+            for (size_t j = i + 1; j < buttons.size(); ++j)
+                for (const Rect& a : buttons[i].parts)
+                    for (const Rect& b : buttons[j].parts)
+                        EXPECT_FALSE(overlap(a, b)) << buttons[i].name << " and " << buttons[j].name;
+        Screen()->OnButtonsClick(2);
+        Frames(1);
+    }
+}
+
 TEST_F(GameOverTest, TheWinCelebrationIsChosenByTheStarsAndGoesWhenCovered) {
     EXPECT_EQ(GameOverUIForm::WinEffectAsset(1), "");
     EXPECT_EQ(GameOverUIForm::WinEffectAsset(2), "Effect/WinEffect_2");
@@ -261,6 +302,25 @@ TEST_F(GameOverTest, TheWinCelebrationIsChosenByTheStarsAndGoesWhenCovered) {
         Screen()->OnButtonsClick(2);
         Frames(1);
     }
+}
+
+// The rating prompt opens over the result without pausing it: the confetti, drawn over every screen, goes
+// so that none falls across the prompt, while the rays stay behind its shade.
+TEST_F(GameOverTest, NoConfettiFallsOverTheRatingPrompt) {
+    fw->GetSetting().SetBool(ResultKeys::StarRating, false);
+    Finish(1, 4, 3, 5);
+    ASSERT_TRUE(WaitOpen("StarRatingDialog"));
+    Frames(3);
+    GameOverUIForm* s = Screen();
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->winEffectId, -1);
+    std::vector<Renderer*> drawn;
+    for (size_t i = 0; i < engine->SceneCount(); ++i)
+        if (Scene* scene = engine->SceneAt(i))
+            for (size_t r = 0; r < scene->RootCount(); ++r)
+                if (Node* root = scene->Root(r)) root->FindAllInSubtree(drawn);
+    for (Renderer* r : drawn) EXPECT_NE(r->sortingLayer, kLayerOverUI) << r->GetNode()->Name() << " over the prompt";
+    EXPECT_TRUE(s->winEffect->IsActive()) << "the rays stay";
 }
 
 TEST_F(GameOverTest, NoNextButtonAfterTheLastLevel) {

@@ -122,6 +122,12 @@ TEST_F(TreasureTest, EveryChestGrantsAtOnceAndIsOnDiskWithItsFrame) {
                 EXPECT_EQ(got.value, i) << "each chest pays its own amount";
                 EXPECT_NEAR(ud->GetOwnDollar(), dollars + chests->Visit().amounts[static_cast<size_t>(i)], 1e-4);
             }
+            // An amount shows on its dark chip, a skin without either.
+            Node* chest = chests->GetNode()->Find("Chests/Chest" + std::to_string(i));
+            ASSERT_NE(chest, nullptr);
+            ASSERT_TRUE(chest->Find("Chip") && chest->Find("Text"));
+            EXPECT_EQ(chest->Find("Text")->IsActive(), got.type != "Skin");
+            EXPECT_EQ(chest->Find("Chip")->IsActive(), got.type != "Skin");
             EXPECT_EQ(disk.GetInt(Const::UserData::OwnCoin, -1), ud->GetOwnCoin());
             EXPECT_EQ(disk.GetInt(Const::UserData::OwnHint, -1), ud->GetHintCount());
             EXPECT_FLOAT_EQ(disk.GetFloat(Const::UserData::OwnDoller, -1), ud->GetOwnDollar());
