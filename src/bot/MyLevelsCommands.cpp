@@ -158,13 +158,22 @@ void RegisterMyLevelsCommands(Bot& bot) {
     }});
     bot.Add("level-tap", {"level-tap NAME", "tap a piece of the level being played at its pivot (its path below the "
                           "level root)", 1, 1, [](Bot& b, auto& a) { return TapPiece(b, a[0]); }});
-    bot.Add("level-play", {"level-play PLAN [SECONDS]",
+    bot.Add("level-play", {"level-play PLAN|solution [SECONDS]",
                            "in the custom level being played, tap its pieces as the plan says (\"Board@0.8,Lid@2.5\", "
-                           "level seconds) and wait for the result (default 30 s); prints it", 1, 2,
+                           "level seconds; \"solution\": the level's recorded solution, tapped as a player would, "
+                           "without the hint) and wait for the result (default 30 s); prints it", 1, 2,
                            [](Bot& b, auto& a) -> std::string {
         std::string error;
-        auto plan = TapPlan::Parse(a[0], error);
-        if (!plan) return error;
+        std::optional<TapPlan> plan;
+        if (a[0] == "solution") {
+            auto level = CustomLevelPlay::Current();
+            if (!level) return "no custom level is being played";
+            plan.emplace();
+            for (const HintStep& step : level->solution) plan->taps.push_back({step.name, step.time});
+            if (plan->taps.empty()) return "the level has no recorded solution";
+        } else if (!(plan = TapPlan::Parse(a[0], error))) {
+            return error;
+        }
         float seconds = 30;
         if (a.size() > 1)
             if (std::string e = ParseSeconds(a[1], seconds); !e.empty()) return e;
