@@ -125,6 +125,20 @@ std::string TapPiece(Bot& b, const std::string& name) {
     return {};
 }
 
+// Taps the plan's pieces on the level clock in the level being played, then waits for its result screen.
+std::string TapPlanAndWaitForResult(Bot& b, const TapPlan& plan, float seconds) {
+    for (const PlannedTap& tap : plan.taps) {
+        if (!b.WaitUntil([&] { return !LevelShown() || Game()->Level()->RealTime() >= tap.time; }, seconds))
+            return "the level clock did not reach " + std::to_string(tap.time) + " s";
+        if (!LevelShown() || Game()->IsGameOver()) return "the level ended before the tap on " + tap.name;
+        if (std::string e = TapPiece(b, tap.name); !e.empty()) return e;
+    }
+    if (!b.WaitUntil([] { ProcedureMachine* p = ServiceHub::Procedure();
+                          return p && std::string_view(p->CurrentName()) == "CustomLevelOverProcedure"; }, seconds))
+        return "the level did not end within " + std::to_string(seconds) + " s";
+    return {};
+}
+
 std::string WaitForEditor(Bot& b, float seconds) {
     UIService& ui = b.App().GetFramework().GetUI();
     std::string path = PathUtil::GetUIFormPath(EditorSession::FormName);
@@ -144,6 +158,31 @@ void RegisterMyLevelsCommands(Bot& bot) {
     }});
     bot.Add("level-tap", {"level-tap NAME", "tap a piece of the level being played at its pivot (its path below the "
                           "level root)", 1, 1, [](Bot& b, auto& a) { return TapPiece(b, a[0]); }});
+    bot.Add("level-play", {"level-play PLAN|solution [SECONDS]",
+                           "in the custom level being played, tap its pieces as the plan says (\"Board@0.8,Lid@2.5\", "
+                           "level seconds; \"solution\": the level's recorded solution, tapped as a player would, "
+                           "without the hint) and wait for the result (default 30 s); prints it", 1, 2,
+                           [](Bot& b, auto& a) -> std::string {
+        std::string error;
+        std::optional<TapPlan> plan;
+        if (a[0] == "solution") {
+            auto level = CustomLevelPlay::Current();
+            if (!level) return "no custom level is being played";
+            plan.emplace();
+            for (const HintStep& step : level->solution) plan->taps.push_back({step.name, step.time});
+            if (plan->taps.empty()) return "the level has no recorded solution";
+        } else if (!(plan = TapPlan::Parse(a[0], error))) {
+            return error;
+        }
+        float seconds = 30;
+        if (a.size() > 1)
+            if (std::string e = ParseSeconds(a[1], seconds); !e.empty()) return e;
+        if (!b.WaitUntil(LevelShown, 10)) return "no level is on screen";
+        if (std::string e = TapPlanAndWaitForResult(b, *plan, seconds); !e.empty()) return e;
+        const CustomLevelResult& r = CustomLevelPlay::Last();
+        std::printf("the plan played: %zu taps, %s, %d stars\n", plan->taps.size(), r.won ? "won" : "lost", r.stars);
+        return {};
+    }});
     bot.Add("editor-record", {"editor-record PLAN [SECONDS]",
                               "test play the edited level and tap its pieces as the plan says (\"Board@0.8,Lid@2.5\", "
                               "level seconds), wait for the result (default 30 s), then go back to the editor with the "
@@ -157,15 +196,7 @@ void RegisterMyLevelsCommands(Bot& bot) {
             if (std::string e = ParseSeconds(a[1], seconds); !e.empty()) return e;
         if (std::string e = TapEditorButton(b, EditorUIForm::TagPlay, "test play"); !e.empty()) return e;
         if (!b.WaitUntil(LevelShown, 10)) return "the test play did not start";
-        for (const PlannedTap& tap : plan->taps) {
-            if (!b.WaitUntil([&] { return !LevelShown() || Game()->Level()->RealTime() >= tap.time; }, seconds))
-                return "the level clock did not reach " + std::to_string(tap.time) + " s";
-            if (!LevelShown() || Game()->IsGameOver()) return "the level ended before the tap on " + tap.name;
-            if (std::string e = TapPiece(b, tap.name); !e.empty()) return e;
-        }
-        if (!b.WaitUntil([] { ProcedureMachine* p = ServiceHub::Procedure();
-                              return p && std::string_view(p->CurrentName()) == "CustomLevelOverProcedure"; }, seconds))
-            return "the test play did not end within " + std::to_string(seconds) + " s";
+        if (std::string e = TapPlanAndWaitForResult(b, *plan, seconds); !e.empty()) return e;
         const std::optional<TestOutcome>& t = EditorFlow::LastTest();
         if (!t) return "the test play reported no outcome";
         std::printf("test play: %s, %d stars, %zu taps%s\n", t->won ? "won" : "lost", t->stars, t->taps.size(),

@@ -1,8 +1,12 @@
-# cmake -DBOT=... -DWORK=... -DSOURCE=... -DFIRST=NAME [-DHOSTILE=ON] -P MyLevelsShare.cmake
+# cmake -DBOT=... -DWORK=... -DSOURCE=... -DFIRST=NAME [-DTITLE=TEXT] [-DHOSTILE=ON] -P MyLevelsShare.cmake
 # A level shared from one player's game to another's: the first (the script NAME.script) exports it after
 # the check as a file and a share code, the second (mylevels-share-b.script) adds both on a fresh data
-# folder and wins the level from its solution. With HOSTILE, then hostile files and codes: each is refused
+# folder and wins the level from its solution. TITLE is the shared level's title (default "Level 2-2").
+# With HOSTILE, then hostile files and codes: each is refused
 # with a message saying what is wrong, and no level of the player's is added or changed.
+if(NOT DEFINED TITLE)
+  set(TITLE "Level 2-2")
+endif()
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 function(run name)
@@ -29,8 +33,14 @@ run(mylevels-share-b)
 if(NOT OUT MATCHES "the solution played: [0-9]+ taps, won, [1-3] stars")
   message(FATAL_ERROR "the second player did not win the shared level from its solution")
 endif()
-if(NOT OUT MATCHES "my-1 \"Level 2-2\" [1-3] stars")
-  message(FATAL_ERROR "the won level did not keep its stars in My levels")
+string(FIND "${OUT}" "played by the player:" mid)
+string(SUBSTRING "${OUT}" 0 ${mid} replayed)
+string(SUBSTRING "${OUT}" ${mid} -1 played)
+if(NOT replayed MATCHES "my-1 \"${TITLE}\" 0 stars")
+  message(FATAL_ERROR "the win by the free solution replay kept stars in My levels")
+endif()
+if(NOT played MATCHES "the plan played: 2 taps, won, [1-3] stars" OR NOT played MATCHES "my-1 \"${TITLE}\" [1-3] stars")
+  message(FATAL_ERROR "the level won by the player's own taps did not keep its stars in My levels")
 endif()
 
 if(NOT HOSTILE)
@@ -96,7 +106,7 @@ execute_process(COMMAND ${BOT} --data-dir ${WORK}/hostile-data --script ${WORK}/
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "a hostile file or code was not refused as it should be (exit code ${rc}):\n${out}\n${err}")
 endif()
-if(NOT out MATCHES "my-1 \"Level 2-2\"" OR out MATCHES "my-2")
+if(NOT out MATCHES "my-1 \"${TITLE}\"" OR out MATCHES "my-2")
   message(FATAL_ERROR "the hostile files touched the player's levels:\n${out}")
 endif()
 message(STATUS "hostile files and codes:\n${out}")

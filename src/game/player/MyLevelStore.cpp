@@ -280,7 +280,8 @@ bool MyLevelStore::Play(const std::string& id, std::string& error) {
     if (!store.Load(id, *level, error)) return false;
     const fs::path folder = store.Folder();
     return CustomLevelPlay::Start(level, CustomLevelOrigin::MyLevels, [folder](const CustomLevelResult& r) {
-        if (!r.won || r.id.empty()) return;
+        // The level's free solution replay wins no stars, as in the day's puzzle.
+        if (!r.won || r.hinted || r.id.empty()) return;
         std::string why;
         MyLevelStore own(folder);
         if (!own.RecordStars(r.id, r.stars, why))

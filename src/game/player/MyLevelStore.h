@@ -64,7 +64,7 @@ public:
     bool RecordStars(const std::string& id, int stars, std::string& error);
 
     // Plays a stored level from the player's list: the result's stars are recorded here when they beat
-    // the best, and back returns to the list. False with error when it cannot be loaded or started.
+    // the best (a win by the free solution replay records none), and back returns to the list. False with error when it cannot be loaded or started.
     static bool Play(const std::string& id, std::string& error);
 
     // "my-12" and the like: letters, digits and "-" only, at most 40 (no path can be made of it).
