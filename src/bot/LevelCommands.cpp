@@ -43,6 +43,8 @@ std::string SaveHint(const std::vector<std::string>& a) {
     if (!p) return "the game is not running";
     std::string text;
     int id = p->GetInt(Const::SelectSubLvId);
+    if (GameProcedure* game = CurrentGame(); (game && game->Custom()) || id == CustomLevelPlay::SubLevelId)
+        return "a level that is not a main level keeps its solution in its level file, not in a hint file";
     if (GameProcedure* game = CurrentGame(); game && !game->IsHint()) {
         text = HintStep::ToJson(game->RecordedSteps());
         id = game->CurLvId();
@@ -109,8 +111,9 @@ json DumpLevel() {
 json DumpCustomResult() {
     const CustomLevelResult& r = CustomLevelPlay::Last();
     if (r.id.empty() && r.error.empty()) return nullptr;
-    return {{"id", r.id}, {"won", r.won}, {"stars", r.stars}, {"seconds", r.seconds}, {"hinted", r.hinted},
-            {"error", r.error}};
+    return {{"id", r.id},         {"won", r.won},       {"stars", r.stars},
+            {"seconds", r.seconds}, {"hinted", r.hinted}, {"error", r.error},
+            {"steps", json::parse(HintStep::ToJson(r.steps))}};
 }
 
 namespace {

@@ -26,7 +26,16 @@ Uint8* ConvertWav(const std::vector<uint8_t>& bytes, int rate, Uint16 format, in
     int inFrameBytes = (SDL_AUDIO_BITSIZE(spec.format) / 8) * spec.channels;
     int outFrameBytes = (SDL_AUDIO_BITSIZE(format) / 8) * channels;
     Uint64 frames = inFrameBytes > 0 ? wavLength / inFrameBytes : 0;
-    length = static_cast<Uint32>(frames * static_cast<Uint64>(rate) / static_cast<Uint64>(spec.freq) * outFrameBytes);
+    Uint64 converted = spec.freq > 0 ? frames * static_cast<Uint64>(rate) / static_cast<Uint64>(spec.freq) *
+                                           static_cast<Uint64>(outFrameBytes)
+                                     : 0;
+    // A header that makes no sense here (no frames, no rate, more than a gigabyte once converted) is left
+    // to the mixer's loader, which says what is wrong with it.
+    if (converted == 0 || converted > (Uint64{1} << 30)) {
+        SDL_FreeWAV(wav);
+        return nullptr;
+    }
+    length = static_cast<Uint32>(converted);
     if (spec.format == format && spec.channels == channels && spec.freq == rate) {
         length = wavLength;
         return wav;

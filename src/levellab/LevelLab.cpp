@@ -245,6 +245,22 @@ bool LevelLab::Open(const CustomLevel& level, std::string& error) {
         if (!r.error.empty()) *failure = r.error;
     };
     if (BaseService* base = ServiceHub::Base(); base && base->IsGamePaused()) base->ResumeGame();
+    const std::string name = "custom level " + (level.id.empty() ? std::string("(no id)") : level.id);
+    // A custom level already open: the new one is swapped in and shown afresh, as a retry shows a level,
+    // without the scene change (a generator opens thousands).
+    if (m_custom && LeaveReplay(error) && Game() && Game()->Custom()) {
+        CustomLevelPlay::Hold(held, CustomLevelOrigin::EditorTest, onEnd);
+        Game()->UseCustom(held);
+        m_custom = held;
+        if (Reload(error)) {
+            SetGate();
+            return true;
+        }
+        m_id = 0;
+        m_custom.reset();
+        error = name + (failure->empty() ? " did not load (see the log)" : " cannot be played: " + *failure);
+        return false;
+    }
     m_id = 0;
     m_custom.reset();
     if (!CustomLevelPlay::Start(held, CustomLevelOrigin::EditorTest, onEnd, error)) return false;
@@ -254,7 +270,6 @@ bool LevelLab::Open(const CustomLevel& level, std::string& error) {
            !((game = Game()) && game->CustomShared() == held && game->IsLoadedLevel() && game->HUD());
          ++i)
         Frame(m_options.frameTime);
-    const std::string name = "custom level " + (level.id.empty() ? std::string("(no id)") : level.id);
     if (!failure->empty()) {
         error = name + " cannot be played: " + *failure;
         return false;

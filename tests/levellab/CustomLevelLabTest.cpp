@@ -96,6 +96,52 @@ TEST(CustomLevelLabTest, ALevelThatDoesNotBuildSaysWhyAndTheLabGoesOn) {
     EXPECT_TRUE(lab.Play(*hint).won);
 }
 
+// A generator opens one custom level after another: each is swapped into the running attempt and must
+// play exactly as when it is opened first; a broken one in between says why and the next one opens.
+TEST(CustomLevelLabTest, CustomLevelsOpenedOneAfterAnotherPlayAsWhenOpenedFirst) {
+    std::string error;
+    auto planOf = [](const CustomLevel& l) {
+        TapPlan plan;
+        for (const HintStep& s : l.solution) plan.taps.push_back({s.name, s.time});
+        return plan;
+    };
+    // Each level opened first in a game of its own (one game runs at a time).
+    std::vector<CustomLevel> levels;
+    std::vector<TrialResult> first;
+    for (int id : {3, 14, 25}) {
+        LevelLab fresh(Options());
+        ASSERT_FALSE(fresh.Levels(error).empty()) << error;
+        CustomLevel level;
+        ASSERT_TRUE(MainLevelCopy::Make(id, level, error)) << error;
+        level.id = "copy-" + std::to_string(id);
+        ASSERT_TRUE(fresh.Open(level, error)) << error;
+        first.push_back(fresh.Play(planOf(level)));
+        ASSERT_TRUE(first.back().won) << level.id << ": " << first.back().Summary();
+        levels.push_back(level);
+    }
+    LevelLab lab(Options());
+    CustomLevel broken = levels[0];
+    broken.id = "broken";
+    broken.prefab = R"({"name": "Level", "components": [{"type": "LevelConfigs"}, {"type": "Fann"}]})";
+    for (int round = 0; round < 2; ++round)
+        for (size_t i = 0; i < levels.size(); ++i) {
+            SCOPED_TRACE(levels[i].id);
+            ASSERT_TRUE(lab.Open(levels[i], error)) << error;
+            EXPECT_FLOAT_EQ(lab.LimitTime(), levels[i].limitTime);
+            TrialResult r = lab.Play(planOf(levels[i]));
+            EXPECT_EQ(r.won, first[i].won);
+            EXPECT_EQ(r.stars, first[i].stars);
+            EXPECT_DOUBLE_EQ(r.endTime, first[i].endTime);
+            TrialResult replay = lab.ReplayHint(lab.FrameTime());
+            EXPECT_TRUE(replay.won) << replay.Summary();
+            if (round == 0 && i == 1) {
+                EXPECT_FALSE(lab.Open(broken, error));
+                EXPECT_NE(error.find("Fann"), std::string::npos) << error;
+            }
+        }
+    EXPECT_EQ(lab.ReusedWorlds(), 0);
+}
+
 TEST(CustomLevelLabTest, ACustomLevelIsHeldToTheRulesOfALevelAfterTheFirstThree) {
     LevelLab lab(Options());
     std::string error;

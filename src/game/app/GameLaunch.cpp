@@ -29,6 +29,8 @@
 #include "level/BaseEntity.h"
 #include "level/CameraFollower.h"
 #include "level/EffectEntity.h"
+#include "editor/EditorProcedure.h"
+#include "editor/EditorUIForm.h"
 #include "level/GameProcedure.h"
 #include "results/CustomLevelOverProcedure.h"
 #include "results/GameOverProcedure.h"
@@ -53,6 +55,9 @@
 #include "daily/DailyPuzzleButton.h"
 #include "menu/OnlineRewardDialog.h"
 #include "menu/SubLevelItem.h"
+#include "mylevels/LevelShareDialog.h"
+#include "mylevels/MyLevelItem.h"
+#include "mylevels/MyLevelsUIForm.h"
 #include "menu/SubLevelUIForm.h"
 #include "meta/DailyRewardItem.h"
 #include "meta/DailyRewardUIForm.h"
@@ -107,9 +112,13 @@ void GameLaunch::RegisterComponents(ComponentRegistry& registry) {
     registry.Register<LevelItem>();
     registry.Register<SubLevelUIForm>();
     registry.Register<SubLevelItem>();
+    registry.Register<MyLevelItem>();
+    registry.Register<MyLevelsUIForm>();
+    registry.Register<LevelShareDialog>();
     registry.Register<DailyRewardUIForm>();
     registry.Register<DailyRewardItem>();
     registry.Register<GameUIForm>();
+    EditorUIForm::RegisterComponents(registry);
     registry.Register<BaseEntity>();
     registry.Register<EffectEntity>();
     registry.Register<LevelConfigs>();
@@ -137,6 +146,7 @@ void GameLaunch::Launch(Framework& framework) {
     procedures.push_back(std::make_unique<HintProcedure>());
     procedures.push_back(std::make_unique<GameOverProcedure>());
     procedures.push_back(std::make_unique<CustomLevelOverProcedure>());
+    procedures.push_back(std::make_unique<EditorProcedure>());
     framework.GetProcedure().Initialize(std::move(procedures));
     SetUpUIRoot(framework);
     CustomUIGroupHelper::Install(framework.GetUI());

@@ -2,13 +2,15 @@
 // the day's puzzle) hands the level over here and the game changes to the game scene as for a sub level;
 // the game procedure then builds the level from its prefab text, runs its countdown, offers its recorded
 // solution as a free hint, and at the end reports the result to the caller instead of touching the main
-// progress, coins, hints, keys, chests or missions. "Back" (the menu dialog, the result screen) returns
-// to the caller's screen: the menu scene with the origin's intent.
+// progress, coins, hints, keys, chests or missions. The way back (the level menu's level-list button, the
+// result screen's Levels button and back key) returns to the caller's screen: the menu scene with the
+// origin's intent.
 #pragma once
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "level/CustomLevel.h"
 
@@ -22,6 +24,7 @@ struct CustomLevelResult {
     int stars = 0;         // 0..3, as for a sub level
     float seconds = 0;     // countdown seconds used
     bool hinted = false;   // the attempt was the solution's replay
+    std::vector<HintStep> steps;  // the attempt's removal taps on the level clock: a won attempt's are a solution
     std::string error;     // the level could not be played (its prefab did not build); won is false
 };
 

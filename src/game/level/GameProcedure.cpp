@@ -216,7 +216,14 @@ void GameProcedure::ReportCustomResult() {
     result.stars = m_won ? m_starCount : 0;
     result.seconds = m_maxCutdownTime - m_curCutdownTime;
     result.hinted = m_isHintProcedure;
+    result.steps = hintSteps;
     CustomLevelPlay::Report(result);
+}
+
+bool GameProcedure::UseCustom(std::shared_ptr<const CustomLevel> level) {
+    if (m_curLvId != CustomLevelPlay::SubLevelId || !level) return false;
+    m_custom = std::move(level);
+    return true;
 }
 
 std::string GameProcedure::LevelName() const {
@@ -520,7 +527,8 @@ void GameProcedure::OnMenuDialogBtClick(BaseUIForm* sender, int index) {
     UIService* ui = ServiceHub::UI();
     if (ui && sender && ui->HasUIForm(sender->SerialId())) ui->CloseUIForm(sender->SerialId());
     if (!m_active || !procedureOwner) return;
-    if ((index == 1 || index == 2) && m_custom) {
+    // A custom level's list is its caller's screen (the player's levels, the editor, the day's puzzle).
+    if (index == 2 && m_custom) {
         BackToCaller();
         return;
     }

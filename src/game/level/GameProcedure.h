@@ -77,6 +77,9 @@ public:
     // for a sub level.
     const CustomLevel* Custom() const { return m_custom.get(); }
     const std::shared_ptr<const CustomLevel>& CustomShared() const { return m_custom; }
+    // Another custom level for the next LoadLevel, in a custom attempt (the level lab swaps levels so
+    // without a scene change). False, nothing changed, when this attempt is at a sub level.
+    bool UseCustom(std::shared_ptr<const CustomLevel> level);
     int LevelEntityId() const { return m_levelEntityId; }
     bool IsLoadedLevel() const { return m_isLoadedLevel; }
     bool HintStepLoadOver() const { return hintStepLoadOver; }

@@ -101,6 +101,7 @@ void GameUIForm::InitUI(bool isHint) {
     UserDataComponent* user = ServiceHub::UserData();
     SetHintCountText(user ? user->GetHintCount() : 0);
     if (Node* bt = hintBt.Get()) {
+        bt->SetActive(true);  // a level without a free hint hid it (ShowFreeHint)
         if (Node* icon = bt->Find("Icon")) icon->SetActive(!isHint);
         if (Node* skip = bt->Find("SkipIcon")) skip->SetActive(isHint);  // optional in the asset
         if (Node* label = bt->Find("Text"))

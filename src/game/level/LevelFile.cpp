@@ -137,7 +137,8 @@ public:
                                                                   "components", "children", "prefab", "overrides"};
         for (const auto& [key, value] : o.items()) {
             if (!keys.count(key)) return Fail(path, "unknown key \"" + key + "\"");
-            if (!Value(value, path + ": key \"" + key + "\"")) return false;
+            // Children are checked as objects of their own below.
+            if (key != "children" && !Value(value, path + ": key \"" + key + "\"")) return false;
         }
         if (!StringKey(o, "name", path) || !StringKey(o, "tag", path)) return false;
         if (auto it = o.find("active"); it != o.end() && !it->is_boolean()) return Fail(path, "\"active\" is not true or false");
@@ -200,7 +201,8 @@ public:
         return true;
     }
 
-    // The name a child is known by: its own, else a copy's file's root name is not known here; "Node".
+    // The name a child is known by: its own, else a copy's that of its file (every figure and mechanism
+    // file's root is named as the file), else "Node".
     static std::string ChildName(const Json& child) {
         if (!child.is_object()) return {};
         auto it = child.find("name");
@@ -260,7 +262,8 @@ private:
         for (const auto& [key, value] : t.items()) {
             const std::string where = path + ": transform." + key;
             if (key == "position") {
-                if (!value.is_array() || !Vector(value, where, -kMaxPosition, kMaxPosition, false)) return false;
+                if (!value.is_array()) return Fail(where, "expected [x, y] or [x, y, z]");
+                if (!Vector(value, where, -kMaxPosition, kMaxPosition, false)) return false;
             } else if (key == "rotation") {
                 if (!Vector(value, where, -100000, 100000, false)) return false;
             } else if (key == "scale") {
@@ -305,14 +308,11 @@ private:
             if (s.size() > kMaxText) return Fail(where, "holds a text of " + std::to_string(s.size()) + " bytes (at most 1024)");
             return true;
         }
-        if (v.is_array() || v.is_object()) {
-            size_t i = 0;
+        if (v.is_array() || v.is_object())
             for (const auto& [key, item] : v.items()) {
                 if (v.is_object() && key.size() > kMaxText) return Fail(where, "holds a key longer than 1024 bytes");
                 if (!Value(item, where)) return false;
-                ++i;
             }
-        }
         return true;
     }
 };
@@ -405,7 +405,14 @@ std::string LevelFile::Write(const CustomLevel& level) {
     return FileJson(level).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 }
 
-bool LevelFile::Check(const CustomLevel& level, PrefabLibrary& prefabs, std::string& error) {
+bool LevelFile::Check(const CustomLevel& level, PrefabLibrary& prefabs, std::string& error, LevelFileProblem* problem) {
+    if (problem) *problem = LevelFileProblem::None;
+    if (CheckBuilt(level, prefabs, error)) return true;
+    if (problem) *problem = LevelFileProblem::Broken;
+    return false;
+}
+
+bool LevelFile::CheckBuilt(const CustomLevel& level, PrefabLibrary& prefabs, std::string& error) {
     const std::string name = level.id.empty() ? std::string("level file") : "level " + level.id;
     PrefabTree tree = prefabs.BuildFromText(level.PlayedPrefab(), name);
     if (!tree.root) {
@@ -433,10 +440,11 @@ bool LevelFile::Check(const CustomLevel& level, PrefabLibrary& prefabs, std::str
     return true;
 }
 
-bool LevelFile::Import(std::string_view text, CustomLevel& level, PrefabLibrary& prefabs, std::string& error) {
+bool LevelFile::Import(std::string_view text, CustomLevel& level, PrefabLibrary& prefabs, std::string& error,
+                       LevelFileProblem* problem) {
     CustomLevel read;
     read.id = level.id;
-    if (!Read(text, read, error) || !Check(read, prefabs, error)) return false;
+    if (!Read(text, read, error, problem) || !Check(read, prefabs, error, problem)) return false;
     level = std::move(read);
     return true;
 }
@@ -455,25 +463,49 @@ std::string LevelFile::ToShareCode(const CustomLevel& level) {
     return std::string(ShareCodePrefix) + std::to_string(Version) + "-" + Base64(bytes);
 }
 
-bool LevelFile::FromShareCode(std::string_view code, CustomLevel& level, std::string& error) {
+bool LevelFile::FromShareCode(std::string_view code, CustomLevel& level, std::string& error, LevelFileProblem* problem) {
+    if (problem) *problem = LevelFileProblem::None;
+    const bool ok = ReadShareCode(code, level, error, problem);
+    if (!ok && problem && *problem == LevelFileProblem::None) *problem = LevelFileProblem::CodeDamaged;
+    return ok;
+}
+
+const char* LevelFile::ProblemKey(LevelFileProblem problem) {
+    switch (problem) {
+        case LevelFileProblem::None: return "";
+        case LevelFileProblem::NotALevelFile: return "LevelFile.NotALevel";
+        case LevelFileProblem::FromANewerGame: return "LevelFile.Newer";
+        case LevelFileProblem::TooLarge: return "LevelFile.TooLarge";
+        case LevelFileProblem::Broken: return "LevelFile.Broken";
+        case LevelFileProblem::NotACode: return "LevelFile.NotACode";
+        case LevelFileProblem::CodeDamaged: return "LevelFile.CodeDamaged";
+    }
+    return "";
+}
+
+bool LevelFile::ReadShareCode(std::string_view code, CustomLevel& level, std::string& error, LevelFileProblem* problem) {
+    auto kind = [problem](LevelFileProblem k) {
+        if (problem) *problem = k;
+        return false;
+    };
     std::string clean;
     for (char c : code)
         if (c != ' ' && c != '\n' && c != '\r' && c != '\t') clean += c;
     // The code of the largest file, with room: anything longer is not a code of ours.
-    if (clean.size() > MaxBytes * 2) return error = "that is not a level code: it is far too long", false;
+    if (clean.size() > MaxBytes * 2) return error = "that is not a level code: it is far too long", kind(LevelFileProblem::NotACode);
     const std::string prefix = ShareCodePrefix;
     size_t dash = clean.find('-');
     if (clean.compare(0, prefix.size(), prefix) != 0 || dash == std::string::npos || dash == prefix.size())
         return error = "that is not a level code (a level code starts with \"" + prefix + std::to_string(Version) + "-\")",
-               false;
+               kind(LevelFileProblem::NotACode);
     const std::string version = clean.substr(prefix.size(), dash - prefix.size());
     if (version.size() > 6 || version.find_first_not_of("0123456789") != std::string::npos)
         return error = "that is not a level code (a level code starts with \"" + prefix + std::to_string(Version) + "-\")",
-               false;
+               kind(LevelFileProblem::NotACode);
     if (std::stoi(version) > Version)
         return error = "the level code was made by a newer version of the game (code version " + version +
                        ", this game reads up to " + std::to_string(Version) + "); update the game to play it",
-               false;
+               kind(LevelFileProblem::FromANewerGame);
     std::vector<unsigned char> bytes;
     if (!FromBase64(std::string_view(clean).substr(dash + 1), bytes) || bytes.size() < 6)
         return error = "the level code is damaged: it holds a letter or length a code cannot have (was it copied whole?)",
@@ -508,18 +540,22 @@ bool LevelFile::FromShareCode(std::string_view code, CustomLevel& level, std::st
     if (status != Z_STREAM_END || got != crc)
         return error = "the level code is mistyped or cut short: its check does not match (copy it again whole)", false;
     std::string why;
-    if (!Read(text, level, why)) return error = "the level code holds a level this game cannot read: " + why, false;
+    if (!Read(text, level, why, problem)) return error = "the level code holds a level this game cannot read: " + why, false;
     return true;
 }
 
-bool LevelFile::Read(std::string_view text, CustomLevel& out, std::string& error) {
-    auto fail = [&error](std::string why) {
+bool LevelFile::Read(std::string_view text, CustomLevel& out, std::string& error, LevelFileProblem* problem) {
+    LevelFileProblem kind = LevelFileProblem::Broken;
+    auto fail = [&error, &kind, problem](std::string why) {
         error = std::move(why);
+        if (problem) *problem = kind;
         return false;
     };
+    if (problem) *problem = LevelFileProblem::None;
     if (text.size() > kMaxBytes)
-        return fail("the file is " + std::to_string(text.size() / 1024) + " KB; a level file holds at most " +
+        return kind = LevelFileProblem::TooLarge, fail("the file is " + std::to_string(text.size() / 1024) + " KB; a level file holds at most " +
                     std::to_string(kMaxBytes / 1024) + " KB");
+    kind = LevelFileProblem::NotALevelFile;
     if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) return fail("the file is empty");
     if (BracketDepth(text) > kMaxBracketDepth)
         return fail("the file nests brackets more than " + std::to_string(kMaxBracketDepth) + " deep");
@@ -534,11 +570,12 @@ bool LevelFile::Read(std::string_view text, CustomLevel& out, std::string& error
     auto format = file.find("format");
     if (format == file.end() || !format->is_string() || *format != Format)
         return fail("not a level file: \"format\" is not \"" + std::string(Format) + "\"");
+    kind = LevelFileProblem::Broken;
     auto version = file.find("version");
     if (version == file.end() || !version->is_number_integer() || version->get<long long>() < 1)
         return fail("\"version\" is not a whole number from 1");
     if (version->get<long long>() > Version)
-        return fail("the level was made by a newer version of the game (level file version " +
+        return kind = LevelFileProblem::FromANewerGame, fail("the level was made by a newer version of the game (level file version " +
                     std::to_string(version->get<long long>()) + ", this game reads up to " + std::to_string(Version) +
                     "); update the game to play it");
     static const std::set<std::string, std::less<>> keys = {"format",        "version",  "title", "backdrop", "limitTime",
@@ -578,7 +615,8 @@ bool LevelFile::Read(std::string_view text, CustomLevel& out, std::string& error
     TreeCheck tree;
     const std::string rootName = root->contains("name") && (*root)["name"].is_string() ? (*root)["name"].get<std::string>()
                                                                                       : std::string("Level");
-    if (!tree.Object(*root, "level \"" + rootName + "\"", 0)) return fail(tree.error);
+    if (!tree.Object(*root, "level \"" + rootName + "\"", 0))
+        return fail(tree.error.empty() ? std::string("the level's objects do not read") : tree.error);
     if (root->contains("prefab")) return fail("the level's root is a copy of another file; it must be the level itself");
     if (!tree.rootHasLevelConfigs) return fail("the level's root has no LevelConfigs component");
     if (tree.figures != 1)

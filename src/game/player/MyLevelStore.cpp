@@ -230,9 +230,11 @@ bool MyLevelStore::CopyMainLevel(int subLevelId, std::string& newId, std::string
     return true;
 }
 
-bool MyLevelStore::Import(std::string_view text, PrefabLibrary* prefabs, CustomLevel& out, std::string& error) {
+bool MyLevelStore::Import(std::string_view text, PrefabLibrary* prefabs, CustomLevel& out, std::string& error,
+                          LevelFileProblem* problem) {
     CustomLevel level;
-    if (prefabs ? !LevelFile::Import(text, level, *prefabs, error) : !LevelFile::Read(text, level, error)) return false;
+    if (prefabs ? !LevelFile::Import(text, level, *prefabs, error, problem) : !LevelFile::Read(text, level, error, problem))
+        return false;
     level.id.clear();
     if (!Save(level, error)) return false;
     out = std::move(level);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "level/CustomLevel.h"
+#include "level/LevelFile.h"
 
 namespace ww {
 
@@ -53,7 +54,9 @@ public:
     bool CopyMainLevel(int subLevelId, std::string& newId, std::string& error);
     // A level file from elsewhere (an import, a share code's text), checked as the game will play it when
     // prefabs is given, stored under a new id. The level stored is in out.
-    bool Import(std::string_view text, PrefabLibrary* prefabs, CustomLevel& out, std::string& error);
+    // problem, when given, says the kind of a refusal (LevelFile::ProblemKey gives its message).
+    bool Import(std::string_view text, PrefabLibrary* prefabs, CustomLevel& out, std::string& error,
+                LevelFileProblem* problem = nullptr);
     bool Delete(const std::string& id, std::string& error);
 
     int BestStars(const std::string& id);

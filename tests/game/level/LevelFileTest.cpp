@@ -6,6 +6,7 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <tuple>
 #include <zlib.h>
 
 #include "app/GameLaunch.h"
@@ -164,6 +165,7 @@ const std::vector<Fault>& Faults() {
         {"a huge number", [](Json& f) { Child(f, "Perch")["components"][0]["fields"]["x"] = 1e300; }, "numbers go from -100000 to 100000", false},
         {"a long text", [](Json& f) { Child(f, "Perch")["tag"] = std::string(2000, 'a'); }, "at most 1024", false},
         {"far away", [](Json& f) { Child(f, "Perch")["transform"]["position"] = {5000, 0}; }, "transform.position", false},
+        {"a position of one number", [](Json& f) { Child(f, "Perch")["transform"]["position"] = -30; }, "transform.position: expected [x, y]", false},
         {"flattened", [](Json& f) { Child(f, "Perch")["transform"]["scale"] = 0; }, "transform.scale", false},
         {"a bad rotation", [](Json& f) { Child(f, "Perch")["transform"]["rotation"] = "up"; }, "transform.rotation", false},
         {"two objects of one name", [](Json& f) {
@@ -211,17 +213,23 @@ TEST_F(LevelFileTest, ABrokenFileIsRefusedWithWhatIsWrong) {
         level.id = "untouched";
         error.clear();
         const std::string text = file.dump();
-        bool read = LevelFile::Read(text, level, error);
+        LevelFileProblem problem = LevelFileProblem::None;
+        bool read = LevelFile::Read(text, level, error, &problem);
         if (!fault.onlyWhenBuilt) {
             EXPECT_FALSE(read);
+            const std::string name = fault.name;
+            EXPECT_EQ(problem, name == "a newer version"                          ? LevelFileProblem::FromANewerGame
+                               : name == "wrong format" || name == "no format" ? LevelFileProblem::NotALevelFile
+                                                                                : LevelFileProblem::Broken);
             EXPECT_NE(error.find(fault.says), std::string::npos) << error;
             EXPECT_EQ(level.id, "untouched");
             EXPECT_TRUE(level.prefab.empty()) << "a refused file leaves the level as it was";
             continue;
         }
         ASSERT_TRUE(read) << error;
-        EXPECT_FALSE(LevelFile::Check(level, engine.GetPrefabs(), error));
+        EXPECT_FALSE(LevelFile::Check(level, engine.GetPrefabs(), error, &problem));
         EXPECT_NE(error.find(fault.says), std::string::npos) << error;
+        EXPECT_EQ(problem, LevelFileProblem::Broken);
         CustomLevel imported;
         EXPECT_FALSE(LevelFile::Import(text, imported, engine.GetPrefabs(), error));
         EXPECT_TRUE(imported.prefab.empty());
@@ -284,29 +292,50 @@ TEST_F(LevelFileTest, AMistypedOrHostileShareCodeIsRefusedClearly) {
 
     std::string typo = code;
     typo[code.size() / 2] = typo[code.size() / 2] == 'A' ? 'B' : 'A';
-    const std::vector<std::pair<std::string, std::string>> cases = {
-        {"", "not a level code"},
-        {"hello", "not a level code"},
-        {"WWL-abc", "not a level code"},
-        {"WWL2-" + code.substr(5), "made by a newer version of the game"},
-        {"WWL99999999999-abc", "not a level code"},
-        {typo, "mistyped"},
-        {code.substr(0, code.size() - 8), "mistyped or cut short"},
-        {code.substr(0, code.size() / 2) + "*" + code.substr(code.size() / 2), "damaged"},
-        {code + "A", "damaged"},
-        {"WWL1-AAAA", "damaged"},
-        {CodeOf(LevelFile::Write(level), false), "its check does not match"},
+    using P = LevelFileProblem;
+    const std::vector<std::tuple<std::string, std::string, P>> cases = {
+        {"", "not a level code", P::NotACode},
+        {"hello", "not a level code", P::NotACode},
+        {"WWL-abc", "not a level code", P::NotACode},
+        {"WWL2-" + code.substr(5), "made by a newer version of the game", P::FromANewerGame},
+        {"WWL99999999999-abc", "not a level code", P::NotACode},
+        {typo, "mistyped", P::CodeDamaged},
+        {code.substr(0, code.size() - 8), "mistyped or cut short", P::CodeDamaged},
+        {code.substr(0, code.size() / 2) + "*" + code.substr(code.size() / 2), "damaged", P::CodeDamaged},
+        {code + "A", "damaged", P::CodeDamaged},
+        {"WWL1-AAAA", "damaged", P::CodeDamaged},
+        {CodeOf(LevelFile::Write(level), false), "its check does not match", P::CodeDamaged},
         // Megabytes of spaces packed small: refused without unpacking them all.
-        {CodeOf(std::string(8 << 20, ' ')), "holds more than a level file may"},
-        {CodeOf("{\"format\": \"wickwater-level\", \"version\": 1}"), "holds a level this game cannot read: \"backdrop\""},
+        {CodeOf(std::string(8 << 20, ' ')), "holds more than a level file may", P::CodeDamaged},
+        {CodeOf("{\"format\": \"wickwater-level\", \"version\": 1}"), "holds a level this game cannot read: \"backdrop\"", P::Broken},
     };
-    for (const auto& [text, says] : cases) {
+    for (const auto& [text, says, kind] : cases) {
         CustomLevel untouched;
         untouched.id = "mine";
         error.clear();
-        EXPECT_FALSE(LevelFile::FromShareCode(text, untouched, error)) << says;
+        LevelFileProblem problem = LevelFileProblem::None;
+        EXPECT_FALSE(LevelFile::FromShareCode(text, untouched, error, &problem)) << says;
         EXPECT_NE(error.find(says), std::string::npos) << says << ": " << error;
+        EXPECT_EQ(problem, kind) << says;
         EXPECT_TRUE(untouched.prefab.empty());
+    }
+}
+
+// Every kind of refusal has its message in both languages.
+TEST(LevelFileProblems, EveryKindHasAMessageInBothLanguages) {
+    std::ifstream in(std::string(WW_SOURCE_DIR) + "/assets/Config/Localization.xml", std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    const std::string xml = ss.str();
+    const size_t chinese = xml.find("Language=\"ChineseSimplified\"");
+    ASSERT_NE(chinese, std::string::npos);
+    using P = LevelFileProblem;
+    EXPECT_STREQ(LevelFile::ProblemKey(P::None), "");
+    for (P p : {P::NotALevelFile, P::FromANewerGame, P::TooLarge, P::Broken, P::NotACode, P::CodeDamaged}) {
+        const std::string key = std::string("Key=\"") + LevelFile::ProblemKey(p) + "\"";
+        const size_t english = xml.find(key);
+        EXPECT_LT(english, chinese) << key;
+        EXPECT_NE(xml.find(key, chinese), std::string::npos) << key;
     }
 }
 

@@ -159,7 +159,10 @@ TEST_F(LevelPlay, ALevelPlaysTheLevelsMusicNotTheMenus) {
     Start();
     Play(1);
     // The tune is decoded on a worker and plays some frames later.
-    for (int i = 0; i < 400 && fw->GetSound().AudioAvailable() && fw->GetSound().GetPlayingSounds().empty(); ++i) {
+    // A loaded machine can take seconds for it: wait on the wall clock, not a count of frames.
+    auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < giveUp && fw->GetSound().AudioAvailable() &&
+           fw->GetSound().GetPlayingSounds().empty()) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
         Frames(1);
     }
@@ -326,6 +329,10 @@ TEST_F(LevelPlay, AnOwnLevelKeepsItsOwnStarsAndLeavesTheMainProgressAlone) {
     ASSERT_TRUE(RunUntilProcedure("CustomLevelOverProcedure", 15));
     EXPECT_EQ(CustomLevelPlay::Last().id, id);
     EXPECT_TRUE(CustomLevelPlay::Last().won);
+    // The taps of the attempt, a solution to record: the board, on the level clock.
+    ASSERT_EQ(CustomLevelPlay::Last().steps.size(), 1u);
+    EXPECT_EQ(CustomLevelPlay::Last().steps[0].name, "Board");
+    EXPECT_GT(CustomLevelPlay::Last().steps[0].time, 0);
     EXPECT_EQ(store.BestStars(id), 3);
     EXPECT_EQ(user->GetTotalStarInfo().x, stars.x);
     EXPECT_EQ(user->GetHintCount(), hints);
@@ -338,7 +345,7 @@ TEST_F(LevelPlay, AnOwnLevelKeepsItsOwnStarsAndLeavesTheMainProgressAlone) {
     ASSERT_TRUE(RunUntil([&] { return fw->GetUI().HasUIForm(over->FormId()); }));
     over->OnButtonClick(nullptr, 2);
     ASSERT_TRUE(RunUntil([&] { return Game() && Game()->Custom() && Game()->IsLoadedLevel() && Game()->HUD(); }));
-    Game()->OnMenuDialogBtClick(nullptr, 1);
+    Game()->OnMenuDialogBtClick(nullptr, 2);
     ASSERT_TRUE(RunUntilProcedure("MainMenuProcedure", 15));
     EXPECT_EQ(fw->GetProcedure().GetString("Intent"), "MyLevels");
     EXPECT_EQ(store.BestStars(id), 3) << "a level left is no result";
