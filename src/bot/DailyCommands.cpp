@@ -1,5 +1,6 @@
 // The bot's commands for the day's puzzle: wait (in real time, frames still running) until the helper
-// making a day's level has ended, and check the stars a day holds in the player data.
+// making a day's level has ended, play a hint replay or a custom level's solution through, and check the
+// stars a day holds in the player data.
 #include <chrono>
 #include <cstdio>
 #include <thread>
@@ -11,7 +12,11 @@
 #include "engine/Engine.h"
 #include "engine/RenderSystem.h"
 #include "framework/ProcedureMachine.h"
+#include "engine/Node.h"
+#include "level/CustomLevelPlay.h"
+#include "level/GameProcedure.h"
 #include "level/HintProcedure.h"
+#include "level/LevelConfigs.h"
 #include "framework/SettingsStore.h"
 #include "shell/GameApp.h"
 
@@ -63,6 +68,31 @@ void RegisterDailyCommands(Bot& bot) {
                               }
                               return "the hint replay did not end within " + a[0] + " s";
                           }});
+    bot.Add("solution-play", {"solution-play", "in a custom level being played, tap each piece of its solution at its moment "
+                                               "on the level clock, as a player following it would (not the hint's replay)",
+                              0, 0, [](Bot& b, auto&) -> std::string {
+                                  auto level = CustomLevelPlay::Current();
+                                  if (!level) return "no custom level is being played";
+                                  for (const HintStep& step : level->solution) {
+                                      for (int i = 0;; ++i) {
+                                          ProcedureMachine* p = ServiceHub::Procedure();
+                                          auto* game = p ? dynamic_cast<GameProcedure*>(p->Current()) : nullptr;
+                                          LevelConfigs* config = game ? game->Level() : nullptr;
+                                          if (!config) return "the level is not being played";
+                                          if (config->RealTime() >= step.time) break;
+                                          if (i > 60 * 600) return "the level clock did not reach " + std::to_string(step.time);
+                                          b.Frames(1);
+                                      }
+                                      ProcedureMachine* p = ServiceHub::Procedure();
+                                      auto* game = p ? dynamic_cast<GameProcedure*>(p->Current()) : nullptr;
+                                      Node* node = game && game->Level() ? game->Level()->GetNode()->Find(step.name) : nullptr;
+                                      Camera* cam = b.App().GetEngine().GetRender().MainCamera();
+                                      if (!node || !cam) return "no piece " + step.name + " to tap";
+                                      Vec3 at = cam->WorldToScreen(node->GetTransform().Position());
+                                      b.Tap({at.x, at.y});
+                                  }
+                                  return {};
+                              }});
     bot.Add("daily-stars", {"daily-stars today|yesterday N", "check the stars the player data holds for the day's puzzle", 2,
                             2, [](Bot& b, auto& a) -> std::string {
                                 if (a[0] != "today" && a[0] != "yesterday") return "today or yesterday, not \"" + a[0] + "\"";

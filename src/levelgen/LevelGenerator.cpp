@@ -112,17 +112,25 @@ std::vector<RuleFailure> GeneratedLevelFailures(const QualityMeasure& m, const D
     return out;
 }
 
+Layout LayoutOf(uint64_t seed, int difficultyLevel, int attempt) {
+    const Difficulty d = Difficulty::Of(difficultyLevel);
+    // Each attempt draws from its own stream, so one layout's numbers never shift another's.
+    GenRandom master(GenRandom::Mix(seed) ^ (0x51ed270b27f1a7c3ull * static_cast<uint64_t>(d.level)));
+    uint64_t fork = 0;
+    for (int i = 1; i <= attempt; ++i) fork = master.Fork(static_cast<uint64_t>(i));
+    GenRandom random(fork);
+    return MakeLayout(d, random);
+}
+
 GeneratedLevel GenerateLevel(uint64_t seed, int difficultyLevel, LevelJudge& judge, const GeneratorOptions& o) {
     const Difficulty d = Difficulty::Of(difficultyLevel);
     GeneratedLevel level;
     level.seed = seed;
     level.difficulty = d.level;
     const long trialsBefore = judge.Trials();
-    GenRandom master(GenRandom::Mix(seed) ^ (0x51ed270b27f1a7c3ull * static_cast<uint64_t>(d.level)));
     for (int attempt = 1; attempt <= o.maxTries && !judge.Stopped(); ++attempt) {
         level.tries = attempt;
-        GenRandom random(master.Fork(static_cast<uint64_t>(attempt)));
-        Layout layout = MakeLayout(d, random);
+        Layout layout = LayoutOf(seed, d.level, attempt);
         auto reject = [&](const std::string& why) { level.rejections.push_back(layout.templateName + ": " + why); };
         if (!layout.problems.empty()) {
             reject(layout.problems.front());

@@ -65,6 +65,8 @@ struct GeneratorOptions {
 void SetCountdown(GeneratedLevel& level, double seconds);
 
 GeneratedLevel GenerateLevel(uint64_t seed, int difficulty, LevelJudge& judge, const GeneratorOptions& options = {});
+// The layout the generator tries at attempt 1, 2, ... of a seed (without playing it).
+Layout LayoutOf(uint64_t seed, int difficulty, int attempt);
 
 // The rules a generated level is held to beyond the lab's: its difficulty's decoys and window.
 std::vector<RuleFailure> GeneratedLevelFailures(const QualityMeasure& m, const Difficulty& difficulty);

@@ -1,4 +1,4 @@
-// level-gen: makes levels from seeds. `level-gen --seed 7 --difficulty 2 --out level.json` writes one,
+// level-gen: makes levels from seeds. `level-gen --seed 7 --difficulty 2 --out 7.level` writes one,
 // `--prefab` only prints the first layout of a seed (no search), `--report --difficulty 2 --seeds 100`
 // generates a batch and prints, for each seed, the tries, the quality figures and the time taken, and a
 // summary of the batch.
@@ -12,9 +12,10 @@
 #include <vector>
 
 #include "daily/DailyPuzzle.h"
+#include "level/LevelFile.h"
 #include "levelgen/GeneratedLevelText.h"
-#include "levelgen/LevelGenerator.h"
 #include "levelgen/LabJudge.h"
+#include "levelgen/LevelGenerator.h"
 #include "levellab/HelperProcess.h"
 #include "player/MyLevelStore.h"
 
@@ -118,8 +119,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (prefabOnly) {
-        GenRandom master(GenRandom::Mix(seed));
-        Layout layout = MakeLayout(Difficulty::Of(difficulty), master);
+        Layout layout = LayoutOf(seed, difficulty, 1);
         std::fputs(layout.prefab.c_str(), stdout);
         std::fputs("\n", stdout);
         for (const std::string& p : layout.problems) std::fprintf(stderr, "problem: %s\n", p.c_str());
@@ -137,7 +137,9 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "level-gen: seed %llu: %s\n", static_cast<unsigned long long>(seed), level.error.c_str());
                 status = 1;
             } else {
-                const std::string text = GeneratedLevelText(level);
+                CustomLevel custom = level.Custom();
+                if (!daily.empty()) custom.title = "daily " + daily;
+                const std::string text = LevelFile::Write(custom);
                 if (out.empty()) std::fputs(text.c_str(), stdout);
                 else if (!WriteWhole(out, text)) {
                     std::fprintf(stderr, "level-gen: cannot write %s\n", out.c_str());

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "editor/LevelDocument.h"
 #include "level/LevelFile.h"
 #include "levelgen/GenRandom.h"
 #include "levelgen/GeneratedLevelText.h"
@@ -70,6 +71,11 @@ TEST(LevelGenLayoutTest, EverySeedGivesAWholeLevelTheSameTwice) {
             std::string error;
             EXPECT_TRUE(LevelFile::Read(GeneratedLevelText(g), back, error)) << "d" << d << " seed " << seed << ": " << error;
             EXPECT_EQ(back.prefab.empty(), false);
+            // The editor opens it: every piece in view, the removable ones as removable.
+            LevelDocument doc;
+            ASSERT_TRUE(LevelDocument::FromPrefab(a.prefab, doc, error)) << "d" << d << " seed " << seed << ": " << error;
+            for (const std::string& out : doc.OutsideView()) ADD_FAILURE() << "d" << d << " seed " << seed << ": " << out << " out of view";
+            EXPECT_EQ(doc.RemovableCount(), static_cast<int>(a.steps.size() + a.decoys.size())) << "d" << d << " seed " << seed;
         }
         // Seeds make different levels (mirror, angles, heights, release, decoys; the backdrop is not in
         // the prefab): most of them differ.
@@ -109,6 +115,13 @@ TEST(LevelGenLabTest, GeneratedLevelsPassTheRulesAndComeOutTheSameTwice) {
         for (const RuleFailure& f : failures) ADD_FAILURE() << "seed " << c.seed << ": " << f.rule << ": " << f.detail;
         EXPECT_TRUE(m.solutionRun.won);
         EXPECT_FALSE(m.noTap.won);
+        // Opened in the editor and written again, as a designer keeping it would: it still plays its solution.
+        LevelDocument doc;
+        ASSERT_TRUE(LevelDocument::FromPrefab(level.prefab, doc, error)) << error;
+        GeneratedLevel kept = level;
+        kept.prefab = doc.ToPrefab();
+        ASSERT_TRUE(judge.Load(kept, error)) << error;
+        EXPECT_TRUE(judge.Play(kept.solution).won) << "seed " << c.seed << " as written by the editor";
         if (measured != TrialSet::Reduced) {
             EXPECT_GE(m.JitterRate(), 0.9);
         }
