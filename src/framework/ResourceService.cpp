@@ -43,6 +43,7 @@ struct ResourceService::Pending {
     long frame = 0;
     uint64_t startTicks = 0;
     std::shared_ptr<FileRead> read;
+    std::string arriving;  // the file, still on its way, read once it is here
     std::function<void(Pending&)> complete;
     Failure onFailure;
     std::any userData;
@@ -115,7 +116,13 @@ uint64_t ResourceService::Enqueue(const std::string& assetName, std::function<vo
     p->complete = std::move(complete);
     p->onFailure = std::move(onFailure);
     p->userData = std::move(userData);
-    if (!assetName.empty()) p->read = m_reader->Read(ResolvePath(assetName));
+    if (!assetName.empty()) {
+        std::string path = ResolvePath(assetName);
+        if (!PackageArrivalState(path).complete)
+            p->arriving = std::move(path);
+        else
+            p->read = m_reader->Read(path);
+    }
     uint64_t id = p->id;
     m_pending.push_back(std::move(p));
     return id;
@@ -262,11 +269,17 @@ void ResourceService::Deliver() {
     size_t done = 0;
     while (done < m_pending.size() && m_pending[done]->frame < frame) {
         Pending& p = *m_pending[done];
+        if (!p.arriving.empty() && !p.cancelled) {
+            if (!PackageArrivalState(p.arriving).complete) break;
+            p.read = m_reader->Read(p.arriving);
+        }
+        p.arriving.clear();
         if (p.read) m_reader->Wait(*p.read);
         if (!p.cancelled) p.complete(p);
         ++done;
     }
     m_pending.erase(m_pending.begin(), m_pending.begin() + static_cast<long>(done));
+    m_arriving = !m_pending.empty() && m_pending.front()->frame < frame ? m_pending.front()->arriving : std::string();
     m_delivering = false;
     m_updater->Poll();
 }
@@ -357,18 +370,18 @@ bool ResourceService::Updating() const {
 }
 
 namespace {
-std::function<PackageArrival()>& ArrivalPoll() {
-    static std::function<PackageArrival()> poll;
+std::function<PackageArrival(const std::string&)>& ArrivalPoll() {
+    static std::function<PackageArrival(const std::string&)> poll;
     return poll;
 }
 }  // namespace
 
-void ResourceService::SetPackageArrival(std::function<PackageArrival()> poll) {
+void ResourceService::SetPackageArrival(std::function<PackageArrival(const std::string& file)> poll) {
     ArrivalPoll() = std::move(poll);
 }
 
-PackageArrival ResourceService::PackageArrivalState() {
-    return ArrivalPoll() ? ArrivalPoll()() : PackageArrival{};
+PackageArrival ResourceService::PackageArrivalState(const std::string& file) {
+    return ArrivalPoll() ? ArrivalPoll()(file) : PackageArrival{};
 }
 
 }  // namespace ww
