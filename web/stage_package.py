@@ -32,8 +32,13 @@ import sys
 
 TEXT_ENDINGS = (".json", ".txt", ".xml", ".prefab")
 # Besides the texts' own characters: printable ASCII, Latin-1, general and CJK punctuation and the
-# full-width forms (and GB2312's first level, below).
-EXTRA_RANGES = [(0x20, 0x7E), (0xA0, 0xFF), (0x2000, 0x206F), (0x3000, 0x303F), (0xFF00, 0xFFEF)]
+# full-width forms (and GB2312's first level, below), and for a name the player types, every letter a
+# keyboard sends without an input method: Latin Extended-A and -B, Greek, Cyrillic, Latin Extended
+# Additional and the currency signs. In the page a typed character comes from the browser's key events
+# alone (SDL has no text field there, so no input method composes Chinese into the canvas): these are
+# all a page's player can type, and the cut has every one of them the whole font has.
+EXTRA_RANGES = [(0x20, 0x7E), (0xA0, 0xFF), (0x100, 0x24F), (0x370, 0x3FF), (0x400, 0x4FF), (0x1E00, 0x1EFF),
+                (0x2000, 0x206F), (0x20A0, 0x20CF), (0x3000, 0x303F), (0xFF00, 0xFFEF)]
 
 
 def gb2312_level1():
