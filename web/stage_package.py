@@ -17,8 +17,9 @@ The staged package is then split. BOOT_PACKAGE holds what the game needs up to t
 view (the version list, the launch scene and its pictures, the font, the configuration, tables and
 dictionary): emcc packs it into wickwater.data, which arrives with the code. The rest goes into parts,
 each one file of files laid end to end: BLOB-main.bin has the menu, main level 1 and everything shared;
-BLOB-level2.bin, BLOB-level3.bin, ... the art and levels only that main level uses (what a file in the
-sources, SOURCE_DIR..., names by its name stays with the menu). BLOB-parts.json indexes them (each file's
+BLOB-level1.bin the level music (the menu does not play it), BLOB-level2.bin, BLOB-level3.bin, ... the
+art and levels only that main level uses (what a file in the sources, SOURCE_DIR..., names by its name
+stays with the menu). BLOB-parts.json indexes them (each file's
 path, offset and size). The page fetches the menu's part while the loading view shows, the others once
 the menu is up; a load of a file whose part has not arrived waits for it (web/shell.html).
 """
@@ -95,11 +96,16 @@ def table_rows(path):
     return rows
 
 
+# What the menu does not need but main level 1 does, by name (the code asks for it): the level music.
+# It comes in main level 1's part, the first after the menu's; a level opened before it is in waits.
+MAIN_LEVEL_1 = {os.path.join("Assets", "MainGame", "GameRes", "AudioClip", "bg_gameplay.wav")}
+
+
 def main_level_files(staged, files, sources):
     """Which main level (2, 3, ...) each file belongs to alone: what only the level prefabs of that main
     level reach through the names they write, companions (a picture's .sprite.json) with it, and nothing
     else names (no other text of the package, no source file in SOURCES, by its path or its name without
-    the extension). Main level 1 and everything shared stay with the menu."""
+    the extension). Main level 1 and everything shared stay with the menu, but for MAIN_LEVEL_1."""
     root = os.path.join("Assets", "MainGame")
     tables = os.path.join(staged, root, "DataTable")
     try:
@@ -127,6 +133,7 @@ def main_level_files(staged, files, sources):
         stem = name.split(".")[0]
         return {f for f in files if os.path.dirname(f) == folder and os.path.basename(f).split(".")[0] == stem}
 
+    owner = {rel: 1 for rel in MAIN_LEVEL_1 if rel in files}
     reach, levels = {}, {}
     for main, subs in mains.items():
         seen, todo = set(), []
@@ -150,7 +157,6 @@ def main_level_files(staged, files, sources):
                 if name.endswith((".cpp", ".h", ".js", ".html")):
                     with open(os.path.join(base, name), encoding="utf-8", errors="replace") as f:
                         code += f.read()
-    owner = {}
     for main, seen in reach.items():
         if main == 1:
             continue
