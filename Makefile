@@ -74,7 +74,8 @@ fuzz-build:
 	@cmake --build $(FUZZ_DIR) -j $(JOBS) --target $$(cd fuzz && ls *_fuzz.cpp | sed 's/_fuzz.cpp/-fuzz/')
 
 # The browser build (docs/web.md): the libraries compiled with Debian's emscripten from Debian's source
-# packages (cached in build-web/deps/), the desktop build's asset package, then the page in build-web/.
+# packages (cached outside the clone, in ~/.cache/wickwater/web-deps/, build-web/deps links there), the
+# desktop build's asset package, then the page in build-web/.
 WEB_DIR ?= build-web
 WEB_JOBS ?= $(if $(filter $(JOBS),$(shell nproc)),4,$(JOBS))
 WEB_ENV = NODE_PATH=/usr/share/nodejs:/usr/lib/nodejs
@@ -84,11 +85,12 @@ web-deps: deps
 web: web-deps configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target ww_version_list
 	@mkdir -p $(WEB_DIR)
-	@python3 web/stage_package.py $(BUILD_DIR)/package $(WEB_DIR)/staged $(WEB_DIR)/package $(WEB_DIR)/wickwater-main
+	@python3 web/stage_package.py $(BUILD_DIR)/package $(WEB_DIR)/staged $(WEB_DIR)/package $(WEB_DIR)/wickwater src
 	@$(WEB_ENV) emcmake cmake -S . -B $(WEB_DIR) -DCMAKE_BUILD_TYPE=Release \
 	  -DWW_WEB_DEPS=$(CURDIR)/$(WEB_DIR)/deps/prefix -DWW_WEB_PACKAGE=$(CURDIR)/$(WEB_DIR)/package \
 	  > $(WEB_DIR)/configure.log 2>&1 || (cat $(WEB_DIR)/configure.log; exit 1)
 	@$(WEB_ENV) cmake --build $(WEB_DIR) -j $(WEB_JOBS) --target wickwater
+	@python3 web/finish_page.py $(WEB_DIR) web assets/art/UI/Loading/logo.svg
 	@echo "the page: $(WEB_DIR)/wickwater.html (serve the folder, e.g. python3 -m http.server -d $(WEB_DIR))"
 
 # Serves build-web/ on 127.0.0.1 as a real server should (types, brotli and gzip copies, caching):

@@ -33,12 +33,5 @@ endif()
 if(EXISTS ${WW_WEB_PACKAGE}/.staged)
   set_property(TARGET wickwater APPEND PROPERTY LINK_DEPENDS ${WW_WEB_PACKAGE}/.staged)
 endif()
-# After the link: the list of the page's files with their checksums, the service worker, the manifest and
-# its icons, and the brotli and gzip copies a server sends (web/finish_page.py; docs/web.md).
-find_package(Python3 COMPONENTS Interpreter REQUIRED)
-add_custom_command(TARGET wickwater POST_BUILD
-  COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/web/finish_page.py ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR}/web
-          ${CMAKE_SOURCE_DIR}/assets/art/UI/Loading/logo.svg
-  COMMENT "Finishing the page: file list, service worker, manifest, compressed copies"
-  VERBATIM)
-set_property(TARGET wickwater APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/sw.js)
+# After the link the Makefile runs web/finish_page.py (the file list, the service worker, the manifest and
+# the compressed copies; docs/web.md): the package's parts can change without a link.

@@ -3,21 +3,21 @@
 # zlib, libpng, FreeType, SDL2, SDL2_image, SDL2_ttf, SDL2_mixer, Box2D and pugixml (nlohmann/json is
 # header-only and comes from the installed nlohmann-json3-dev).
 #
-#   scripts/build-web-deps.sh [DEPS_DIR]     (default build-web/deps)
+#   scripts/build-web-deps.sh [LINK]     (default build-web/deps)
 #
-# DEPS_DIR/src holds the unpacked sources, DEPS_DIR/prefix the installed libraries and headers, and
-# DEPS_DIR/stamps one file per library naming the source version it was built from: a library whose
-# stamp matches is not built again, so a second run takes a second. A failed library leaves no stamp
-# and its log in DEPS_DIR/logs/.
+# The libraries are built once per machine, outside any clone, in a folder of the cache named by a key:
+#   ${WW_WEB_DEPS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/wickwater/web-deps}/<key>/
+# The key is a checksum of emcc's version, the source versions the archive offers and this script (the
+# libraries' build options are written here), so another clone, or the same one after `rm -rf build-web`,
+# finds them built, and a new compiler, source version or option gets a folder of its own. LINK is made
+# a link to that folder. In it, src holds the unpacked sources, prefix the installed libraries and
+# headers, and stamps one file per library naming the source version and options it was built with: a
+# library whose stamp matches is not built again, so a second run takes a second. A failed library leaves
+# no stamp and its log in logs/. Two builds of one key at once take turns (flock).
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
-deps=$(mkdir -p "${1:-$root/build-web/deps}" && cd "${1:-$root/build-web/deps}" && pwd)
-src=$deps/src
-prefix=$deps/prefix
-stamps=$deps/stamps
-logs=$deps/logs
-jobs=${JOBS:-4}
-mkdir -p "$src" "$prefix/include" "$prefix/lib" "$stamps" "$logs"
+link=${1:-$root/build-web/deps}
+packages=(zlib libpng1.6 freetype libsdl2 libsdl2-image libsdl2-ttf libsdl2-mixer box2d pugixml)
 # emcc's JavaScript tools need Debian's node modules (acorn), which a node from elsewhere does not look for.
 export NODE_PATH=/usr/share/nodejs:/usr/lib/nodejs${NODE_PATH:+:$NODE_PATH}
 
@@ -25,19 +25,32 @@ sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
 export DEBIAN_FRONTEND=noninteractive
 
-# The compiler and apt-get source's unpacker.
-need=()
-for p in emscripten dpkg-dev cmake make nlohmann-json3-dev brotli librsvg2-bin python3-fonttools sox libsox-fmt-base pngquant; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || need+=("$p")
-done
-if [ ${#need[@]} -gt 0 ]; then
-  echo "Installing: ${need[*]}"
-  "${sudo_cmd[@]}" apt-get update -qq
-  "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${need[@]}"
-fi
+# The compiler, apt-get source's unpacker and the page's asset tools.
+"$root/scripts/install-deps.sh" web
 
 # ensure_deb_src and source_of: the Debian source packages, fetched into $src.
 . "$root/scripts/debian-source.sh"
+ensure_deb_src
+
+key=$({
+  dpkg-query -W -f='${Package} ${Version}\n' emscripten nlohmann-json3-dev
+  emcc --version | head -1
+  for p in "${packages[@]}"; do
+    echo "$p $(apt-cache showsrc "$p" | sed -n 's/^Version: //p' | sort -rV | head -1)"
+  done
+  cat "${BASH_SOURCE[0]}" "$root/scripts/debian-source.sh"
+} | sha256sum | cut -c1-16)
+cache_root=${WW_WEB_DEPS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/wickwater/web-deps}
+deps=$cache_root/$key
+src=$deps/src
+prefix=$deps/prefix
+stamps=$deps/stamps
+logs=$deps/logs
+jobs=${JOBS:-4}
+mkdir -p "$src" "$prefix/include" "$prefix/lib" "$stamps" "$logs"
+exec 9> "$deps/.lock"
+flock 9
+echo "== web libraries: $deps"
 
 cmake_common=(
   -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix"
@@ -114,7 +127,6 @@ EOF
   if cmp -s "$config.new" "$config"; then rm "$config.new"; else mv "$config.new" "$config"; fi
 }
 
-ensure_deb_src
 build_zlib
 zlib_opts=(-DZLIB_INCLUDE_DIR="$prefix/include" -DZLIB_LIBRARY="$prefix/lib/libz.a")
 build libpng libpng1.6 "${zlib_opts[@]}" -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF \
@@ -134,4 +146,10 @@ build sdl2_mixer libsdl2-mixer -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF 
 build box2d box2d -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=OFF -DBOX2D_BUILD_DOCS=OFF
 build pugixml pugixml -DPUGIXML_BUILD_TESTS=OFF
 install_json
+# LINK points at the folder (a folder left there by an older build goes).
+mkdir -p "$(dirname "$link")"
+if [ "$(readlink "$link" 2>/dev/null || true)" != "$deps" ]; then
+  rm -rf "$link"
+  ln -s "$deps" "$link"
+fi
 echo "web libraries ready in $prefix"

@@ -15,9 +15,12 @@ packages=(
 if [ "${1:-}" = "clang" ] || [ "${1:-}" = "fuzz" ]; then
   packages+=(clang libclang-rt-14-dev llvm)
 fi
-# `install-deps.sh web`: the headless browser `make test-web` plays the page in.
+# `install-deps.sh web`: what `make web` and `make test-web` need besides: Debian's emscripten and the
+# unpacker of `apt-get source` (the page's libraries are built from Debian's sources), brotli for the
+# compressed copies, fontTools to cut the font, sox with its Ogg Vorbis encoder, pngquant, and the
+# headless browser the page is played in.
 if [ "${1:-}" = "web" ]; then
-  packages+=(chromium)
+  packages+=(emscripten dpkg-dev brotli python3-fonttools libsox-fmt-base pngquant chromium util-linux)
 fi
 missing=()
 for p in "${packages[@]}"; do

@@ -17,8 +17,14 @@ import shutil
 import subprocess
 import sys
 
-GAME_FILES = ["wickwater.js", "wickwater.wasm", "wickwater.data", "wickwater-main.bin", "wickwater-main.json"]
-SENT = ["wickwater.html", "wickwater-files.json", "sw.js", "wickwater.webmanifest"] + GAME_FILES
+PAGE_FILES = ["wickwater.html", "wickwater-files.json", "sw.js", "wickwater.webmanifest"]
+
+
+def game_files(out):
+    """The code, the start's package, the index of the package's parts and the parts it names."""
+    with open(os.path.join(out, "wickwater-parts.json")) as f:
+        parts = [p["file"] for p in json.load(f)["parts"]]
+    return ["wickwater.js", "wickwater.wasm", "wickwater.data", "wickwater-parts.json"] + parts
 
 
 def sha256(path):
@@ -54,16 +60,18 @@ def compress(path):
         if not brotli:
             sys.exit("finish_page.py: the brotli program is missing (apt-get install brotli)")
         subprocess.run([brotli, "-f", "-q", "11", "-o", path + ".br.tmp", path], check=True)
+        os.utime(path + ".br.tmp")  # brotli gives the copy its source's time in whole seconds: older than it
         os.replace(path + ".br.tmp", path + ".br")
 
 
 def main():
     out, web, icon = sys.argv[1], sys.argv[2], sys.argv[3]
     files = {}
-    for name in GAME_FILES:
+    names = game_files(out)
+    for name in names:
         p = os.path.join(out, name)
         files[name] = {"size": os.path.getsize(p), "sha256": sha256(p)}
-    release = hashlib.sha256("".join(files[n]["sha256"] for n in GAME_FILES).encode()).hexdigest()[:16]
+    release = hashlib.sha256("".join(files[n]["sha256"] for n in names).encode()).hexdigest()[:16]
     write_if_changed(os.path.join(out, "wickwater-files.json"),
                      json.dumps({"release": release, "files": files}, indent=1, sort_keys=True) + "\n")
     with open(os.path.join(web, "sw.js")) as f:
@@ -86,7 +94,7 @@ def main():
         png = os.path.join(out, "icons", f"icon-{n}.png")
         if not fresh(png, icon):
             subprocess.run(["rsvg-convert", "-w", str(n), "-h", str(n), "-o", png, icon], check=True)
-    for name in SENT:
+    for name in PAGE_FILES + names:
         compress(os.path.join(out, name))
 
 

@@ -13,7 +13,9 @@ import argparse
 import functools
 import http.server
 import os
+import sys
 import threading
+import time
 import urllib.parse
 
 TYPES = {
@@ -30,9 +32,11 @@ NEVER_CACHED = {"wickwater.html", "wickwater-files.json", "sw.js", "wickwater.we
 
 class Handler(http.server.BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
-    # Set by a test: names answered with 404, names cut to half their length (the connection then closes).
+    # Set by a test: names answered with 404, names cut to half their length (the connection then closes),
+    # names whose answer waits while they are in the set (at most two minutes).
     missing = set()
     cut = set()
+    held = set()
 
     def __init__(self, *args, directory=None, **kwargs):
         self.root = directory
@@ -61,6 +65,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
             if send_body:
                 self.wfile.write(body)
             return
+        end = time.time() + 120
+        while os.path.basename(name) in self.held and time.time() < end:
+            time.sleep(0.05)
         accepts = self.headers.get("Accept-Encoding", "")
         sent, encoding = path, None
         for enc, ext in (("br", ".br"), ("gzip", ".gz")):
@@ -96,10 +103,19 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 self.wfile.write(block)
 
 
+class Server(http.server.ThreadingHTTPServer):
+    daemon_threads = True
+
+    def handle_error(self, request, client_address):
+        # A browser that drops a connection (a reload, a closed tab, a cut download) is no error here.
+        if not isinstance(sys.exc_info()[1], (ConnectionError, TimeoutError)):
+            super().handle_error(request, client_address)
+
+
 def serve(folder, port=0):
     """Starts serving folder on 127.0.0.1 in a background thread; returns the server (its port is
     server.server_address[1])."""
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", port), functools.partial(Handler, directory=folder))
+    server = Server(("127.0.0.1", port), functools.partial(Handler, directory=folder))
     server.daemon_threads = True
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server
@@ -112,8 +128,7 @@ def main():
     args = parser.parse_args()
     if not os.path.isfile(os.path.join(args.folder, "wickwater.html")):
         raise SystemExit(f"serve_web.py: {args.folder}/wickwater.html is missing; build it with make web")
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", args.port),
-                                             functools.partial(Handler, directory=os.path.abspath(args.folder)))
+    server = Server(("127.0.0.1", args.port), functools.partial(Handler, directory=os.path.abspath(args.folder)))
     print(f"serving {args.folder} on http://127.0.0.1:{args.port}/wickwater.html (Ctrl+C stops)")
     try:
         server.serve_forever()

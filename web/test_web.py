@@ -315,27 +315,37 @@ def loader_text(page):
 
 
 def start_failures(page):
-    """A missing or cut package shows what went wrong and a Retry that works once the file is back; while
+    """A missing or cut file shows what went wrong and a Retry that works once the file is back (the
+    start's package, the menu's part, and a main level's part when one of its levels is opened); while
     the package comes in, the page shows its bytes and percent."""
     page.tools.call("Network.enable")
     page.tools.call("Network.setCacheDisabled", cacheDisabled=True)  # each start asks the server again
-    for fault, label in (("missing", "a missing package (404)"), ("cut", "a package cut short")):
+    menu = lambda s: s.get("procedure") == "MainMenuProcedure"
+    level = lambda s: (s.get("level") or {}).get("loaded")
+    cases = [
+        ("missing", "wickwater.data", "the start's package missing (404)", "", menu),
+        ("cut", "wickwater.data", "the start's package cut short", "", menu),
+        ("cut", "wickwater-main.bin", "the menu's part cut short", "", menu),
+        ("missing", "wickwater-level2.bin", "main level 2's part missing (404) when 2-1 is opened", "&level=2-1",
+         level),
+    ]
+    for fault, name, label, query, after in cases:
         print(label)
-        getattr(Handler, fault).add("wickwater.data")
-        page.open("?sw=off")
-        end = time.time() + 60
+        getattr(Handler, fault).add(name)
+        page.open("?sw=off" + query)
+        end = time.time() + 90
         while time.time() < end and "error" not in loader_text(page)[0]:
             time.sleep(0.1)
         cls, _, text = loader_text(page)
         check("error" in cls, f"{label}: the page showed no error (status: {text!r})")
-        check("could not be downloaded" in text, f"{label}: the message does not say what went wrong: {text!r}")
+        check("could not be downloaded" in text and name in text,
+              f"{label}: the message does not say what went wrong: {text!r}")
         print(f"  {text}")
-        page.shot(f"start-{fault}.png")
-        getattr(Handler, fault).discard("wickwater.data")
+        page.shot(f"start-{fault}-{name}.png")
+        getattr(Handler, fault).discard(name)
         page.tools.eval("document.getElementById('retry').click()")
         time.sleep(0.5)
-        page.wait_for("the game after Retry", lambda s: s.get("procedure") in ("MainMenuProcedure", "PreloadProcedure",
-                                                                              "ChangeSceneProcedure"), 120)
+        page.wait_for(f"{label}: the game after Retry", after, 120)
     print("the download's progress")
     # 20 Mbit/s with 40 ms each way, the browser's cache off: the bar must count bytes and percent.
     page.tools.call("Network.enable")
@@ -366,6 +376,31 @@ def start_failures(page):
     check(len(percents) >= 3 and percents == sorted(percents) and percents[-1] > percents[0],
           f"the download's progress did not count up: {seen[:5]} ... {seen[-2:]}")
     print(f"  {seen[0]} ... {seen[-1]}; the menu after {first_menu:.1f} s at 20 Mbit/s and 40 ms")
+
+
+def level_part_waited_for(page):
+    """A level opened before its main level's part has arrived waits for it, the loading view saying how
+    far it is, and then plays."""
+    print("level 2-1 opened while main level 2's part is on its way")
+    Handler.held.add("wickwater-level2.bin")
+    page.tools.call("Network.setCacheDisabled", cacheDisabled=True)  # the part is asked of the server
+    try:
+        page.open("?sw=off&level=2-1&hint=1")
+        s = page.wait_for("the level's load waiting for its part", lambda s: s.get("arriving"), 120)
+        arriving = page.tools.eval(f"Module.wwArrival({json.dumps(s['arriving'])})")
+        check(not arriving["complete"] and arriving["total"] > 0,
+              f"the game waits for {s['arriving']}, whose part is {arriving}")
+        time.sleep(1)
+        check(page.state().get("arriving") and not (page.state().get("level") or {}).get("loaded"),
+              "the level did not wait for its part")
+        page.shot("level-part-arriving.png")
+        print(f"  waiting for {s['arriving']} ({arriving['done']} of {arriving['total']} bytes)")
+    finally:
+        Handler.held.discard("wickwater-level2.bin")
+        page.tools.call("Network.setCacheDisabled", cacheDisabled=False)
+    page.wait_for("hint replay of level 2-1 once its part is in", lambda s: (s.get("level") or {}).get("hint") and
+                  s["level"].get("loaded") and not s.get("arriving"), 120)
+    play_replay(page, None, "level-2-1-win.png")
 
 
 def unlocked(page):
@@ -407,6 +442,48 @@ def saved_right_after_a_win(page):
         print(f"  kept: {stars} stars")
 
 
+def closed_right_after_a_win(page, port, shots):
+    """Closing the tab 0, 30 or 200 ms after the result screen appears keeps the win."""
+    page.tools.call("Page.navigate", url="about:blank")  # this tab leaves the saves to the one closed
+    for delay, sub in ((0, 8), (30, 9), (200, 10)):
+        print(f"the tab closed {delay} ms after the result screen of level 1-{sub}")
+        target = new_tab(port, page.base_url + f"wickwater.html?level=1-{sub}&hint=1")
+        tab = Page(DevTools(target["webSocketDebuggerUrl"], os.path.join(shots, f"console-close-{sub}.log")),
+                   page.base_url, shots)
+        tab.tools.call("Runtime.enable")
+        tab.tools.call("Page.bringToFront")
+        tab.wait_for(f"hint replay of level 1-{sub}", lambda s: (s.get("level") or {}).get("hint") and
+                     s["level"].get("loaded"), 120)
+        # A second client of the same tab waits in the page for the result screen and the delay, and the
+        # browser then closes the tab at once, while the first one plays.
+        watcher = DevTools(target["webSocketDebuggerUrl"], os.devnull)
+        closed = []
+
+        def close_after():
+            try:
+                watcher.eval("new Promise(r => { const w = () => { const s = Module.wickwater.state();"
+                             " if (s.procedure === 'GameOverProcedure') setTimeout(r, %d);"
+                             " else requestAnimationFrame(w); }; w(); })" % delay)
+                urllib.request.urlopen(f"http://127.0.0.1:{port}/json/close/{target['id']}").read()
+                closed.append(True)
+            except (Failure, OSError) as e:
+                closed.append(e)
+        closer = threading.Thread(target=close_after, daemon=True)
+        closer.start()
+        try:
+            play_replay(tab)
+        except (Failure, OSError):
+            pass  # the tab may close while the replay still looks at the level
+        closer.join(60)
+        check(closed == [True], f"the tab of level 1-{sub} was not closed after its result screen: {closed}")
+        page.open()
+        page.wait_for("the menu after the closed tab", lambda s: s.get("procedure") == "MainMenuProcedure", 120)
+        stars = stars_of(page, 1, sub)
+        check(stars > 0, f"the win of level 1-{sub} was lost by closing the tab {delay} ms after its result screen")
+        print(f"  kept: {stars} stars")
+        page.tools.call("Page.navigate", url="about:blank")
+
+
 def new_tab(port, url):
     request = urllib.request.Request(f"http://127.0.0.1:{port}/json/new?{urllib.parse.quote(url, safe='')}",
                                      method="PUT")
@@ -415,19 +492,19 @@ def new_tab(port, url):
 
 
 def two_tabs(page, port, shots):
-    """A second tab takes the saves over: the first is told and stops writing; a third tab shows both tabs'
-    wins."""
+    """A second tab takes the saves over and wins 1-2 while the first sits in the menu: the first is told
+    and stops writing; a new visit shows both tabs' wins."""
     print("two tabs")
     page.open()
     page.wait_for("the menu in the first tab", lambda s: s.get("procedure") == "MainMenuProcedure", 120)
-    before = stars_of(page, 1, 7)
-    check(before == 0, "level 1-7 was won before the two-tab check")
-    second_target = new_tab(port, page.base_url + "wickwater.html?level=1-7&hint=1")
+    before = stars_of(page, 1, 2)
+    check(before == 0, "level 1-2 was won before the two-tab check")
+    second_target = new_tab(port, page.base_url + "wickwater.html?level=1-2&hint=1")
     second = Page(DevTools(second_target["webSocketDebuggerUrl"], os.path.join(shots, "console-tab2.log")),
                   page.base_url, shots)
     second.tools.call("Runtime.enable")
     second.tools.call("Page.bringToFront")  # the player looks at the new tab; the first one is hidden
-    second.wait_for("hint replay of level 1-7 in the second tab", lambda s: (s.get("level") or {}).get("hint") and
+    second.wait_for("hint replay of level 1-2 in the second tab", lambda s: (s.get("level") or {}).get("hint") and
                     s["level"].get("loaded"), 120)
     first_storage = page.tools.eval("Module.wickwater.storage()")
     check(not first_storage["writing"], f"the first tab still writes after a second one opened: {first_storage}")
@@ -447,7 +524,7 @@ def two_tabs(page, port, shots):
     page.tools.call("Page.bringToFront")
     page.open()
     page.wait_for("the menu in a new tab", lambda s: s.get("procedure") == "MainMenuProcedure", 120)
-    check(stars_of(page, 1, 7) > 0, "the second tab's win of level 1-7 was lost")
+    check(stars_of(page, 1, 2) > 0, "the second tab's win of level 1-2 was lost")
     check(stars_of(page, 1, 1) > 0, "the first tab's earlier win of level 1-1 was lost")
     print(f"  both wins kept: {unlocked(page)}")
     urllib.request.urlopen(f"http://127.0.0.1:{port}/json/close/{second_target['id']}").read()
@@ -474,6 +551,13 @@ def offline(page):
                       s["level"].get("loaded"), 60)
         print(f"  level 1-1 on screen {time.time() - started:.1f} s after the offline visit began")
         play_replay(page, None, "offline-win.png")
+        # The other main levels' parts are in the worker's cache too.
+        check(page.tools.eval("Module.wickwater.playLevel(4, 1)"), "level 4-1 did not start offline")
+        page.wait_for("level 4-1 offline", lambda s: (s.get("level") or {}).get("loaded") and
+                      (s["level"].get("subLevel") or 0) > 36, 60)
+        time.sleep(1)
+        page.shot("offline-4-1.png")
+        print("  level 4-1 loads offline")
     finally:
         page.tools.call("Network.emulateNetworkConditions", offline=False, latency=0, downloadThroughput=-1,
                         uploadThroughput=-1)
@@ -492,7 +576,8 @@ def sizes(folder):
     # Before the first frame only the page, the code and the start's package are needed; the bulk
     # comes on while the loading view shows.
     first = sum(os.path.getsize(os.path.join(folder, n + ".br"))
-                for n in ("wickwater.html", "wickwater.js", "wickwater.wasm", "wickwater.data"))
+                for n in ("wickwater.html", "wickwater-files.json", "wickwater-parts.json", "wickwater.js",
+                          "wickwater.wasm", "wickwater.data"))
     print(f"  before the first frame: {first / 1e6:.2f} MB with brotli")
     check(first <= 3e6, f"the download before the first frame is {first / 1e6:.2f} MB with brotli (at most 3 MB)")
     check(total <= 6e6, f"the whole download is {total / 1e6:.2f} MB with brotli (at most 6 MB)")
@@ -598,8 +683,11 @@ def main():
         tools.call("Page.enable")
         page = Page(tools, f"http://127.0.0.1:{server.server_address[1]}/", shots)
         # The failures come first, before the service worker keeps a copy of the package.
-        checks = [("start failures", lambda: start_failures(page)), ("play", lambda: play(page)),
+        checks = [("start failures", lambda: start_failures(page)),
+                  ("a main level's part waited for", lambda: level_part_waited_for(page)),
+                  ("play", lambda: play(page)),
                   ("saved right after a win", lambda: saved_right_after_a_win(page)),
+                  ("closed right after a win", lambda: closed_right_after_a_win(page, port, shots)),
                   ("two tabs", lambda: two_tabs(page, port, shots)), ("offline", lambda: offline(page)),
                   ("sizes", lambda: sizes(folder))]
         for name, run in checks:

@@ -46,8 +46,8 @@ struct ResourceUpdateProgress {
     int64_t bytesDone = 0, bytesTotal = 0;
 };
 
-// Where the package is still arriving (the page downloads the bulk of it while the loading view shows),
-// how much of it is here.
+// Where the package is still arriving (the page downloads it in parts, the menu's while the loading view
+// shows, the other main levels' later): whether a file's part is here, and how much of that part is.
 struct PackageArrival {
     bool complete = true;
     int64_t bytesDone = 0, bytesTotal = 0;
@@ -55,10 +55,14 @@ struct PackageArrival {
 
 class ResourceService {
 public:
-    // For the whole process: the function that says how much of the package has arrived; none set means
-    // it is all here. The start waits for it before it reads the game's data.
-    static void SetPackageArrival(std::function<PackageArrival()> poll);
-    static PackageArrival PackageArrivalState();
+    // For the whole process: the function that says whether a file (as ResolvePath names it) has arrived
+    // and how much of its part has, the empty name standing for what the menu needs; none set means the
+    // package is all here. The start waits for the menu's part; a load of a file still arriving waits in
+    // Deliver, and every load after it with it (loads complete in request order).
+    static void SetPackageArrival(std::function<PackageArrival(const std::string& file)> poll);
+    static PackageArrival PackageArrivalState(const std::string& file = {});
+    // The file the deliveries wait for; empty when none does.
+    const std::string& ArrivingFile() const { return m_arriving; }
 
     template <class T>
     using Success =
@@ -199,6 +203,7 @@ private:
     std::vector<std::unique_ptr<Pending>> m_pending;
     uint64_t m_nextId = 1;
     bool m_delivering = false;
+    std::string m_arriving;
     PrefabBuilder m_prefabBuilder;
     std::string m_updatePrefixUri;
     ResourceVersionList m_versionList;  // the packed one

@@ -47,6 +47,8 @@ struct ResourceService::Pending {
     AsyncFileReader* reader = nullptr;  // the one reading it
     bool background = false;            // delivered once done, not waited for
     bool delivered = false;
+    std::string arriving;                         // the file, still on its way, read once it is here
+    std::function<void(FileRead&)> prepare;       // for the read of a file still arriving
     std::function<void(Pending&)> complete;
     Failure onFailure;
     std::any userData;
@@ -123,7 +125,13 @@ uint64_t ResourceService::Enqueue(const std::string& assetName, std::function<vo
         p->background = prepare != nullptr;
         if (p->background && !m_backgroundReader) m_backgroundReader = std::make_unique<AsyncFileReader>();
         p->reader = p->background ? m_backgroundReader.get() : m_reader.get();
-        p->read = p->reader->Read(ResolvePath(assetName), std::move(prepare));
+        std::string path = ResolvePath(assetName);
+        if (!PackageArrivalState(path).complete) {
+            p->arriving = std::move(path);
+            p->prepare = std::move(prepare);
+        } else {
+            p->read = p->reader->Read(path, std::move(prepare));
+        }
     }
     uint64_t id = p->id;
     m_pending.push_back(std::move(p));
@@ -307,15 +315,22 @@ void ResourceService::Deliver() {
     m_delivering = true;
     long frame = m_engine.GetTime().FrameCount();
     // Loads requested by the callbacks join the back of the list and wait for a later frame. A load
-    // still decoding in the background stays for a later delivery; the others are waited for.
+    // still decoding in the background stays for a later delivery; the others are waited for. A load of
+    // a file still arriving holds up itself and every load after it until the file's part is in.
     size_t i = 0;
     for (; i < m_pending.size() && m_pending[i]->frame < frame; ++i) {
         Pending& p = *m_pending[i];
+        if (!p.arriving.empty() && !p.cancelled) {
+            if (!PackageArrivalState(p.arriving).complete) break;
+            p.read = p.reader->Read(p.arriving, std::move(p.prepare));
+        }
+        p.arriving.clear();
         if (p.read && p.background && !p.cancelled && !p.reader->Done(*p.read)) continue;
         if (p.read && !p.background) p.reader->Wait(*p.read);
         p.delivered = true;
         if (!p.cancelled) p.complete(p);
     }
+    m_arriving = i < m_pending.size() && m_pending[i]->frame < frame ? m_pending[i]->arriving : std::string();
     auto end = m_pending.begin() + static_cast<long>(i);
     m_pending.erase(std::remove_if(m_pending.begin(), end, [](const auto& p) { return p->delivered; }), end);
     m_delivering = false;
@@ -409,18 +424,18 @@ bool ResourceService::Updating() const {
 }
 
 namespace {
-std::function<PackageArrival()>& ArrivalPoll() {
-    static std::function<PackageArrival()> poll;
+std::function<PackageArrival(const std::string&)>& ArrivalPoll() {
+    static std::function<PackageArrival(const std::string&)> poll;
     return poll;
 }
 }  // namespace
 
-void ResourceService::SetPackageArrival(std::function<PackageArrival()> poll) {
+void ResourceService::SetPackageArrival(std::function<PackageArrival(const std::string& file)> poll) {
     ArrivalPoll() = std::move(poll);
 }
 
-PackageArrival ResourceService::PackageArrivalState() {
-    return ArrivalPoll() ? ArrivalPoll()() : PackageArrival{};
+PackageArrival ResourceService::PackageArrivalState(const std::string& file) {
+    return ArrivalPoll() ? ArrivalPoll()(file) : PackageArrival{};
 }
 
 }  // namespace ww

@@ -80,6 +80,41 @@ TEST_F(ResourceServiceTest, CancelledLoadsCallNothing) {
     EXPECT_FALSE(res().CancelLoad(id));
 }
 
+// In the page a main level's files arrive after the menu: a load of one waits for its part, holding up
+// the loads after it so they still complete in request order, and reads the file once it is written.
+TEST_F(ResourceServiceTest, ALoadOfAFileStillArrivingWaitsForItWithTheLoadsAfterIt) {
+    WriteAsset("menu.txt", "menu");
+    const std::string late = res().ResolvePath("level2.txt");
+    bool arrived = false;
+    ResourceService::SetPackageArrival([&](const std::string& file) {
+        PackageArrival a;
+        a.complete = file != late || arrived;
+        a.bytesDone = arrived ? 5 : 2;
+        a.bytesTotal = 5;
+        return a;
+    });
+    auto text = [this](const std::string& asset, std::string t, float, const std::any&) {
+        got.push_back(asset + " " + t);
+    };
+    res().LoadText("menu.txt", text, RecordFailure(), std::string("u1"));
+    res().LoadText("level2.txt", text, RecordFailure(), std::string("u2"));
+    uint64_t cancelled = res().LoadText("level2.txt", text, RecordFailure(), std::string("u3"));
+    res().LoadText("menu.txt", text, RecordFailure(), std::string("u4"));
+    res().CancelLoad(cancelled);
+    for (int i = 0; i < 3; ++i)
+        Frame();
+    EXPECT_EQ(got, std::vector<std::string>{"menu.txt menu"});
+    EXPECT_EQ(res().ArrivingFile(), late);
+    EXPECT_EQ(ResourceService::PackageArrivalState(late).bytesDone, 2);
+    WriteAsset("level2.txt", "garden");  // the page writes the part's files, then says it is complete
+    arrived = true;
+    Frame();
+    ResourceService::SetPackageArrival(nullptr);
+    EXPECT_EQ(got, (std::vector<std::string>{"menu.txt menu", "level2.txt garden", "menu.txt menu"}));
+    EXPECT_TRUE(res().ArrivingFile().empty());
+    EXPECT_TRUE(ResourceService::PackageArrivalState(late).complete) << "none set: all is here";
+}
+
 TEST_F(ResourceServiceTest, PrefabsBuildAFreshTreeEveryTimeAndBadOnesFail) {
     WriteAsset("Prefabs/Entity/Box.prefab", "Box\nchild Lid");
     WriteAsset("Prefabs/Entity/Bad.prefab", "Bad\nNoSuchComponent");

@@ -7,11 +7,13 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "app/ProgressViewComponent.h"
 #include "app/ServiceHub.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/Node.h"
 #include "engine/RenderSystem.h"
+#include "framework/LocalizationService.h"
 #include "framework/ProcedureMachine.h"
 #include "framework/ResourceService.h"
 #include "host/DesktopHost.h"
@@ -31,9 +33,29 @@ namespace {
 
 GameApp* g_app = nullptr;
 
+// While the loads wait for a main level's part of the package (a player opened a level whose art is
+// still on its way), the loading view shows how much of the part is here; it goes once the part is in.
+// A loading view shown for something else (the start's) is left alone.
+void ShowArrival() {
+    static bool mine = false;
+    ResourceService* resources = ServiceHub::Resource();
+    ProgressViewComponent* view = ServiceHub::ProgressView();
+    LocalizationService* words = ServiceHub::Localization();
+    const std::string* file = resources ? &resources->ArrivingFile() : nullptr;
+    if (file && !file->empty() && view && words && (mine || !view->IsShown())) {
+        PackageArrival a = ResourceService::PackageArrivalState(*file);
+        view->ShowDownload(0, 0, a.bytesDone, a.bytesTotal, words->GetString("Update.ArrivingChapter"));
+        mine = true;
+    } else if (mine && (!file || file->empty())) {
+        mine = false;
+        if (view) view->Hide();
+    }
+}
+
 void BrowserFrame(void* arg) {
     auto* app = static_cast<GameApp*>(arg);
     app->Tick();
+    ShowArrival();
     if (app->QuitRequested()) emscripten_cancel_main_loop();
 }
 
@@ -44,13 +66,19 @@ GameProcedure* CurrentGame() {
 
 }  // namespace
 
-// The bulk of the package, which the page fetches while the loading view shows (web/shell.html keeps
-// its progress in Module.wwMain): the start waits in the loading view until the page has put it in place.
-static PackageArrival PageArrival() {
+// The package's parts, which the page fetches (web/shell.html: Module.wwArrival says, for a file, how
+// far its part is, and asks for the part at once when it was not on its way yet): the start waits in the
+// loading view for the menu's part (the empty name), a load of a main level's file for that level's.
+static PackageArrival PageArrival(const std::string& file) {
+    double state[3] = {1, 0, 0};
+    EM_ASM({
+        var a = Module.wwArrival ? Module.wwArrival(UTF8ToString($0)) : null;
+        if (a) { HEAPF64[($1 >> 3)] = a.complete ? 1 : 0; HEAPF64[($1 >> 3) + 1] = a.done; HEAPF64[($1 >> 3) + 2] = a.total; }
+    }, file.c_str(), state);
     PackageArrival a;
-    a.complete = EM_ASM_INT({ return !Module.wwMain || Module.wwMain.complete ? 1 : 0; }) != 0;
-    a.bytesDone = EM_ASM_DOUBLE({ return Module.wwMain ? Module.wwMain.done : 0; });
-    a.bytesTotal = EM_ASM_DOUBLE({ return Module.wwMain ? Module.wwMain.total : 0; });
+    a.complete = state[0] != 0;
+    a.bytesDone = static_cast<int64_t>(state[1]);
+    a.bytesTotal = static_cast<int64_t>(state[2]);
     return a;
 }
 
@@ -66,7 +94,8 @@ int GameApp::Run() {
 
 using nlohmann::json;
 
-// The game's state for the page's scripts, as JSON: the procedure, the player's hints, the screen in
+// The game's state for the page's scripts, as JSON: the procedure, the file the loads wait for while its
+// part of the package arrives, the player's hints, the screen in
 // canvas pixels, the ad the desktop host shows, and in a level its result, the hint button's centre and, in a hint replay, where the
 // hand points (canvas pixels, from the top left).
 extern "C" EMSCRIPTEN_KEEPALIVE const char* ww_web_state() {
@@ -74,6 +103,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* ww_web_state() {
     json d;
     ww::ProcedureMachine* p = ww::ServiceHub::Procedure();
     d["procedure"] = p ? json(p->CurrentName()) : json(nullptr);
+    if (ww::ResourceService* resources = ww::ServiceHub::Resource(); resources && !resources->ArrivingFile().empty())
+        d["arriving"] = resources->ArrivingFile();
     if (ww::UserDataComponent* user = ww::ServiceHub::UserData()) d["hints"] = user->GetHintCount();
     if (ww::g_app) {
         ww::Engine& engine = ww::g_app->GetEngine();
