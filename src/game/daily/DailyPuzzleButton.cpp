@@ -16,6 +16,8 @@
 #include "framework/SettingsStore.h"
 #include "level/CustomLevelPlay.h"
 #include "menu/MenuKit.h"
+#include "uikit/Button.h"
+#include "uikit/Image.h"
 #include "uikit/Text.h"
 
 namespace ww {
@@ -102,12 +104,23 @@ void DailyPuzzleButton::Refresh() {
             text += "  " + (l ? l->GetString("Daily.Streak", streak) : std::to_string(streak));
         }
     }
+    // Yesterday's pill shows only when there is a puzzle of yesterday to play: beside today's state it
+    // would otherwise say the same thing twice.
+    if (yesterday) ShowPill(state == DailyPuzzleMaker::State::Ready);
     if (text != m_shown) {
         m_shown = text;
         if (Text* t = statusText.Get()) t->SetText(text);
         if (state == DailyPuzzleMaker::State::Failed && !maker.LastError().empty())
             if (FrameworkLog* log = ServiceHub::Log()) log->Error("{0}", maker.LastError());
     }
+}
+
+void DailyPuzzleButton::ShowPill(bool shown) {
+    if (m_pillShown && *m_pillShown == shown) return;
+    m_pillShown = shown;
+    if (auto* image = GetNode()->Get<Image>()) image->SetEnabled(shown);
+    if (auto* button = GetNode()->Get<Button>()) button->interactable = shown;
+    if (Text* t = statusText.Get()) t->SetEnabled(shown);
 }
 
 void DailyPuzzleButton::Play() {

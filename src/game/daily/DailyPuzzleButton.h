@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/Component.h"
+#include <optional>
 #include <string>
 
 #include "engine/Object.h"
@@ -32,7 +33,9 @@ public:
 
 private:
     void Refresh();
+    void ShowPill(bool shown);
     std::string m_shown;
+    std::optional<bool> m_pillShown;
 };
 
 }  // namespace ww
