@@ -341,11 +341,20 @@ void EditorUIForm::DoButton(int tag) {
     switch (tag) {
     case TagBack: s.Host().Leave(s.Level()); break;
     case TagUndo:
-        if (!s.Undo()) ShowMessage(Say("Editor.NothingToUndo"));
+    case TagRedo: {
+        const bool redo = tag == TagRedo;
+        LevelDocument before = s.Document();
+        if (!(redo ? s.Redo() : s.Undo())) {
+            ShowMessage(Say(redo ? "Editor.NothingToRedo" : "Editor.NothingToUndo"));
+            break;
+        }
+        // Say what came back or went away, so a tap on undo is never a guess.
+        ChangeSummary c =
+            redo ? SummarizeChange(before, s.Document()) : SummarizeChange(s.Document(), before);
+        std::string what = Format(Say(std::string("Editor.Change.") + ChangeKey(c.what)), c.piece);
+        ShowMessage(Format(Say(redo ? "Editor.Redone" : "Editor.Undone"), what));
         break;
-    case TagRedo:
-        if (!s.Redo()) ShowMessage(Say("Editor.NothingToRedo"));
-        break;
+    }
     case TagGrid:
         s.grid = !s.grid;
         ShowMessage(Say(s.grid ? "Editor.GridOn" : "Editor.GridOff"));
@@ -364,7 +373,10 @@ void EditorUIForm::DoButton(int tag) {
     case TagDuplicate:
         if (!sel.empty()) {
             std::string made;
-            s.Change([&](LevelDocument& d) { return !(made = d.Duplicate(sel)).empty(); });
+            s.Change([&](LevelDocument& d) {
+                return !(made = d.Duplicate(sel, ReferenceFields(GetNode()->GetEngine()->GetRegistry())))
+                            .empty();
+            });
             if (!made.empty()) s.selected = made;
         }
         break;
