@@ -286,8 +286,13 @@ void EditorUIForm::OnUpdate(float elapse, float realElapse) {
     UpdateSelectionBar();
     if (m_messageLeft > 0) {
         m_messageLeft -= realElapse;
-        if (m_messageLeft <= 0)
-            if (Node* n = m_hintLabel.Get()) n->SetActive(false);
+        // In link mode what to tap next stays in view: a message that times out gives way to it.
+        if (m_messageLeft <= 0) {
+            if (m_linkMode)
+                ShowLinkPrompt();
+            else if (Node* n = m_hintLabel.Get())
+                n->SetActive(false);
+        }
     }
 }
 
@@ -332,7 +337,18 @@ void EditorUIForm::ShowMessage(const std::string& text) {
 void EditorUIForm::SetLinkMode(bool on) {
     m_linkMode = on;
     m_linkFrom.clear();
-    ShowMessage(on ? Say("Editor.LinkFirst") : std::string());
+    if (on)
+        ShowLinkPrompt();
+    else
+        ShowMessage({});
+}
+
+void EditorUIForm::ShowLinkPrompt() {
+    // What to tap next, in the words of the first piece's link (a fan's cover, a shuttle's path).
+    const EditorPiece* from = Session().Document().Find(m_linkFrom);
+    ShowMessage(!from ? Say("Editor.LinkFirst")
+                      : Format(Say(std::string("Editor.LinkSecond.") + KindId(from->kind)), m_linkFrom));
+    m_messageLeft = 0;  // stays while link mode lasts
 }
 
 void EditorUIForm::DoButton(int tag) {
@@ -528,6 +544,18 @@ void EditorUIForm::UpdateOverlay() {
         at.y = std::clamp(at.y, all.y + 30, all.YMax() - 30);
         mark->Get<UITransform>()->anchoredPosition = at;
     });
+    // The selected piece just got a warning (picked, dropped or dragged there): say what is wrong with it.
+    std::string warned = std::find(m_warned.begin(), m_warned.end(), Session().selected) != m_warned.end()
+                             ? Session().selected
+                             : std::string();
+    if (!warned.empty() && warned != m_warnedSelection && !m_linkMode)
+        if (const EditorPiece* p = doc.Find(warned)) {
+            Point2 mn, mx;
+            ShapeBounds(*p, mn, mx);
+            const bool inView = mn.x >= -hw && mx.x <= hw && mn.y >= -hh && mx.y <= hh;
+            ShowMessage(Format(Say(inView ? "Editor.WarnUnderBar" : "Editor.WarnOutside"), warned));
+        }
+    m_warnedSelection = warned;
 
     // Lines from each linked piece to what it links to (and along a path's points).
     std::vector<std::pair<Point2, Point2>> lines;
@@ -567,8 +595,10 @@ void EditorUIForm::UpdateOverlay() {
     Node* box = m_selectBox.Get();
     Node* turn = m_turnHandle.Get();
     Node* size = m_sizeHandle.Get();
-    for (Node* n : {box, turn, size})
-        if (n) n->SetActive(sel != nullptr);
+    // Link mode takes taps as picks, so the handles (which would cover the piece to pick) go away.
+    if (box) box->SetActive(sel != nullptr);
+    for (Node* n : {turn, size})
+        if (n) n->SetActive(sel != nullptr && !m_linkMode);
     if (!sel || !box || !turn || !size) return;
     Point2 mn, mx;
     Shape(*sel, mn, mx);
@@ -584,10 +614,16 @@ void EditorUIForm::UpdateOverlay() {
     brt->anchoredPosition = c;
     brt->sizeOffset = {static_cast<float>((mx.x - mn.x) * ppu) + 24, static_cast<float>((mx.y - mn.y) * ppu) + 24};
     box->GetTransform().SetLocalEulerAngles({0, 0, static_cast<float>(sel->rotation)});
-    turn->Get<UITransform>()->anchoredPosition = OverlayPoint(turned((mn.x + mx.x) / 2, mx.y + 64 / ppu));
+    // The handles stay inside the view's panel, where a thumb can reach them, for a piece at its edge too.
+    auto inside = [&all](Vec2 at) {
+        return Vec2{std::clamp(at.x, all.x + 40, all.XMax() - 40),
+                    std::clamp(at.y, all.y + 40, all.YMax() - 40)};
+    };
+    turn->Get<UITransform>()->anchoredPosition =
+        inside(OverlayPoint(turned((mn.x + mx.x) / 2, mx.y + 64 / ppu)));
     // The sizing handle sits out beyond the top right corner, so a press on a small piece still moves it.
     double out = 34 / ppu;
-    size->Get<UITransform>()->anchoredPosition = OverlayPoint(turned(mx.x + out, mx.y + out));
+    size->Get<UITransform>()->anchoredPosition = inside(OverlayPoint(turned(mx.x + out, mx.y + out)));
 }
 
 void EditorUIForm::MeasureShapes() {
@@ -825,9 +861,15 @@ void EditorUIForm::ViewDown(Vec2 screen) {
         std::string error;
         if (m_linkFrom.empty()) {
             if (hit.empty()) return;
-            m_linkFrom = hit;
             s.selected = hit;
-            ShowMessage(Format(Say("Editor.LinkSecond"), hit));
+            const EditorPiece* first = s.Document().Find(hit);
+            if (first && first->Info().links.empty() && first->kind != PieceKind::Path) {
+                ShowMessage(Format(Say("Editor.LinkNothing"), hit));
+                m_messageLeft = 3.5f;  // then the first step's prompt again
+                return;
+            }
+            m_linkFrom = hit;
+            ShowLinkPrompt();
             return;
         }
         const EditorPiece* from = s.Document().Find(m_linkFrom);
