@@ -198,11 +198,15 @@ void EditorUIForm::Build() {
         int tag;
         const char* icon;
         float x;
+        const char* caption;  // under the button (the turning ones would pass for undo and redo without)
     };
-    const BarButton barButtons[] = {{TagDuplicate, "tool_duplicate", 310}, {TagDelete, "tool_delete", 410},
-                                    {TagRemovable, "tool_removable", 510}, {TagTurnLeft, "tool_turn_left", 610},
-                                    {TagTurnRight, "tool_turn_right", 710}, {TagParamDown, "tool_minus", 810},
-                                    {TagParamUp, "tool_plus", 1000}};
+    const BarButton barButtons[] = {{TagDuplicate, "tool_duplicate", 310, "Editor.Copy"},
+                                    {TagDelete, "tool_delete", 410, "Editor.Delete"},
+                                    {TagRemovable, "tool_removable", 510, nullptr},
+                                    {TagTurnLeft, "tool_turn_left", 610, "Editor.TurnLeft"},
+                                    {TagTurnRight, "tool_turn_right", 710, "Editor.TurnRight"},
+                                    {TagParamDown, "tool_minus", 810, nullptr},
+                                    {TagParamUp, "tool_plus", 1000, nullptr}};
     for (const BarButton& bb : barButtons) {
         Node* b = Element(bar, bb.icon, {0, 0.5f}, {0, 0.5f}, mid, {bb.x, 8}, {88, 88});
         Image* base = Picture(b, ArtPath("button_small"), true);
@@ -211,10 +215,13 @@ void EditorUIForm::Build() {
         auto* button = b->Add<Button>();
         button->tag = bb.tag;
         button->targetVisual = base;
-        if (bb.tag == TagRemovable) {
-            m_removableIcon = iconImage;
+        if (bb.tag == TagRemovable || bb.caption) {
             Node* cap = Element(b, "Caption", {0.5f, 0}, {0.5f, 0}, {0.5f, 1}, {0, -2}, {120, 34});
-            m_removableText = Label(cap, "", 24, "#4A3424");
+            Text* text = Label(cap, bb.caption ? bb.caption : "", 24, "#4A3424");
+            if (bb.tag == TagRemovable) {
+                m_removableIcon = iconImage;
+                m_removableText = text;
+            }
         }
     }
     Node* status = Element(bar, "Status", {1, 0}, {1, 1}, {1, 0.5f}, {-20, 0}, {640, 0});
