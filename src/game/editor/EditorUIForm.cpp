@@ -217,7 +217,7 @@ void EditorUIForm::Build() {
         button->targetVisual = base;
         if (bb.tag == TagRemovable || bb.caption) {
             Node* cap = Element(b, "Caption", {0.5f, 0}, {0.5f, 0}, {0.5f, 1}, {0, -2}, {120, 34});
-            Text* text = Label(cap, bb.caption ? bb.caption : "", 24, "#4A3424");
+            Text* text = Label(cap, bb.caption ? bb.caption : "", 22, "#4A3424");
             if (bb.tag == TagRemovable) {
                 m_removableIcon = iconImage;
                 m_removableText = text;
