@@ -356,7 +356,12 @@ void RegisterEditorCommands(Bot& bot) {
                                  [](Bot& b, auto& a) -> std::string {
                                      if (std::string e = NeedsEditor(b); !e.empty()) return e;
                                      std::string made;
-                                     Session().Change([&](LevelDocument& d) { return !(made = d.Duplicate(a[0])).empty(); });
+                                     Session().Change([&](LevelDocument& d) {
+                                         return !(made = d.Duplicate(
+                                                      a[0],
+                                                      ReferenceFields(b.App().GetEngine().GetRegistry())))
+                                                     .empty();
+                                     });
                                      if (made.empty()) return "cannot copy \"" + a[0] + "\"";
                                      Session().selected = made;
                                      std::printf("copied %s\n", made.c_str());

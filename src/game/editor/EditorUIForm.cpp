@@ -198,11 +198,15 @@ void EditorUIForm::Build() {
         int tag;
         const char* icon;
         float x;
+        const char* caption;  // under the button (the turning ones would pass for undo and redo without)
     };
-    const BarButton barButtons[] = {{TagDuplicate, "tool_duplicate", 310}, {TagDelete, "tool_delete", 410},
-                                    {TagRemovable, "tool_removable", 510}, {TagTurnLeft, "tool_turn_left", 610},
-                                    {TagTurnRight, "tool_turn_right", 710}, {TagParamDown, "tool_minus", 810},
-                                    {TagParamUp, "tool_plus", 1000}};
+    const BarButton barButtons[] = {{TagDuplicate, "tool_duplicate", 310, "Editor.Copy"},
+                                    {TagDelete, "tool_delete", 410, "Editor.Delete"},
+                                    {TagRemovable, "tool_removable", 510, nullptr},
+                                    {TagTurnLeft, "tool_turn_left", 610, "Editor.TurnLeft"},
+                                    {TagTurnRight, "tool_turn_right", 710, "Editor.TurnRight"},
+                                    {TagParamDown, "tool_minus", 810, nullptr},
+                                    {TagParamUp, "tool_plus", 1000, nullptr}};
     for (const BarButton& bb : barButtons) {
         Node* b = Element(bar, bb.icon, {0, 0.5f}, {0, 0.5f}, mid, {bb.x, 8}, {88, 88});
         Image* base = Picture(b, ArtPath("button_small"), true);
@@ -211,10 +215,13 @@ void EditorUIForm::Build() {
         auto* button = b->Add<Button>();
         button->tag = bb.tag;
         button->targetVisual = base;
-        if (bb.tag == TagRemovable) {
-            m_removableIcon = iconImage;
+        if (bb.tag == TagRemovable || bb.caption) {
             Node* cap = Element(b, "Caption", {0.5f, 0}, {0.5f, 0}, {0.5f, 1}, {0, -2}, {120, 34});
-            m_removableText = Label(cap, "", 24, "#4A3424");
+            Text* text = Label(cap, bb.caption ? bb.caption : "", 22, "#4A3424");
+            if (bb.tag == TagRemovable) {
+                m_removableIcon = iconImage;
+                m_removableText = text;
+            }
         }
     }
     Node* status = Element(bar, "Status", {1, 0}, {1, 1}, {1, 0.5f}, {-20, 0}, {640, 0});
@@ -286,8 +293,13 @@ void EditorUIForm::OnUpdate(float elapse, float realElapse) {
     UpdateSelectionBar();
     if (m_messageLeft > 0) {
         m_messageLeft -= realElapse;
-        if (m_messageLeft <= 0)
-            if (Node* n = m_hintLabel.Get()) n->SetActive(false);
+        // In link mode what to tap next stays in view: a message that times out gives way to it.
+        if (m_messageLeft <= 0) {
+            if (m_linkMode)
+                ShowLinkPrompt();
+            else if (Node* n = m_hintLabel.Get())
+                n->SetActive(false);
+        }
     }
 }
 
@@ -332,7 +344,18 @@ void EditorUIForm::ShowMessage(const std::string& text) {
 void EditorUIForm::SetLinkMode(bool on) {
     m_linkMode = on;
     m_linkFrom.clear();
-    ShowMessage(on ? Say("Editor.LinkFirst") : std::string());
+    if (on)
+        ShowLinkPrompt();
+    else
+        ShowMessage({});
+}
+
+void EditorUIForm::ShowLinkPrompt() {
+    // What to tap next, in the words of the first piece's link (a fan's cover, a shuttle's path).
+    const EditorPiece* from = Session().Document().Find(m_linkFrom);
+    ShowMessage(!from ? Say("Editor.LinkFirst")
+                      : Format(Say(std::string("Editor.LinkSecond.") + KindId(from->kind)), m_linkFrom));
+    m_messageLeft = 0;  // stays while link mode lasts
 }
 
 void EditorUIForm::DoButton(int tag) {
@@ -341,11 +364,20 @@ void EditorUIForm::DoButton(int tag) {
     switch (tag) {
     case TagBack: s.Host().Leave(s.Level()); break;
     case TagUndo:
-        if (!s.Undo()) ShowMessage(Say("Editor.NothingToUndo"));
+    case TagRedo: {
+        const bool redo = tag == TagRedo;
+        LevelDocument before = s.Document();
+        if (!(redo ? s.Redo() : s.Undo())) {
+            ShowMessage(Say(redo ? "Editor.NothingToRedo" : "Editor.NothingToUndo"));
+            break;
+        }
+        // Say what came back or went away, so a tap on undo is never a guess.
+        ChangeSummary c =
+            redo ? SummarizeChange(before, s.Document()) : SummarizeChange(s.Document(), before);
+        std::string what = Format(Say(std::string("Editor.Change.") + ChangeKey(c.what)), c.piece);
+        ShowMessage(Format(Say(redo ? "Editor.Redone" : "Editor.Undone"), what));
         break;
-    case TagRedo:
-        if (!s.Redo()) ShowMessage(Say("Editor.NothingToRedo"));
-        break;
+    }
     case TagGrid:
         s.grid = !s.grid;
         ShowMessage(Say(s.grid ? "Editor.GridOn" : "Editor.GridOff"));
@@ -364,7 +396,10 @@ void EditorUIForm::DoButton(int tag) {
     case TagDuplicate:
         if (!sel.empty()) {
             std::string made;
-            s.Change([&](LevelDocument& d) { return !(made = d.Duplicate(sel)).empty(); });
+            s.Change([&](LevelDocument& d) {
+                return !(made = d.Duplicate(sel, ReferenceFields(GetNode()->GetEngine()->GetRegistry())))
+                            .empty();
+            });
             if (!made.empty()) s.selected = made;
         }
         break;
@@ -516,6 +551,18 @@ void EditorUIForm::UpdateOverlay() {
         at.y = std::clamp(at.y, all.y + 30, all.YMax() - 30);
         mark->Get<UITransform>()->anchoredPosition = at;
     });
+    // The selected piece just got a warning (picked, dropped or dragged there): say what is wrong with it.
+    std::string warned = std::find(m_warned.begin(), m_warned.end(), Session().selected) != m_warned.end()
+                             ? Session().selected
+                             : std::string();
+    if (!warned.empty() && warned != m_warnedSelection && !m_linkMode)
+        if (const EditorPiece* p = doc.Find(warned)) {
+            Point2 mn, mx;
+            ShapeBounds(*p, mn, mx);
+            const bool inView = mn.x >= -hw && mx.x <= hw && mn.y >= -hh && mx.y <= hh;
+            ShowMessage(Format(Say(inView ? "Editor.WarnUnderBar" : "Editor.WarnOutside"), warned));
+        }
+    m_warnedSelection = warned;
 
     // Lines from each linked piece to what it links to (and along a path's points).
     std::vector<std::pair<Point2, Point2>> lines;
@@ -555,8 +602,10 @@ void EditorUIForm::UpdateOverlay() {
     Node* box = m_selectBox.Get();
     Node* turn = m_turnHandle.Get();
     Node* size = m_sizeHandle.Get();
-    for (Node* n : {box, turn, size})
-        if (n) n->SetActive(sel != nullptr);
+    // Link mode takes taps as picks, so the handles (which would cover the piece to pick) go away.
+    if (box) box->SetActive(sel != nullptr);
+    for (Node* n : {turn, size})
+        if (n) n->SetActive(sel != nullptr && !m_linkMode);
     if (!sel || !box || !turn || !size) return;
     Point2 mn, mx;
     Shape(*sel, mn, mx);
@@ -572,10 +621,16 @@ void EditorUIForm::UpdateOverlay() {
     brt->anchoredPosition = c;
     brt->sizeOffset = {static_cast<float>((mx.x - mn.x) * ppu) + 24, static_cast<float>((mx.y - mn.y) * ppu) + 24};
     box->GetTransform().SetLocalEulerAngles({0, 0, static_cast<float>(sel->rotation)});
-    turn->Get<UITransform>()->anchoredPosition = OverlayPoint(turned((mn.x + mx.x) / 2, mx.y + 64 / ppu));
+    // The handles stay inside the view's panel, where a thumb can reach them, for a piece at its edge too.
+    auto inside = [&all](Vec2 at) {
+        return Vec2{std::clamp(at.x, all.x + 40, all.XMax() - 40),
+                    std::clamp(at.y, all.y + 40, all.YMax() - 40)};
+    };
+    turn->Get<UITransform>()->anchoredPosition =
+        inside(OverlayPoint(turned((mn.x + mx.x) / 2, mx.y + 64 / ppu)));
     // The sizing handle sits out beyond the top right corner, so a press on a small piece still moves it.
     double out = 34 / ppu;
-    size->Get<UITransform>()->anchoredPosition = OverlayPoint(turned(mx.x + out, mx.y + out));
+    size->Get<UITransform>()->anchoredPosition = inside(OverlayPoint(turned(mx.x + out, mx.y + out)));
 }
 
 void EditorUIForm::MeasureShapes() {
@@ -813,9 +868,15 @@ void EditorUIForm::ViewDown(Vec2 screen) {
         std::string error;
         if (m_linkFrom.empty()) {
             if (hit.empty()) return;
-            m_linkFrom = hit;
             s.selected = hit;
-            ShowMessage(Format(Say("Editor.LinkSecond"), hit));
+            const EditorPiece* first = s.Document().Find(hit);
+            if (first && first->Info().links.empty() && first->kind != PieceKind::Path) {
+                ShowMessage(Format(Say("Editor.LinkNothing"), hit));
+                m_messageLeft = 3.5f;  // then the first step's prompt again
+                return;
+            }
+            m_linkFrom = hit;
+            ShowLinkPrompt();
             return;
         }
         const EditorPiece* from = s.Document().Find(m_linkFrom);

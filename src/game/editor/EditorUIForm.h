@@ -93,6 +93,7 @@ public:
     // Builds the live level again from the document now (normally done when the document changed).
     void Rebuild();
     void SetLinkMode(bool on);
+    void ShowLinkPrompt();
 
 private:
     enum class Drag { None, Move, Turn, Size, Place, Point };
@@ -129,6 +130,7 @@ private:
     Handle<Image> m_gridIcon, m_linkIcon, m_removableIcon, m_linkButton, m_gridButton;
     std::vector<Handle<Node>> m_warnMarks, m_linkLines, m_pointMarks;
     size_t m_pointIndex = 0;  // the path point being dragged
+    std::string m_warnedSelection;  // the selected piece, while it carries a warning
     std::vector<std::string> m_warned;
     std::map<std::string, std::pair<Point2, Point2>> m_shapes;
     uint64_t m_builtRevision = ~0ull;

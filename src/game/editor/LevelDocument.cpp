@@ -948,7 +948,48 @@ std::string LevelDocument::Add(PieceKind kind, Point2 at, std::string* error) {
     return name;
 }
 
-std::string LevelDocument::Duplicate(std::string_view name) {
+namespace {
+
+// Points the references of one object's fields ("fields" of its components and of its overrides) that
+// lead to `from` or below it at `to` instead.
+void RenameOwnReferences(Json& obj, const std::string& from, const std::string& to,
+                         const LevelDocument::ReferenceTest& isReference) {
+    auto rename = [&](auto& self, Json& v, bool reference) -> void {
+        if (v.is_string()) {
+            std::string_view s = v.get_ref<const std::string&>();
+            std::string_view dot = s.substr(0, 2) == "./" ? "./" : "";
+            s.remove_prefix(dot.size());
+            bool below =
+                s.size() > from.size() && s.compare(0, from.size(), from) == 0 && s[from.size()] == '/';
+            if (below || (reference && s == from))
+                v = std::string(dot) + to + std::string(s.substr(from.size()));
+        } else if (v.is_array() || v.is_object()) {
+            for (auto& e : v)
+                self(self, e, reference);
+        }
+    };
+    auto fieldsOf = [&](Json& holder) {
+        auto f = holder.find("fields");
+        if (f == holder.end() || !f->is_object()) return;
+        std::string type = holder.value("type", std::string());
+        for (auto& [key, value] : f->items())
+            rename(rename, value, isReference && isReference(type, key));
+    };
+    for (const char* list : {"components", "overrides"}) {
+        auto it = obj.find(list);
+        if (it == obj.end() || !it->is_array()) continue;
+        for (Json& c : *it)
+            if (c.is_object()) fieldsOf(c);
+    }
+    auto children = obj.find("children");
+    if (children != obj.end() && children->is_array())
+        for (Json& child : *children)
+            if (child.is_object()) RenameOwnReferences(child, from, to, isReference);
+}
+
+}  // namespace
+
+std::string LevelDocument::Duplicate(std::string_view name, const ReferenceTest& isReference) {
     const EditorPiece* src = Find(name);
     if (!src || src->kind == PieceKind::Figure || pieces.size() >= MaxPieces) return {};
     EditorPiece copy = *src;
@@ -959,6 +1000,7 @@ std::string LevelDocument::Duplicate(std::string_view name) {
     copy.links.clear();
     // The copy's own object carries its new name; links it had are cleared in its text too.
     Json obj = ObjectFromPiece(copy);
+    RenameOwnReferences(obj, src->name, copy.name, isReference);
     copy.raw = obj.dump();
     int at = IndexOf(name);
     std::string newName = copy.name;
@@ -1087,6 +1129,50 @@ bool EditHistory::Redo(LevelDocument& doc) {
 void EditHistory::Clear() {
     m_undo.clear();
     m_redo.clear();
+}
+
+ChangeSummary SummarizeChange(const LevelDocument& before, const LevelDocument& after) {
+    using W = ChangeSummary::What;
+    std::vector<ChangeSummary> found;
+    for (const EditorPiece& p : after.pieces)
+        if (!before.Find(p.name)) found.push_back({W::Added, p.name});
+    for (const EditorPiece& p : before.pieces) {
+        const EditorPiece* q = after.Find(p.name);
+        if (!q) {
+            found.push_back({W::Removed, p.name});
+            continue;
+        }
+        if (p == *q) continue;
+        W what = p.position != q->position                  ? W::Moved
+                 : p.rotation != q->rotation                ? W::Turned
+                 : p.size != q->size || p.scale != q->scale ? W::Sized
+                 : p.removable != q->removable              ? W::Marked
+                 : p.params != q->params                    ? W::Param
+                 : p.points != q->points                    ? W::Points
+                 : p.links != q->links                      ? W::Linked
+                                                            : W::Several;
+        found.push_back({what, p.name});
+    }
+    if (found.empty()) return {before.backdrop != after.backdrop ? W::Backdrop : W::Nothing, {}};
+    // Deleting a piece also drops the links to it: the piece removed is what happened.
+    for (const ChangeSummary& c : found)
+        if (c.what == W::Removed || c.what == W::Added) {
+            bool alone = std::count_if(found.begin(), found.end(), [&](const ChangeSummary& o) {
+                             return o.what == W::Removed || o.what == W::Added;
+                         }) == 1;
+            bool othersLinks = std::all_of(found.begin(), found.end(), [&](const ChangeSummary& o) {
+                return &o == &c || o.what == W::Linked || o.what == W::Several;
+            });
+            if (alone && othersLinks) return c;
+        }
+    if (found.size() == 1) return found[0];
+    return {W::Several, {}};
+}
+
+const char* ChangeKey(ChangeSummary::What what) {
+    static const char* const keys[] = {"Nothing", "Added", "Removed", "Moved",  "Turned",   "Sized",
+                                       "Marked",  "Param", "Linked",  "Points", "Backdrop", "Several"};
+    return keys[what <= ChangeSummary::Several ? what : ChangeSummary::Several];
 }
 
 }  // namespace ww

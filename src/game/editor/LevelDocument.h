@@ -165,8 +165,13 @@ public:
     // A new piece of that kind at a place (the figure is moved there when the level has one). Returns its
     // name; empty (with error) when the level is full.
     std::string Add(PieceKind kind, Point2 at, std::string* error = nullptr);
-    // A copy of a piece a little aside, with a new name and no links; its name or empty.
-    std::string Duplicate(std::string_view name);
+    // Whether a component's field holds references (paths below the level root): ReferenceFields gives
+    // the game's answer from its components.
+    using ReferenceTest = std::function<bool(std::string_view type, std::string_view field)>;
+    // A copy of a piece a little aside, with a new name and no links; its name or empty. References inside
+    // the piece that lead to itself or below it ("Wheel", "Wheel/Axle") lead to the copy's own objects, so a
+    // copied lid turns on its own hinge; without a test only the paths below it are taken as references.
+    std::string Duplicate(std::string_view name, const ReferenceTest& isReference = {});
     // Removes a piece and every link to it; false when there is none.
     bool Remove(std::string_view name);
     // Links `from` to `to` in the first role of from's kind that fits (a path takes `to`'s place as a new
@@ -190,6 +195,31 @@ public:
     std::string rootRaw;
 };
 
+// What one change did, in words a message can take: the kind of change and the piece it touched (empty
+// for the backdrop or when several pieces changed).
+struct ChangeSummary {
+    enum What : uint8_t {
+        Nothing,
+        Added,
+        Removed,
+        Moved,
+        Turned,
+        Sized,
+        Marked,
+        Param,
+        Linked,
+        Points,
+        Backdrop,
+        Several
+    };
+    What what = Nothing;
+    std::string piece;
+};
+// The difference between two states of a level (before and after a change, or an undo).
+ChangeSummary SummarizeChange(const LevelDocument& before, const LevelDocument& after);
+// The summary's key below "Editor.Change." ("Moved", "Several").
+const char* ChangeKey(ChangeSummary::What what);
+
 // At least this many steps are kept; older ones are dropped.
 class EditHistory {
 public:
@@ -212,5 +242,10 @@ private:
 };
 
 const char* KindId(PieceKind kind);
+
+class ComponentRegistry;
+// The reference test of a registry's components (what their fields say when reflected); the registry must
+// outlive it.
+LevelDocument::ReferenceTest ReferenceFields(const ComponentRegistry& registry);
 
 }  // namespace ww

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -276,6 +277,52 @@ TEST(LevelDocument, AddPutsRemovablePiecesFirstAndKeepsOneFigure) {
     EXPECT_NE(error.find("400"), std::string::npos);
 }
 
+TEST(LevelDocument, AChangeIsSummedUpByWhatItDidToWhichPiece) {
+    using W = ChangeSummary::What;
+    LevelDocument base = LevelDocument::NewLevel();
+    std::string fan = base.Add(PieceKind::Fan, {0, 0});
+    std::string cover = base.Add(PieceKind::Board, {0, 1});
+    std::string error;
+    ASSERT_TRUE(base.LinkPieces(fan, cover, error)) << error;
+    struct Case {
+        const char* what;
+        std::function<void(LevelDocument&)> edit;
+        W expected;
+        std::string piece;
+    };
+    const Case cases[] = {
+        {"nothing", [](LevelDocument&) {}, W::Nothing, ""},
+        {"add",
+         [](LevelDocument& d) {
+             d.Add(PieceKind::Nail, {1, 1});
+         },
+         W::Added, "Nail"},
+        {"move", [&](LevelDocument& d) { d.Find(fan)->position.x += 1; }, W::Moved, fan},
+        {"turn", [&](LevelDocument& d) { d.Find(cover)->rotation = 15; }, W::Turned, cover},
+        {"size", [&](LevelDocument& d) { d.Find(cover)->size.x = 2; }, W::Sized, cover},
+        {"mark", [&](LevelDocument& d) { d.Find(cover)->removable = false; }, W::Marked, cover},
+        {"param", [&](LevelDocument& d) { d.Find(fan)->params["force"] = 9; }, W::Param, fan},
+        {"unlink", [&](LevelDocument& d) { d.Find(fan)->links.clear(); }, W::Linked, fan},
+        {"backdrop", [](LevelDocument& d) { d.backdrop = 3; }, W::Backdrop, ""},
+        // Deleting the cover also drops the fan's link to it: the deletion is what the player did.
+        {"delete", [&](LevelDocument& d) { d.Remove(cover); }, W::Removed, cover},
+        {"two moves",
+         [&](LevelDocument& d) {
+             d.Find(fan)->position.x += 1;
+             d.Find(cover)->position.x += 1;
+         },
+         W::Several, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LevelDocument after = base;
+        c.edit(after);
+        ChangeSummary sum = SummarizeChange(base, after);
+        EXPECT_EQ(sum.what, c.expected) << ChangeKey(sum.what);
+        EXPECT_EQ(sum.piece, c.piece);
+    }
+}
+
 TEST(EditHistory, UndoAndRedoWalkTheChangesAndKeepAHundred) {
     LevelDocument doc = LevelDocument::NewLevel();
     EditHistory history;
@@ -360,6 +407,61 @@ TEST_F(LevelDocumentBuild, EveryPaletteKindBuildsWithTheGamesComponents) {
     CustomLevel imported;
     EXPECT_TRUE(LevelFile::Import(LevelFile::Write(level), imported, engine.GetPrefabs(), error)) << error;
     EXPECT_EQ(Parse(imported.prefab), Parse(text));
+}
+
+// The field of a component (by type) somewhere in an object's tree, or null.
+const Json* FieldIn(const Json& obj, const std::string& type, const std::string& field) {
+    for (const char* list : {"components", "overrides"})
+        if (obj.contains(list))
+            for (const Json& c : obj[list])
+                if (c.value("type", std::string()) == type && c.contains("fields") &&
+                    c["fields"].contains(field))
+                    return &c["fields"][field];
+    if (obj.contains("children"))
+        for (const Json& child : obj["children"])
+            if (const Json* f = FieldIn(child, type, field)) return f;
+    return nullptr;
+}
+
+TEST_F(LevelDocumentBuild, ACopyPointsAtItsOwnObjectsAndLeavesOtherTextsAlone) {
+    struct Case {
+        int level;
+        const char* piece;
+        const char* type;
+        const char* field;
+        const char* original;  // the field in the original, which the copy must not share
+        const char* copied;    // the field in the copy
+    };
+    const Case cases[] = {
+        {8, "Wheel", "PinMotor", "rbody", "Wheel", "Wheel2"},  // a kept motor turning itself
+        {32, "Switch", "Switcher", "switchStick", "Switch/Cover",
+         "Switch2/Cover"},                                         // a kept switch's own bar
+        {28, "Paddle", "PinMotor", "rbody", "Paddle", "Paddle2"},  // a mechanism's override
+        {1, "Water", "Water", "mType", "Water", "Water"},          // a name that is not a reference
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.piece);
+        LevelDocument doc = Open(c.level);
+        ASSERT_NE(doc.Find(c.piece), nullptr);
+        std::string copy = doc.Duplicate(c.piece, ReferenceFields(engine.GetRegistry()));
+        ASSERT_FALSE(copy.empty());
+        std::string text = doc.ToPrefab();
+        Json out = Parse(text);
+        const Json* original = FieldIn(*ChildNamed(out, c.piece), c.type, c.field);
+        const Json* copied = FieldIn(*ChildNamed(out, copy), c.type, c.field);
+        ASSERT_TRUE(original && copied);
+        EXPECT_EQ(*original, c.original);
+        EXPECT_EQ(*copied, c.copied);
+        // Every reference of the written level leads somewhere (this fixture has no UI components, so a
+        // sign's text is the one thing it may not know).
+        PrefabTree tree = engine.GetPrefabs().BuildFromText(text, "editor");
+        for (const std::string& e : tree.errors)
+            EXPECT_NE(e.find("WorldText"), std::string::npos) << e;
+    }
+    // Without the components' answer only the paths below the piece are renamed.
+    LevelDocument doc = Open(32);
+    Json out = Parse(doc.Find(doc.Duplicate("Switch"))->raw);
+    EXPECT_EQ(*FieldIn(out, "Switcher", "switchStick"), "Switch2/Cover");
 }
 
 }  // namespace
