@@ -88,7 +88,9 @@ private:
 // The editor's notice for the outcome of its test play.
 std::string NoticeOf(const TestOutcome& t) {
     if (!t.won) return MenuKit::Localized("MyLevels.TestLost");
-    if (t.recorded) return Format(MenuKit::Localized("MyLevels.TestRecorded"), t.stars, t.taps.size());
+    if (t.recorded)
+        return Format(MenuKit::Localized(t.taps.size() == 1 ? "MyLevels.TestRecordedOne" : "MyLevels.TestRecorded"),
+                      t.stars, t.taps.size());
     return Format(MenuKit::Localized("MyLevels.TestWon"), t.stars);
 }
 
