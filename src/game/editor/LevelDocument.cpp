@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "level/CustomLevel.h"
+#include "level/LevelFile.h"
 
 namespace ww {
 
@@ -803,18 +804,7 @@ bool LevelDocument::FromPrefab(std::string_view text, LevelDocument& out, std::s
         error = "the level is larger than " + std::to_string(MaxTextBytes / 1024) + " KB";
         return false;
     }
-    int depth = 0, deepest = 0;
-    bool inString = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (inString) {
-            if (c == '\\') ++i;
-            else if (c == '"') inString = false;
-        } else if (c == '"') inString = true;
-        else if (c == '{' || c == '[') deepest = std::max(deepest, ++depth);
-        else if (c == '}' || c == ']') --depth;
-    }
-    if (deepest > 64) {
+    if (LevelFile::BracketDepth(text, 64) > 64) {
         error = "the level nests objects more than 64 deep";
         return false;
     }

@@ -105,26 +105,6 @@ double Tidy(float v) {
     return v;
 }
 
-// The deepest bracket nesting of the text, read outside strings (before the parser sees a text that
-// would take it deep into recursion).
-int BracketDepth(std::string_view text) {
-    int depth = 0, most = 0;
-    bool inString = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (inString) {
-            if (c == '\\') ++i;
-            else if (c == '"') inString = false;
-            continue;
-        }
-        if (c == '"') inString = true;
-        else if (c == '{' || c == '[') most = std::max(most, ++depth);
-        else if (c == '}' || c == ']') --depth;
-        if (most > kMaxBracketDepth) return most;
-    }
-    return most;
-}
-
 // Checks one level tree as written; every message starts with the object's path.
 class TreeCheck {
 public:
@@ -474,6 +454,24 @@ bool LevelFile::FromShareCode(std::string_view code, CustomLevel& level, std::st
     return ok;
 }
 
+int LevelFile::BracketDepth(std::string_view text, int limit) {
+    int depth = 0, most = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+            continue;
+        }
+        if (c == '"') inString = true;
+        else if (c == '{' || c == '[') most = std::max(most, ++depth);
+        else if (c == '}' || c == ']') --depth;
+        if (most > limit) return most;
+    }
+    return most;
+}
+
 const char* LevelFile::ProblemKey(LevelFileProblem problem) {
     switch (problem) {
         case LevelFileProblem::None: return "";
@@ -561,7 +559,7 @@ bool LevelFile::Read(std::string_view text, CustomLevel& out, std::string& error
                     std::to_string(kMaxBytes / 1024) + " KB");
     kind = LevelFileProblem::NotALevelFile;
     if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) return fail("the file is empty");
-    if (BracketDepth(text) > kMaxBracketDepth)
+    if (BracketDepth(text, kMaxBracketDepth) > kMaxBracketDepth)
         return fail("the file nests brackets more than " + std::to_string(kMaxBracketDepth) + " deep");
     Json file;
     try {

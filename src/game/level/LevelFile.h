@@ -56,6 +56,10 @@ public:
     // text as {0}); empty for None.
     static const char* ProblemKey(LevelFileProblem problem);
 
+    // The deepest bracket nesting of a JSON text, read outside strings, before a parser is let loose on a
+    // text that would take it deep into recursion; the count stops once it passes `limit`.
+    static int BracketDepth(std::string_view text, int limit);
+
     // Limits of a file, for the docs and tests.
     static constexpr size_t MaxBytes = 256 * 1024;
     static constexpr int MaxObjects = 1000;
