@@ -1,6 +1,7 @@
 // Frames a player sits through from launch to the main menu, headless at 540 x 960 with the software
 // renderer: the first frame (the loading view), the longest frame of the whole way, and the frame that
-// changes to the menu scene. The goal for every frame of the way is at most 33 ms (two frames at 60 Hz).
+// changes to the menu scene. The goal for every frame of the way is at most 16.7 ms (one frame at 60 Hz),
+// with the other cores busy.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>

@@ -4,8 +4,15 @@
 #include "level/LevelStart.h"
 #include "shell/GameApp.h"
 #include "shell/StopSignals.h"
+#if defined(WW_LEVEL_CHECK_HELPER)
+#include "levellab/LevelCheckHelper.h"
+#endif
 
 int main(int argc, char** argv) {
+#if defined(WW_LEVEL_CHECK_HELPER)
+    // Started again by the game to check a player's level in the background.
+    if (int rc = 0; ww::RunLevelCheckHelper(argc, argv, rc)) return rc;
+#endif
     ww::AppOptions options;
     std::string error;
     if (!ww::ParseAppOptions(argc, argv, options, error)) {
@@ -47,6 +54,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     ww::GameApp app(options);
+#if defined(WW_LEVEL_CHECK_HELPER)
+    ww::InstallLevelCheckHelper(options);
+#endif
     if (!app.Start()) return 1;
     if (mainLv) ww::LevelStart::PlayWhenReady(app.GetEngine(), mainLv, subLv);
     int rc = app.Run();

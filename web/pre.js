@@ -221,4 +221,31 @@ Module.wickwater = {
     return { stored: wwData.inFlight === 0, writing: wwData.writing, generation: wwData.generation };
   },
   leave: wwLeave,
+  // My levels: a level file saved as a download, and one chosen with the file picker handed to the game
+  // (through a file of its own in memory, read as a dropped file is; what is over 8 MB is cut there and
+  // refused by the game as too large).
+  downloadLevel: function (name, text) {
+    var a = document.createElement('a');
+    a.href = URL.createObjectURL(new Blob([text], { type: 'application/json' }));
+    a.download = name;
+    document.body.appendChild(a);
+    a.click();
+    a.remove();
+    setTimeout(function () { URL.revokeObjectURL(a.href); }, 10000);
+  },
+  pickLevelFile: function () {
+    var input = document.createElement('input');
+    input.type = 'file';
+    input.accept = '.level,.json,application/json';
+    input.onchange = function () {
+      var f = input.files && input.files[0];
+      if (!f) return;
+      f.slice(0, 8 * 1024 * 1024 + 1).arrayBuffer().then(function (bytes) {
+        var path = '/tmp/picked.level';
+        FS.writeFile(path, new Uint8Array(bytes));
+        Module.ccall('ww_web_level_picked', null, ['string', 'string'], [path, f.name]);
+      });
+    };
+    input.click();
+  },
 };

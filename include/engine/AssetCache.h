@@ -91,6 +91,8 @@ private:
     struct Decoded;
     class Decoder;
     static void Decode(Decoded& d);
+    static void Discard(Decoded& d);
+    void MakeTextureFirst(Decoded& d);
     std::shared_ptr<Texture> LoadTexture(const std::string& path);
     std::shared_ptr<Texture> Finish(const std::string& path, Decoded& decoded, SDL_Texture* made = nullptr);
     std::shared_ptr<Texture> TextureFromSurface(const std::string& path, SDL_Surface* surface, bool fallback,
@@ -117,6 +119,7 @@ private:
     std::vector<std::shared_ptr<Decoded>> m_ahead;  // taken over from DecodeAhead, not asked for yet
     int m_uploadHook = -1;
     bool m_rgbaTextures = false;  // the renderer takes decoded pictures' RGBA32 as it is
+    bool m_decodeIntoTextures = false;  // a software renderer: pictures decode into their textures' pixels
 };
 
 }  // namespace ww

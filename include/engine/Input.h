@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/Math.h"
 
@@ -27,6 +28,9 @@ public:
     const std::string& TextInput() const { return m_text; }
     const std::string& Composition() const { return m_composition; }
 
+    // Paths of the files dropped onto the window this frame (UTF-8), in the order they came.
+    const std::vector<std::string>& DroppedFiles() const { return m_dropped; }
+
     bool ScreenResized() const { return m_resized; }
     bool QuitRequested() const { return m_quit; }
     bool PauseChanged() const { return m_pauseChanged; }
@@ -44,6 +48,7 @@ public:
     void InjectPause(bool paused);
     void InjectQuit() { m_quit = true; }
     void InjectResize() { m_resized = true; }
+    void InjectDrop(const std::string& path) { m_dropped.push_back(path); }
 
 private:
     Vec2 m_pointer;
@@ -51,6 +56,7 @@ private:
     float m_scroll = 0;
     bool m_keys[static_cast<int>(Key::Count)] = {};
     std::string m_text, m_composition;
+    std::vector<std::string> m_dropped;
     bool m_resized = false, m_quit = false, m_pauseChanged = false, m_paused = false;
 };
 

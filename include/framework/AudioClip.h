@@ -26,10 +26,11 @@ public:
     Mix_Chunk* Chunk() const { return m_chunk; }
 
 private:
-    AudioClip(std::string name, Mix_Chunk* chunk, float length)
-        : m_name(std::move(name)), m_chunk(chunk), m_length(length) {}
+    AudioClip(std::string name, Mix_Chunk* chunk, uint8_t* samples, float length)
+        : m_name(std::move(name)), m_chunk(chunk), m_samples(samples), m_length(length) {}
     std::string m_name;
     Mix_Chunk* m_chunk;
+    uint8_t* m_samples;  // the chunk's, when they were converted here (SDL_malloc), else null
     float m_length;
 };
 

@@ -13,12 +13,12 @@
 
 #include "engine/Node.h"
 #include "framework/EntityLogic.h"
+#include "framework/ResourceService.h"
 
 namespace ww {
 
 class Engine;
 class EventService;
-class ResourceService;
 
 class Entity {
 public:
@@ -70,6 +70,15 @@ public:
                     std::any userData = {}) {
         ShowEntity(entityId, LogicOf<T>(), assetName, groupName, std::move(userData));
     }
+    // As ShowEntity, from prefab text that is not an asset file (a level made by a player): assetName
+    // stands for the file in messages and in the entity's AssetName. The text is built on a later frame.
+    void ShowEntityFromText(int entityId, LogicType logic, const std::string& assetName, std::string text,
+                            const std::string& groupName, std::any userData = {});
+    template <class T>
+    void ShowEntityFromText(int entityId, const std::string& assetName, std::string text,
+                            const std::string& groupName, std::any userData = {}) {
+        ShowEntityFromText(entityId, LogicOf<T>(), assetName, std::move(text), groupName, std::move(userData));
+    }
     // Hides a shown entity (OnHide, then its object goes at the end of the frame) or stops a show still
     // loading. False when the id is neither.
     bool HideEntity(int entityId, std::any userData = {});
@@ -94,6 +103,11 @@ private:
     };
     void Complete(int entityId, LogicType logic, std::unique_ptr<Node> tree, float duration,
                   const std::any& userData);
+    // True when the show cannot start (the failure is then reported on a later frame).
+    bool Refused(int entityId, const LogicType& logic, const std::string& assetName, const std::string& groupName,
+                 std::any& userData);
+    ResourceService::Success<std::unique_ptr<Node>> CompletionOf(int entityId, LogicType logic);
+    ResourceService::Failure FailureOf(int entityId, const std::string& groupName);
     void Fail(int entityId, const std::string& asset, const std::string& group, const std::string& error,
               const std::any& userData);
     void Hide(int entityId, bool isShutdown, const std::any& userData);

@@ -19,6 +19,7 @@ namespace ww {
 class Engine;
 class Node;
 class AsyncFileReader;
+struct FileRead;
 class ResourceUpdater;
 class Texture;
 class AudioClip;
@@ -109,12 +110,20 @@ public:
     // its path below the asset root). A missing or undecodable file fails, naming the path.
     uint64_t LoadTexture(const std::string& assetName, Success<std::shared_ptr<Texture>> onSuccess,
                          Failure onFailure, std::any userData = {});
-    // A sound decoded for the mixer on the main thread; fails when the mixer is not open.
+    // A sound decoded for the mixer; fails when the mixer is not open. A long one (music: a file of more
+    // than kBackgroundSoundBytes) is read and decoded on a worker of its own, so neither the frame nor
+    // other reads wait for it (a 100 s tune takes 100 to 160 ms to convert to the device's rate); it is
+    // delivered with the first frame after its decoding ends, possibly after loads asked for later.
+    // Shorter ones are decoded on the main thread in the next frame's delivery, in order.
     uint64_t LoadAudioClip(const std::string& assetName, Success<std::shared_ptr<AudioClip>> onSuccess,
                            Failure onFailure, std::any userData = {});
     // A fresh tree on every call. Built by the engine's prefab reader unless another builder is set.
     uint64_t LoadPrefab(const std::string& assetName, Success<std::unique_ptr<Node>> onSuccess,
                         Failure onFailure, std::any userData = {});
+    // The same from prefab text that is no file (a level a player made); assetName stands for the file in
+    // messages. Built in the delivery of a later frame, in order with the loads.
+    uint64_t LoadPrefabText(const std::string& assetName, std::string text, Success<std::unique_ptr<Node>> onSuccess,
+                            Failure onFailure, std::any userData = {});
     // Runs fn in the delivery of a later frame, in order with the loads: for outcomes that need no file
     // but must keep the asynchronous contract (a refused request, an asset already cached).
     uint64_t Defer(std::function<void()> fn);
@@ -122,6 +131,7 @@ public:
     bool CancelLoad(uint64_t serialId);
     bool IsLoading(uint64_t serialId) const;
     size_t PendingCount() const { return m_pending.size(); }
+    static constexpr uintmax_t kBackgroundSoundBytes = 256 * 1024;
 
     // Completes, in request order, every load requested before the current frame; waits for file reads
     // still running so that runs are repeatable frame by frame.
@@ -184,11 +194,12 @@ public:
 private:
     struct Pending;
     uint64_t Enqueue(const std::string& assetName, std::function<void(Pending&)> complete, Failure onFailure,
-                     std::any userData);
+                     std::any userData, std::function<void(FileRead&)> prepare = nullptr);
 
     Engine& m_engine;
     Config m_config;
     std::unique_ptr<AsyncFileReader> m_reader;
+    std::unique_ptr<AsyncFileReader> m_backgroundReader;  // long sounds, read and decoded; made when needed
     std::vector<std::unique_ptr<Pending>> m_pending;
     uint64_t m_nextId = 1;
     bool m_delivering = false;

@@ -71,6 +71,9 @@ public:
     bool IsPlaying(int serialId) const;
     std::vector<PlayingSound> GetPlayingSounds() const;
     size_t CachedClipCount() const { return m_clips.size(); }
+    // Clips longer than this (music: a 100 s tune is 18 MB at the device's rate) are forgotten once
+    // nothing plays them, and read again when next played; shorter ones stay cached for the run.
+    static constexpr float kKeptClipSeconds = 10;
 
     // Frees channels whose sound has ended. From the second frame on (the first one shown), the mixer's
     // library is loaded on a worker thread, so that the frame of the first sound does not wait for it.

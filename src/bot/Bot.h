@@ -91,6 +91,12 @@ void RegisterResultCommands(Bot& bot);
 void RegisterMenuCommands(Bot& bot);
 void RegisterLevelCommands(Bot& bot);
 void RegisterMetaCommands(Bot& bot);
+void RegisterEditorCommands(Bot& bot);
+void RegisterMyLevelsCommands(Bot& bot);
+// Taps the middle of a UI object where it shows, as a finger would; what went wrong (naming `what`) when
+// it does not show or something covers it.
+std::string TapUiNode(Bot& b, Node* node, const std::string& what);
+void RegisterDailyCommands(Bot& bot);
 // Parses a number argument; false when it is not one.
 bool ParseFloat(const std::string& s, float& out);
 bool ParseInt(const std::string& s, int& out);

@@ -9,6 +9,7 @@
 
 #include "Bot.h"
 #include "PlayerClock.h"
+#include "levellab/LevelCheckHelper.h"
 #include "shell/GameApp.h"
 
 namespace {
@@ -58,6 +59,8 @@ void PrintPeakMemory() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Started again by the game to check a player's level in the background.
+    if (int rc = 0; ww::RunLevelCheckHelper(argc, argv, rc)) return rc;
     ww::AppOptions options;
     std::string error;
     if (!ww::ParseAppOptions(argc, argv, options, error)) {
@@ -154,6 +157,7 @@ int main(int argc, char** argv) {
     int rc = 0;
     {
         ww::GameApp app(options);
+        ww::InstallLevelCheckHelper(options);
         ww::bot::Bot bot(app);
         bot.SetFrameStep(frameStep);
         bot.SetRealTime(realTime);
@@ -168,6 +172,9 @@ int main(int argc, char** argv) {
         ww::bot::RegisterMenuCommands(bot);
         ww::bot::RegisterLevelCommands(bot);
         ww::bot::RegisterMetaCommands(bot);
+        ww::bot::RegisterEditorCommands(bot);
+        ww::bot::RegisterMyLevelsCommands(bot);
+        ww::bot::RegisterDailyCommands(bot);
         if (help || !haveScript) {
             PrintHelp(bot);
             return help ? 0 : 2;

@@ -48,6 +48,18 @@ bool Within(Node* g, Node* ancestor) {
 
 }  // namespace
 
+std::string TapUiNode(Bot& b, Node* node, const std::string& what) {
+    auto* rect = node ? node->Get<UITransform>() : nullptr;
+    if (!rect) return what + " has no rectangle";
+    if (!node->IsActiveInTree()) return what + " does not show";
+    Rect r = rect->ScreenRect();
+    Vec2 p{r.x + r.width / 2, r.y + r.height / 2};
+    Node* hit = UIStage::Of(b.App().GetEngine()).CastRay(p);
+    if (!Within(hit, node)) return what + " is covered by " + (hit ? hit->Path() : std::string("nothing that takes taps"));
+    b.Tap(p);
+    return {};
+}
+
 void RegisterFormCommands(Bot& bot) {
     bot.Add("open-form",
             {"open-form ASSET [SORT]",
@@ -91,16 +103,7 @@ void RegisterFormCommands(Bot& bot) {
                  for (Button* c : buttons)
                      if (c->tag == tag && c->IsLive()) button = button ? button : c;
                  if (!button) return "the form " + a[0] + " shows no button with tag " + a[1];
-                 auto* rect = button->GetNode()->Get<UITransform>();
-                 if (!rect) return "the button with tag " + a[1] + " has no rectangle";
-                 Rect r = rect->ScreenRect();
-                 Vec2 p{r.x + r.width / 2, r.y + r.height / 2};
-                 Node* hit = UIStage::Of(b.App().GetEngine()).CastRay(p);
-                 if (!Within(hit, button->GetNode()))
-                     return "the button with tag " + a[1] + " on " + a[0] + " is covered by " +
-                            (hit ? hit->Path() : std::string("nothing that takes taps"));
-                 b.Tap(p);
-                 return {};
+                 return TapUiNode(b, button->GetNode(), "the button with tag " + a[1] + " on " + a[0]);
              }});
 }
 

@@ -48,6 +48,7 @@ json DumpGame() {
         }
     d["dialogs"] = std::move(dialogs);
     d["level"] = DumpLevel();
+    d["customResult"] = DumpCustomResult();
     return d;
 }
 

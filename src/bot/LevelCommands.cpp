@@ -16,10 +16,13 @@
 #include "framework/DataTableService.h"
 #include "framework/ProcedureMachine.h"
 #include "level/GameProcedure.h"
+#include "level/CustomLevelPlay.h"
 #include "level/GameUIForm.h"
 #include "level/HintProcedure.h"
 #include "level/LevelConfigs.h"
+#include "level/LevelFile.h"
 #include "level/LevelStart.h"
+#include "level/MainLevelCopy.h"
 #include "level/mechanisms/Ragdoll.h"
 #include "level/mechanisms/RagdollSkin.h"
 #include "shell/GameApp.h"
@@ -40,6 +43,8 @@ std::string SaveHint(const std::vector<std::string>& a) {
     if (!p) return "the game is not running";
     std::string text;
     int id = p->GetInt(Const::SelectSubLvId);
+    if (GameProcedure* game = CurrentGame(); (game && game->Custom()) || id == CustomLevelPlay::SubLevelId)
+        return "a level that is not a main level keeps its solution in its level file, not in a hint file";
     if (GameProcedure* game = CurrentGame(); game && !game->IsHint()) {
         text = HintStep::ToJson(game->RecordedSteps());
         id = game->CurLvId();
@@ -76,6 +81,7 @@ json DumpLevel() {
     json d;
     d["procedure"] = std::string(game->Name());
     d["subLevel"] = game->CurLvId();
+    if (const CustomLevel* custom = game->Custom()) d["custom"] = {{"id", custom->id}, {"title", custom->title}};
     d["loaded"] = game->IsLoadedLevel();
     d["countdown"] = {{"started", game->CountdownStarted()}, {"left", game->CountdownLeft()},
                       {"limit", game->CountdownLength()}, {"fullStarRange", game->FullStarRange()}};
@@ -102,7 +108,87 @@ json DumpLevel() {
     return d;
 }
 
+json DumpCustomResult() {
+    const CustomLevelResult& r = CustomLevelPlay::Last();
+    if (r.id.empty() && r.error.empty()) return nullptr;
+    return {{"id", r.id},         {"won", r.won},       {"stars", r.stars},
+            {"seconds", r.seconds}, {"hinted", r.hinted}, {"error", r.error},
+            {"steps", json::parse(HintStep::ToJson(r.steps))}};
+}
+
+namespace {
+
+std::string ReadFile(const std::string& path, std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return "cannot read " + path;
+    std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    text = std::move(content);
+    return {};
+}
+
+bool AtMenu() {
+    ProcedureMachine* p = ServiceHub::Procedure();
+    return p && p->CurrentName() == "MainMenuProcedure";
+}
+
+}  // namespace
+
 void RegisterLevelCommands(Bot& bot) {
+    bot.Add("play-custom", {"play-custom PATH", "play the level file PATH as the player's own level (its countdown, "
+                            "its solution as the free hint, nothing of the main progress touched) and wait until "
+                            "it is shown; back and the result screen return to the menu", 1, 1,
+                            [](Bot& b, auto& a) -> std::string {
+        std::string text;
+        if (std::string e = ReadFile(a[0], text); !e.empty()) return e;
+        auto level = std::make_shared<CustomLevel>();
+        std::string stem = std::filesystem::path(a[0]).stem().string();
+        level->id = stem.empty() ? "file" : stem;
+        std::string error;
+        b.WaitUntil(AtMenu, 30);
+        if (!LevelFile::Import(text, *level, b.App().GetEngine().GetPrefabs(), error)) return a[0] + ": " + error;
+        if (!CustomLevelPlay::Start(level, CustomLevelOrigin::MyLevels, nullptr, error)) return error;
+        if (!b.WaitUntil([level] {
+                GameProcedure* g = CurrentGame();
+                return (g && g->Custom() == level.get() && g->IsLoadedLevel() && g->HUD()) ||
+                       (CustomLevelPlay::Last().id == level->id && !CustomLevelPlay::Last().error.empty());
+            }, 10))
+            return "the level " + a[0] + " did not load";
+        if (CustomLevelPlay::Last().id == level->id && !CustomLevelPlay::Last().error.empty())
+            return a[0] + " cannot be played: " + CustomLevelPlay::Last().error;
+        return {};
+    }});
+    bot.Add("level-code", {"level-code PATH [OUT]", "print the share code of the level file PATH (or write it to OUT)",
+                           1, 2, [](Bot&, auto& a) -> std::string {
+        std::string text;
+        if (std::string e = ReadFile(a[0], text); !e.empty()) return e;
+        CustomLevel level;
+        std::string error;
+        if (!LevelFile::Read(text, level, error)) return a[0] + ": " + error;
+        std::string code = LevelFile::ToShareCode(level);
+        if (a.size() < 2) {
+            std::printf("%s\n", code.c_str());
+            return {};
+        }
+        std::ofstream out(a[1], std::ios::binary | std::ios::trunc);
+        out << code << "\n";
+        return out ? std::string() : "cannot write " + a[1];
+    }});
+    bot.Add("export-main-level", {"export-main-level MAIN SUB PATH", "write sub level SUB of main level MAIN as a "
+                                  "level file (its prefab, countdown and hint) to PATH", 3, 3,
+                                  [](Bot& b, auto& a) -> std::string {
+        int mainLv = 0, subLv = 0;
+        if (!ParseInt(a[0], mainLv) || !ParseInt(a[1], subLv)) return "MAIN and SUB must be whole numbers";
+        b.WaitUntil(AtMenu, 30);
+        std::string error;
+        int id = LevelStart::SubLevelId(mainLv, subLv, error);
+        if (!id) return error;
+        CustomLevel level;
+        if (!MainLevelCopy::Make(id, level, error)) return error;
+        std::ofstream out(a[2], std::ios::binary | std::ios::trunc);
+        out << LevelFile::Write(level);
+        if (!out) return "cannot write " + a[2];
+        return {};
+    }});
     bot.Add("play-level", {"play-level MAIN SUB", "start sub level SUB of main level MAIN as the menu would and "
                            "wait until it is shown", 2, 2, [](Bot& b, auto& a) -> std::string {
         int mainLv = 0, subLv = 0;

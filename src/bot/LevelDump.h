@@ -5,4 +5,6 @@
 
 namespace ww::bot {
 nlohmann::json DumpLevel();
+// The last finished attempt at a level that is not a main level (null when none).
+nlohmann::json DumpCustomResult();
 }

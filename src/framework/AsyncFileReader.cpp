@@ -1,5 +1,6 @@
 #include "AsyncFileReader.h"
 
+#include <SDL.h>
 #include <sys/stat.h>
 #include <cerrno>
 #include <cstdio>
@@ -12,18 +13,22 @@ namespace ww {
 // loading then (the font worker's SDL_ttf, up to 2 ms).
 AsyncFileReader::AsyncFileReader() = default;
 
+// Nobody waits for a read any more once the reader goes: those not begun are dropped, and only the one
+// under way (a sound's decoding, say) is finished.
 AsyncFileReader::~AsyncFileReader() {
     {
         std::lock_guard lock(m_mutex);
         m_stop = true;
+        m_queue.clear();
     }
     m_wake.notify_all();
     if (m_thread.joinable()) m_thread.join();
 }
 
-std::shared_ptr<FileRead> AsyncFileReader::Read(std::string path) {
+std::shared_ptr<FileRead> AsyncFileReader::Read(std::string path, std::function<void(FileRead&)> prepare) {
     auto r = std::make_shared<FileRead>();
     r->path = std::move(path);
+    r->prepare = std::move(prepare);
     if (!m_inline && !m_thread.joinable()) {
         try {
             m_thread = std::thread([this] { Run(); });
@@ -33,6 +38,7 @@ std::shared_ptr<FileRead> AsyncFileReader::Read(std::string path) {
     }
     if (m_inline) {
         ReadNow(*r);
+        if (r->prepare && r->error.empty()) r->prepare(*r);
         r->done = true;
         return r;
     }
@@ -47,6 +53,11 @@ std::shared_ptr<FileRead> AsyncFileReader::Read(std::string path) {
 void AsyncFileReader::Wait(FileRead& read) {
     std::unique_lock lock(m_mutex);
     m_finished.wait(lock, [&] { return read.done; });
+}
+
+bool AsyncFileReader::Done(const FileRead& read) {
+    std::lock_guard lock(m_mutex);
+    return read.done;
 }
 
 void AsyncFileReader::ReadNow(FileRead& read) {
@@ -77,17 +88,21 @@ void AsyncFileReader::Run() {
         {
             std::unique_lock lock(m_mutex);
             m_wake.wait(lock, [&] { return m_stop || !m_queue.empty(); });
-            if (m_queue.empty()) return;  // stopping with nothing left
+            if (m_queue.empty()) break;  // stopping with nothing left
             r = std::move(m_queue.front());
             m_queue.pop_front();
         }
         ReadNow(*r);
+        if (r->prepare && r->error.empty()) r->prepare(*r);
         {
             std::lock_guard lock(m_mutex);
             r->done = true;
         }
         m_finished.notify_all();
     }
+    // A preparation may have used SDL (a sound's decoding), which keeps its error text per thread; a
+    // thread SDL did not start must free it itself.
+    SDL_TLSCleanup();
 }
 
 }  // namespace ww

@@ -3,8 +3,10 @@
 // done at once on the caller's thread and is finished when Read returns.
 #pragma once
 
+#include <any>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -18,6 +20,10 @@ struct FileRead {
     std::vector<uint8_t> bytes;
     std::string error;  // empty when the read succeeded
     bool missing = false;
+    // Work done on the reader's thread once the bytes are read (a decoding), before the read is done;
+    // what it makes goes into result.
+    std::function<void(FileRead&)> prepare;
+    std::any result;
     bool done = false;
 };
 
@@ -25,9 +31,12 @@ class AsyncFileReader {
 public:
     AsyncFileReader();
     ~AsyncFileReader();
-    std::shared_ptr<FileRead> Read(std::string path);
+    // prepare, when given, runs on the reader's thread after a successful read (see FileRead).
+    std::shared_ptr<FileRead> Read(std::string path, std::function<void(FileRead&)> prepare = nullptr);
     // Blocks until the read has finished.
     void Wait(FileRead& read);
+    // Whether it has, without waiting.
+    bool Done(const FileRead& read);
 
 private:
     void Run();

@@ -1,4 +1,4 @@
-#include "DurableFile.h"
+#include "framework/DurableFile.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -52,8 +52,8 @@ void EntityService::Fail(int entityId, const std::string& asset, const std::stri
     m_events.FireNow(this, e);
 }
 
-void EntityService::ShowEntity(int entityId, LogicType logic, const std::string& assetName,
-                               const std::string& groupName, std::any userData) {
+bool EntityService::Refused(int entityId, const LogicType& logic, const std::string& assetName,
+                            const std::string& groupName, std::any& userData) {
     std::string refusal;
     if (HasEntity(entityId) || IsLoadingEntity(entityId))
         refusal = "entity id " + std::to_string(entityId) + " is already shown or loading";
@@ -61,28 +61,46 @@ void EntityService::ShowEntity(int entityId, LogicType logic, const std::string&
         refusal = "no entity group \"" + groupName + "\"";
     else if (!logic.make)
         refusal = "no entity logic type given";
-    if (!refusal.empty()) {
-        // Reported on a later frame like any other outcome of a show.
-        m_resources.Defer([this, entityId, assetName, groupName, refusal, ud = std::move(userData)] {
-            Fail(entityId, assetName, groupName, refusal, ud);
-        });
-        return;
-    }
+    if (refusal.empty()) return false;
+    // Reported on a later frame like any other outcome of a show.
+    m_resources.Defer([this, entityId, assetName, groupName, refusal, ud = std::move(userData)] {
+        Fail(entityId, assetName, groupName, refusal, ud);
+    });
+    return true;
+}
+
+void EntityService::ShowEntity(int entityId, LogicType logic, const std::string& assetName,
+                               const std::string& groupName, std::any userData) {
+    if (Refused(entityId, logic, assetName, groupName, userData)) return;
     Loading& l = m_loading[entityId];
     l.assetName = assetName;
     l.groupName = groupName;
-    l.loadId = m_resources.LoadPrefab(
-        assetName,
-        [this, entityId, logic](const std::string&, std::unique_ptr<Node> tree, float duration,
-                                const std::any& ud) {
-            Complete(entityId, logic, std::move(tree), duration, ud);
-        },
-        [this, entityId, groupName](const std::string& asset, LoadStatus, const std::string& error,
-                                    const std::any& ud) {
-            m_loading.erase(entityId);
-            Fail(entityId, asset, groupName, error, ud);
-        },
-        std::move(userData));
+    l.loadId = m_resources.LoadPrefab(assetName, CompletionOf(entityId, logic), FailureOf(entityId, groupName),
+                                      std::move(userData));
+}
+
+void EntityService::ShowEntityFromText(int entityId, LogicType logic, const std::string& assetName, std::string text,
+                                       const std::string& groupName, std::any userData) {
+    if (Refused(entityId, logic, assetName, groupName, userData)) return;
+    Loading& l = m_loading[entityId];
+    l.assetName = assetName;
+    l.groupName = groupName;
+    l.loadId = m_resources.LoadPrefabText(assetName, std::move(text), CompletionOf(entityId, logic),
+                                          FailureOf(entityId, groupName), std::move(userData));
+}
+
+ResourceService::Success<std::unique_ptr<Node>> EntityService::CompletionOf(int entityId, LogicType logic) {
+    return [this, entityId, logic](const std::string&, std::unique_ptr<Node> tree, float duration, const std::any& ud) {
+        Complete(entityId, logic, std::move(tree), duration, ud);
+    };
+}
+
+ResourceService::Failure EntityService::FailureOf(int entityId, const std::string& groupName) {
+    return [this, entityId, groupName](const std::string& asset, LoadStatus, const std::string& error,
+                                       const std::any& ud) {
+        m_loading.erase(entityId);
+        Fail(entityId, asset, groupName, error, ud);
+    };
 }
 
 void EntityService::Complete(int entityId, LogicType logic, std::unique_ptr<Node> tree, float duration,

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "DurableFile.h"
+#include "framework/DurableFile.h"
 #include "framework/ReleaseSignature.h"
 
 namespace ww {

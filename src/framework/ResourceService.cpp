@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "AsyncFileReader.h"
@@ -44,6 +45,10 @@ struct ResourceService::Pending {
     uint64_t startTicks = 0;
     std::shared_ptr<FileRead> read;
     std::string arriving;  // the file, still on its way, read once it is here
+    std::function<void(FileRead&)> prepare;  // kept for an arriving file's read
+    AsyncFileReader* reader = nullptr;  // the one reading it
+    bool background = false;            // delivered once done, not waited for
+    bool delivered = false;
     std::function<void(Pending&)> complete;
     Failure onFailure;
     std::any userData;
@@ -107,7 +112,7 @@ bool ResourceService::HasAsset(const std::string& assetName) const {
 }
 
 uint64_t ResourceService::Enqueue(const std::string& assetName, std::function<void(Pending&)> complete,
-                                  Failure onFailure, std::any userData) {
+                                  Failure onFailure, std::any userData, std::function<void(FileRead&)> prepare) {
     auto p = std::make_unique<Pending>();
     p->id = m_nextId++;
     p->assetName = assetName;
@@ -118,10 +123,15 @@ uint64_t ResourceService::Enqueue(const std::string& assetName, std::function<vo
     p->userData = std::move(userData);
     if (!assetName.empty()) {
         std::string path = ResolvePath(assetName);
-        if (!PackageArrivalState(path).complete)
+        p->background = prepare != nullptr;
+        if (p->background && !m_backgroundReader) m_backgroundReader = std::make_unique<AsyncFileReader>();
+        p->reader = p->background ? m_backgroundReader.get() : m_reader.get();
+        if (!PackageArrivalState(path).complete) {
             p->arriving = std::move(path);
-        else
-            p->read = m_reader->Read(path);
+            p->prepare = std::move(prepare);
+        } else {
+            p->read = p->reader->Read(path, std::move(prepare));
+        }
     }
     uint64_t id = p->id;
     m_pending.push_back(std::move(p));
@@ -206,14 +216,33 @@ uint64_t ResourceService::LoadTexture(const std::string& assetName,
 uint64_t ResourceService::LoadAudioClip(const std::string& assetName,
                                         Success<std::shared_ptr<AudioClip>> onSuccess, Failure onFailure,
                                         std::any userData) {
+    struct Made {
+        std::shared_ptr<AudioClip> clip;
+        std::string error;
+    };
+    std::error_code ec;
+    uintmax_t size = assetName.empty() ? 0 : fs::file_size(ResolvePath(assetName), ec);
+    std::function<void(FileRead&)> prepare;
+    if (!ec && size > kBackgroundSoundBytes)
+        prepare = [name = assetName](FileRead& r) {
+            auto made = std::make_shared<Made>();
+            made->clip = AudioClip::Decode(r.bytes, name, made->error);
+            r.bytes = {};
+            r.result = std::move(made);
+        };
     auto decode = [](FileRead& r, const std::string& name, std::shared_ptr<AudioClip>& clip, LoadStatus& st,
                      std::string& err) {
         st = LoadStatus::AssetError;
-        clip = AudioClip::Decode(r.bytes, name, err);
+        if (auto* made = std::any_cast<std::shared_ptr<Made>>(&r.result)) {
+            clip = std::move((*made)->clip);
+            err = (*made)->error;
+        } else {
+            clip = AudioClip::Decode(r.bytes, name, err);
+        }
         return clip != nullptr;
     };
     return Enqueue(assetName, Completion(std::move(onSuccess), decode), std::move(onFailure),
-                   std::move(userData));
+                   std::move(userData), std::move(prepare));
 }
 
 uint64_t ResourceService::LoadPrefab(const std::string& assetName,
@@ -235,6 +264,26 @@ uint64_t ResourceService::LoadPrefab(const std::string& assetName,
     };
     return Enqueue(assetName, Completion(std::move(onSuccess), decode), std::move(onFailure),
                    std::move(userData));
+}
+
+uint64_t ResourceService::LoadPrefabText(const std::string& assetName, std::string text,
+                                         Success<std::unique_ptr<Node>> onSuccess, Failure onFailure,
+                                         std::any userData) {
+    auto complete = [this, assetName, text = std::move(text), onSuccess = std::move(onSuccess)](Pending& p) {
+        std::string error;
+        std::unique_ptr<Node> tree;
+        if (m_prefabBuilder) tree = m_prefabBuilder(text, assetName, error);
+        else error = "no prefab reader for " + assetName;
+        if (tree) {
+            if (onSuccess) onSuccess(assetName, std::move(tree), p.Duration(), p.userData);
+            return;
+        }
+        if (error.empty()) error = "prefab " + assetName + " could not be built";
+        p.Fail(LoadStatus::AssetError, error);
+    };
+    uint64_t id = Enqueue("", std::move(complete), std::move(onFailure), std::move(userData));
+    m_pending.back()->assetName = assetName;
+    return id;
 }
 
 uint64_t ResourceService::Defer(std::function<void()> fn) {
@@ -265,21 +314,31 @@ void ResourceService::Deliver() {
     if (m_delivering) return;
     m_delivering = true;
     long frame = m_engine.GetTime().FrameCount();
-    // Loads requested by the callbacks join the back of the list and wait for a later frame.
-    size_t done = 0;
-    while (done < m_pending.size() && m_pending[done]->frame < frame) {
-        Pending& p = *m_pending[done];
+    // Loads requested by the callbacks join the back of the list and wait for a later frame. A load
+    // still decoding in the background stays for a later delivery; the others are waited for. A file
+    // whose part of the package is still on its way holds back every load after it, so they keep their
+    // order.
+    size_t i = 0;
+    for (; i < m_pending.size() && m_pending[i]->frame < frame; ++i) {
+        Pending& p = *m_pending[i];
         if (!p.arriving.empty() && !p.cancelled) {
             if (!PackageArrivalState(p.arriving).complete) break;
-            p.read = m_reader->Read(p.arriving);
+            p.read = p.reader->Read(p.arriving, std::move(p.prepare));
+            p.arriving.clear();
         }
-        p.arriving.clear();
-        if (p.read) m_reader->Wait(*p.read);
+        if (p.read && p.background && !p.cancelled && !p.reader->Done(*p.read)) continue;
+        if (p.read && !p.background) p.reader->Wait(*p.read);
+        p.delivered = true;
         if (!p.cancelled) p.complete(p);
-        ++done;
     }
-    m_pending.erase(m_pending.begin(), m_pending.begin() + static_cast<long>(done));
-    m_arriving = !m_pending.empty() && m_pending.front()->frame < frame ? m_pending.front()->arriving : std::string();
+    auto end = m_pending.begin() + static_cast<long>(i);
+    m_pending.erase(std::remove_if(m_pending.begin(), end, [](const auto& p) { return p->delivered; }), end);
+    m_arriving.clear();
+    for (auto& p : m_pending)
+        if (!p->delivered && p->frame < frame && !p->arriving.empty()) {
+            m_arriving = p->arriving;
+            break;
+        }
     m_delivering = false;
     m_updater->Poll();
 }
@@ -292,8 +351,9 @@ void ResourceService::Shutdown() {
             p->cancelled = true;
         return;
     }
+    // Sounds decoding in the background are not waited for: their reader drops what it has not begun.
     for (auto& p : m_pending)
-        if (p->read) m_reader->Wait(*p->read);
+        if (p->read && !p->background) p->reader->Wait(*p->read);
     m_pending.clear();
 }
 

@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
-#include "DurableFile.h"
+#include "framework/DurableFile.h"
 #include "WebRequestWorker.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"

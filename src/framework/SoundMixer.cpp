@@ -25,7 +25,8 @@ const MixerApi* LoadMixer(const std::vector<std::string>&, std::string& why) {
     why.clear();
     static const MixerApi api{&Mix_OpenAudio,     &Mix_CloseAudio,        &Mix_QuerySpec,    &Mix_AllocateChannels,
                               &Mix_Volume,        &Mix_Playing,           &Mix_HaltChannel,  &Mix_PlayChannelTimed,
-                              &Mix_FadeInChannelTimed, &Mix_FadeOutChannel, &Mix_LoadWAV_RW, &Mix_FreeChunk};
+                              &Mix_FadeInChannelTimed, &Mix_FadeOutChannel, &Mix_LoadWAV_RW, &Mix_FreeChunk,
+                              &Mix_QuickLoad_RAW};
     g_mixer = &api;
     return g_mixer;
 }
@@ -53,6 +54,7 @@ const MixerApi* LoadMixer(const std::vector<std::string>& names, std::string& wh
         lib.Find(api.FadeOutChannel, "Mix_FadeOutChannel");
         lib.Find(api.LoadWAV_RW, "Mix_LoadWAV_RW");
         lib.Find(api.FreeChunk, "Mix_FreeChunk");
+        lib.Find(api.QuickLoadRaw, "Mix_QuickLoad_RAW");
     });
     if (found) g_mixer = found;
     return found;

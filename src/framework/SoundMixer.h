@@ -23,6 +23,7 @@ struct MixerApi {
     decltype(&Mix_FadeOutChannel) FadeOutChannel = nullptr;
     decltype(&Mix_LoadWAV_RW) LoadWAV_RW = nullptr;
     decltype(&Mix_FreeChunk) FreeChunk = nullptr;
+    decltype(&Mix_QuickLoad_RAW) QuickLoadRaw = nullptr;
 };
 
 // The library names tried in order by default.

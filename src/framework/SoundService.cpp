@@ -260,12 +260,12 @@ bool SoundService::StopSound(int serialId, float fadeOutSeconds) {
     for (auto& [n, g] : m_groups) {
         for (auto& a : g.channels) {
             if (a.serialId != serialId) continue;
+            // A fading sound keeps its clip until its channel falls silent (Update).
             if (fadeOutSeconds > 0)
                 m_mix->FadeOutChannel(a.channel, static_cast<int>(fadeOutSeconds * 1000));
             else
-                m_mix->HaltChannel(a.channel);
+                m_mix->HaltChannel(a.channel), a.clip.reset();
             a.serialId = 0;
-            a.clip.reset();
             m_volumes.erase(serialId);
             return true;
         }
@@ -321,12 +321,18 @@ void SoundService::Update() {
     if (!m_audioOpen) return;
     for (auto& [n, g] : m_groups) {
         for (auto& a : g.channels) {
-            if (a.serialId != 0 && !m_mix->Playing(a.channel)) {
+            if ((a.serialId != 0 || a.clip) && !m_mix->Playing(a.channel)) {
                 m_volumes.erase(a.serialId);
                 a.serialId = 0;
                 a.clip.reset();
             }
         }
+    }
+    for (auto it = m_clips.begin(); it != m_clips.end();) {
+        if (it->second.use_count() == 1 && it->second->Length() > kKeptClipSeconds)
+            it = m_clips.erase(it);
+        else
+            ++it;
     }
 }
 

@@ -1,6 +1,6 @@
 #include "WebRequestWorker.h"
 
-#include "DurableFile.h"
+#include "framework/DurableFile.h"
 #include "engine/SharedLibrary.h"
 #include "framework/ReleaseSignature.h"
 

@@ -29,6 +29,7 @@
 #include "framework/ProcedureMachine.h"
 #include "framework/ResourceService.h"
 #include "framework/SettingsStore.h"
+#include "level/CustomLevelPlay.h"
 #include "level/GameProcedure.h"
 #include "level/HintProcedure.h"
 #include "level/LevelConfigs.h"
@@ -230,6 +231,60 @@ bool LevelLab::Open(int id, std::string& error) {
         }
     }
     m_id = id;
+    m_custom.reset();
+    Opened(game);
+    return true;
+}
+
+bool LevelLab::Open(const CustomLevel& level, std::string& error) {
+    if (!Start(error)) return false;
+    auto held = std::make_shared<const CustomLevel>(level);
+    // What the game reports when the level cannot be played (its prefab does not build).
+    auto failure = std::make_shared<std::string>();
+    auto onEnd = [failure](const CustomLevelResult& r) {
+        if (!r.error.empty()) *failure = r.error;
+    };
+    if (BaseService* base = ServiceHub::Base(); base && base->IsGamePaused()) base->ResumeGame();
+    const std::string name = "custom level " + (level.id.empty() ? std::string("(no id)") : level.id);
+    // A custom level already open: the new one is swapped in and shown afresh, as a retry shows a level,
+    // without the scene change (a generator opens thousands).
+    if (m_custom && LeaveReplay(error) && Game() && Game()->Custom()) {
+        CustomLevelPlay::Hold(held, CustomLevelOrigin::EditorTest, onEnd);
+        Game()->UseCustom(held);
+        m_custom = held;
+        if (Reload(error)) {
+            SetGate();
+            return true;
+        }
+        m_id = 0;
+        m_custom.reset();
+        error = name + (failure->empty() ? " did not load (see the log)" : " cannot be played: " + *failure);
+        return false;
+    }
+    m_id = 0;
+    m_custom.reset();
+    if (!CustomLevelPlay::Start(held, CustomLevelOrigin::EditorTest, onEnd, error)) return false;
+    GameProcedure* game = nullptr;
+    int i = 0;
+    for (; i < kMaxWaitFrames && !Stopped() && failure->empty() &&
+           !((game = Game()) && game->CustomShared() == held && game->IsLoadedLevel() && game->HUD());
+         ++i)
+        Frame(m_options.frameTime);
+    if (!failure->empty()) {
+        error = name + " cannot be played: " + *failure;
+        return false;
+    }
+    if (i == kMaxWaitFrames || Stopped()) {
+        error = name + " did not load (see the log)";
+        return false;
+    }
+    m_id = CustomLevelPlay::SubLevelId;
+    m_custom = held;
+    Opened(game);
+    return true;
+}
+
+void LevelLab::Opened(GameProcedure* game) {
     if (Camera* camera = m_app->GetEngine().GetRender().MainCamera()) {
         Vec3 p = camera->GetNode()->GetTransform().Position();
         m_cameraCenter = {p.x, p.y};
@@ -244,7 +299,6 @@ bool LevelLab::Open(int id, std::string& error) {
         }
     }
     SetGate();
-    return true;
 }
 
 void LevelLab::SetGate() {
@@ -555,6 +609,9 @@ bool LevelLab::ShowsKey() {
 
 std::optional<TapPlan> LevelLab::Hint(std::string& error) {
     if (!Start(error)) return std::nullopt;
+    if (m_custom)
+        return TapPlan::FromHintText(HintStep::ToJson(m_custom->solution), "custom level " + m_custom->id + " (its solution)",
+                                     error);
     const std::string rel = PathUtil::GetConfigPath("LevelHintStep/lv_" + std::to_string(m_id));
     std::filesystem::path file = std::filesystem::path(m_app->AssetRoot()) / rel;
     if (!std::filesystem::exists(file)) {

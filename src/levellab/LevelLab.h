@@ -14,6 +14,7 @@
 
 #include "engine/Math.h"
 #include "framework/Variable.h"
+#include "level/CustomLevel.h"
 #include "levellab/TapPlan.h"
 #include "shell/AppOptions.h"
 
@@ -69,7 +70,14 @@ public:
 
     // Starts the game (once) and enters sub level `id`. False with error set when it cannot.
     bool Open(int id, std::string& error);
+    // Enters a level that is not a main level, as the game plays it (its prefab text, countdown and
+    // solution); every measure then works on it as on a sub level. False with error set when it cannot
+    // be played (its prefab does not build: the build's messages are in error).
+    bool Open(const CustomLevel& level, std::string& error);
+    // The open sub level's id (CustomLevelPlay::SubLevelId for a custom level; 0 when none is open).
     int Current() const { return m_id; }
+    // The open custom level (null for a sub level).
+    const CustomLevel* OpenCustom() const { return m_custom.get(); }
     float FrameTime() const { return m_options.frameTime; }
 
     // Sub-level ids whose level asset exists, in table order (starts the game).
@@ -92,7 +100,8 @@ public:
     std::vector<PieceInfo> Pieces(Rect* figureBounds = nullptr);
     // A fresh copy of the open level shows a treasure-chest key (one a player has not picked up yet).
     bool ShowsKey();
-    // The hint file of the open level read as a plan; null with error naming the file and step.
+    // The hint file of the open level read as a plan (a custom level: its solution); null with error
+    // naming the file and step.
     std::optional<TapPlan> Hint(std::string& error);
     // The world rectangle a player sees at a screen size, less the HUD's top bar.
     Rect PlayableView(int screenWidth, int screenHeight) const;
@@ -115,6 +124,8 @@ public:
 
 private:
     bool Start(std::string& error);
+    // After a level was entered: the camera, the HUD's top bar and the step gate.
+    void Opened(GameProcedure* game);
     bool Reload(std::string& error);
     // The old copy and its effects gone in a frame of no time, the physics world started afresh.
     void ClearLevel();
@@ -131,6 +142,7 @@ private:
     std::string m_ownDataDir;
     std::unique_ptr<GameApp> m_app;
     int m_id = 0;
+    std::shared_ptr<const CustomLevel> m_custom;
     long m_trials = 0;
     long m_reusedWorlds = 0;
     Vec2 m_cameraCenter{0, 0};

@@ -77,9 +77,26 @@ QualityMeasure MeasureLevel(LevelLab& lab, int id, const LevelDeclaration& decla
     m.id = id;
     if (!lab.Open(id, m.error)) return m;
     lab.PlaceOf(id, m.mainLevel, m.index);
+    MeasureOpenLevel(lab, m, declared, o);
+    return m;
+}
+
+QualityMeasure MeasureLevel(LevelLab& lab, const CustomLevel& level, const QualityOptions& o) {
+    QualityMeasure m;
+    m.custom = true;
+    m.customId = level.id;
+    if (!lab.Open(level, m.error)) return m;
+    // Nothing to declare: a custom level is held to the rules of a main level after 1-3 (no intro, no
+    // pairs that win, no machine cycle).
+    MeasureOpenLevel(lab, m, LevelDeclaration{}, o);
+    return m;
+}
+
+void MeasureOpenLevel(LevelLab& lab, QualityMeasure& m, const LevelDeclaration& declared, const QualityOptions& o) {
+    const int id = m.id;
     m.limitTime = lab.LimitTime();
     auto hint = lab.Hint(m.error);
-    if (!hint) return m;
+    if (!hint) return;
     m.solution = *hint;
 
     Rect figure;
@@ -124,7 +141,7 @@ QualityMeasure MeasureLevel(LevelLab& lab, int id, const LevelDeclaration& decla
                                      lab.Play(TapPlan{{{shown[a]->info.name, pairAt}, {shown[b]->info.name, pairAt}}}));
     }
     // What follows asks how the recorded solution fares; it means nothing when the solution loses.
-    if (!m.solutionRun.won) return m;
+    if (!m.solutionRun.won) return;
     if (o.set != TrialSet::Reduced) {
         m.decoysMeasured = true;
         for (PieceMeasure& p : m.pieces) {
@@ -162,7 +179,6 @@ QualityMeasure MeasureLevel(LevelLab& lab, int id, const LevelDeclaration& decla
     }
     m.lateBy = declared.cycle > 0 ? declared.cycle : late;
     m.lateStart = lab.Play(m.solution.Shifted(m.lateBy));
-    return m;
 }
 
 }  // namespace ww

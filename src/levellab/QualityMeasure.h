@@ -49,6 +49,8 @@ struct TapWindow {
 
 struct QualityMeasure {
     int id = 0;
+    bool custom = false;           // a level that is not a main level (id 0)
+    std::string customId;
     int mainLevel = 0, index = 0;  // main level and place in it (1..12)
     float limitTime = 0;
     std::string error;             // the level could not be measured (no hint, does not load)
@@ -73,7 +75,12 @@ struct QualityMeasure {
 
 struct LevelDeclaration;
 
-// Plays the trials of a set on the open level of the lab.
+// Plays the trials of a set on sub level `id` in the lab.
 QualityMeasure MeasureLevel(LevelLab& lab, int id, const LevelDeclaration& declared, const QualityOptions& options);
+// The same for a level that is not a main level, held to the rules of a main level after 1-3 (no
+// declarations: not intro, not together, no cycle; the window of main levels 2 to 4).
+QualityMeasure MeasureLevel(LevelLab& lab, const CustomLevel& level, const QualityOptions& options);
+// The trials on the level the lab has open, into m (its id, place and kind already set).
+void MeasureOpenLevel(LevelLab& lab, QualityMeasure& m, const LevelDeclaration& declared, const QualityOptions& options);
 
 }  // namespace ww

@@ -55,7 +55,8 @@ std::string QualityRow(const QualityMeasure& m, const LevelDeclaration& d, const
 }
 
 std::string QualityTable(const QualityMeasure& m, const LevelDeclaration& d, const std::vector<RuleFailure>& failures) {
-    std::string s = Printf("level %d (%d-%d): limit %.1f s", m.id, m.mainLevel, m.index, m.limitTime);
+    std::string s = m.custom ? Printf("custom level %s: limit %.1f s", m.customId.c_str(), m.limitTime)
+                             : Printf("level %d (%d-%d): limit %.1f s", m.id, m.mainLevel, m.index, m.limitTime);
     std::string flags;
     if (d.intro) flags += " intro";
     if (d.together) flags += " together";

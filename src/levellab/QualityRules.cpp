@@ -22,8 +22,9 @@ std::string List(const std::vector<std::string>& names) {
 }
 
 // Levels 1 to 3 teach tapping and are exempt from the puzzle rules.
-bool Teaching(const QualityMeasure& m) { return m.id <= 3; }
-bool MainLevelOne(const QualityMeasure& m) { return m.mainLevel ? m.mainLevel == 1 : m.id <= 12; }
+// A custom level is held to the rules of a main level after 1-3, with the window of main levels 2 to 4.
+bool Teaching(const QualityMeasure& m) { return !m.custom && m.id <= 3; }
+bool MainLevelOne(const QualityMeasure& m) { return !m.custom && (m.mainLevel ? m.mainLevel == 1 : m.id <= 12); }
 
 }  // namespace
 

@@ -7,15 +7,23 @@
 //   level-check --try ID PLAN       plays a plan ("Name@1.20,Other@3.5"; "" for no tap) once.
 //   level-check --scan ID NAME FROM TO STEP [PLAN]   sweeps one piece's tap time, the other taps fixed.
 //   level-check --pieces ID         the removable pieces and the recorded hint.
+//   level-check --file FILE         a level file (docs/level-format.md): its solution replayed, the rules.
 // See --help and docs/levels.md, "Checking a level".
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <unistd.h>
 
+#include "app/ServiceHub.h"
+#include "engine/Engine.h"
+#include "engine/PrefabLibrary.h"
+#include "framework/Framework.h"
+#include "level/LevelFile.h"
 #include "levellab/LevelDeclarations.h"
 #include "levellab/LevelLab.h"
 #include "levellab/QualityMeasure.h"
@@ -37,6 +45,7 @@ const char* kUsage =
     "       level-check [OPTIONS] --try ID \"Name@1.20,Other@3.5\"\n"
     "       level-check [OPTIONS] --scan ID NAME FROM TO STEP [\"Other@3.5,...\"]\n"
     "       level-check [OPTIONS] --pieces ID\n"
+    "       level-check [OPTIONS] [--quality] --file FILE\n"
     "       level-check --rules\n"
     "\n"
     "  (no command)   replays each level's hint through the game's hint replay at frame lengths 1/30,\n"
@@ -51,6 +60,8 @@ const char* kUsage =
     "  --scan         plays NAME at every time from FROM to TO in steps of STEP seconds with the other\n"
     "                 taps of the plan where they are, and prints W (won) or . (lost) per time\n"
     "  --pieces       lists the removable pieces (path, world position, size) and the recorded hint\n"
+    "  --file FILE    a level file instead of a sub level: read and checked as an import is, its solution\n"
+    "                 replayed at three frame lengths, then held to the rules of a level after 1-3\n"
     "  --rules        lists the quality rules with their thresholds and trial numbers\n"
     "\n"
     "options:\n"
@@ -101,11 +112,17 @@ std::string Join(const std::vector<std::string>& v) {
     return s;
 }
 
+std::string ReplayOpenLevel(LevelLab& lab, std::string& line);
+
 // The game's own hint replay at three frame lengths (won, with the same stars and taps at each) and a run
 // without a tap (lost): empty when they pass, else what went wrong. `line` tells the 1/60 s replay.
 std::string ReplayChecks(LevelLab& lab, int id, std::string& line) {
     std::string error;
     if (!lab.Open(id, error)) return error;
+    return ReplayOpenLevel(lab, line);
+}
+
+std::string ReplayOpenLevel(LevelLab& lab, std::string& line) {
     const float frames[] = {1.0f / 30, 1.0f / 60, 1.0f / 120};
     auto names = [](const TrialResult& r) {
         std::vector<std::string> v;
@@ -170,6 +187,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     enum class Mode { Check, Quality, Try, Scan, Pieces } mode = Mode::Check;
+    std::string levelFile;
     QualityOptions quality;
     LevelLabOptions labOptions;
     bool replay = true;
@@ -202,6 +220,11 @@ int main(int argc, char** argv) {
         else if (a == "--scan") mode = Mode::Scan;
         else if (a == "--pieces") mode = Mode::Pieces;
         else if (a == "--no-replay") replay = false;
+        else if (a == "--file") {
+            const std::string* v = value("a level file");
+            if (!v) return 2;
+            levelFile = *v;
+        }
         else if (a == "--declarations-only") declarationsOnly = true;
         else if (a == "--frame") {
             const std::string* v = value("a frame length");
@@ -233,6 +256,47 @@ int main(int argc, char** argv) {
     }
     labOptions.app = app;
     LevelLab lab(labOptions);
+
+    if (!levelFile.empty()) {
+        if (mode != Mode::Check && mode != Mode::Quality) {
+            std::fprintf(stderr, "level-check: --file goes with the checks or --quality only\n");
+            return 2;
+        }
+        std::ifstream in(levelFile, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        CustomLevel level;
+        level.id = std::filesystem::path(levelFile).stem().string();
+        // The lab starts the game: its prefabs build the level as the import does.
+        if (!in || lab.Levels(error).empty() ||
+            !LevelFile::Import(text.str(), level, ServiceHub::GetFramework()->GetEngine().GetPrefabs(), error)) {
+            std::fprintf(stderr, "level-check: %s: %s\n", levelFile.c_str(), in ? error.c_str() : "cannot be read");
+            return 1;
+        }
+        int failed = 0;
+        if (replay && mode == Mode::Check) {
+            std::string line, problem;
+            if (level.solution.empty()) problem = "the level has no solution";
+            else if (!lab.Open(level, problem)) problem = "the level does not load: " + problem;
+            else problem = ReplayOpenLevel(lab, line);
+            if (problem.empty()) std::printf("%s: replay: %s\n", level.id.c_str(), line.c_str());
+            else {
+                ++failed;
+                std::printf("%s: FAILED replay: %s\n", level.id.c_str(), problem.c_str());
+            }
+        }
+        QualityMeasure m = MeasureLevel(lab, level, quality);
+        std::vector<RuleFailure> failures = CheckQualityRules(m, LevelDeclaration{});
+        if (mode == Mode::Quality) {
+            std::printf("%s", QualityTable(m, LevelDeclaration{}, failures).c_str());
+        } else {
+            std::printf("%s: quality: %s\n", level.id.c_str(), QualitySummary(m).c_str());
+            for (const RuleFailure& f : failures)
+                std::printf("%s: FAILED %s: %s\n", level.id.c_str(), f.rule.c_str(), f.detail.c_str());
+        }
+        failed += static_cast<int>(failures.size());
+        return failed ? 1 : 0;
+    }
 
     if (mode == Mode::Try || mode == Mode::Scan || mode == Mode::Pieces) {
         const size_t need = mode == Mode::Try ? 2 : mode == Mode::Pieces ? 1 : 5;

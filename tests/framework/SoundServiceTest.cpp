@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <thread>
 
 #include <SDL.h>
@@ -65,6 +67,13 @@ protected:
         p.priority = priority;
         return sound().PlaySound(std::string("Assets/MainGame/GameRes/AudioClip/") + file, group, p,
                                  std::string(file));
+    }
+    // Frames in wall time, for what a worker or the dummy driver does meanwhile.
+    bool FramesAsTimePasses(const std::function<bool()>& pred) {
+        return FramesUntil([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            return pred();
+        });
     }
     std::vector<std::string> got;
 };
@@ -176,6 +185,33 @@ TEST_F(SoundServiceTest, ClipsLoadThroughTheResourcesWithTheirLength) {
     EXPECT_NEAR(clip->Length(), 0.5f, 0.01f);
 }
 
+// Clips are converted to the device's format in pieces: as many samples as the mixer's own loader makes
+// (it converts the whole sound at once), and the same ones to the last bit's rounding, for rates the
+// device has, halves or does not divide. Only the last 20 ms of a rate it does not divide differ a little,
+// where both run into the silence after the end.
+TEST_F(SoundServiceTest, ConvertedClipsMatchTheMixersOwnConversion) {
+    ASSERT_TRUE(sound().AudioAvailable());
+    for (int rate : {22050, 44100, 32000}) {
+        std::string wav = ToneWav(0.7f, rate);
+        std::vector<uint8_t> bytes(wav.begin(), wav.end());
+        std::string error;
+        auto clip = AudioClip::Decode(bytes, "tone.wav", error);
+        ASSERT_NE(clip, nullptr) << error;
+        SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+        Mix_Chunk* own = LoadedMixer()->LoadWAV_RW(rw, 1);
+        ASSERT_NE(own, nullptr);
+        ASSERT_EQ(clip->Chunk()->alen, own->alen) << rate;
+        auto* a = reinterpret_cast<const int16_t*>(clip->Chunk()->abuf);
+        auto* b = reinterpret_cast<const int16_t*>(own->abuf);
+        Uint32 samples = own->alen / 2, compared = 44100 % rate == 0 ? samples : samples - 2 * 44100 / 50;
+        int worst = 0;
+        for (Uint32 i = 0; i < compared; ++i)
+            worst = std::max(worst, std::abs(a[i] - b[i]));
+        EXPECT_LE(worst, 1) << rate;
+        LoadedMixer()->FreeChunk(own);
+    }
+}
+
 // The mixer is loaded with the first sound; where it cannot be, that one error is logged and every play
 // fails with it, and nothing else breaks.
 TEST_F(SoundServiceTest, AMixerThatCannotBeLoadedLeavesSoundsSilent) {
@@ -212,10 +248,42 @@ TEST_F(SoundServiceTest, PackagedSoundsPlay) {
     for (const char* name : {"button.wav", "bg_gameplay.wav"}) {
         sound().PlaySound(package + "/GameRes/AudioClip/" + name, "Sound", {}, std::string(name));
     }
-    Frame();
+    // The tune decodes in the background and may come frames later.
+    EXPECT_TRUE(FramesAsTimePasses([&] { return got.size() == 2; }));
     ASSERT_EQ(got.size(), 2u);
     EXPECT_EQ(got[0].rfind("ok", 0), 0u) << got[0];
     EXPECT_EQ(got[1].rfind("ok", 0), 0u) << got[1];
+}
+
+// A long sound (music) is read and decoded on a worker: the short sound asked for after it is not held
+// up, the tune plays some frames later, and once stopped its clip is not kept (18 MB for a 100 s tune),
+// while short clips stay cached; played again it is read again.
+TEST_F(SoundServiceTest, LongSoundsDecodeInTheBackgroundAndAreNotKeptWhenStopped) {
+    WriteAsset("GameRes/AudioClip/long.wav", ToneWav(12.0f));
+    ASSERT_GT(fs::file_size(fw->GetResource().ResolvePath("GameRes/AudioClip/long.wav")),
+              ResourceService::kBackgroundSoundBytes);
+    int music = Play("long.wav", "Music", true);
+    int click = Play("button.wav", "Sound");
+    Frame();
+    ASSERT_FALSE(got.empty());
+    EXPECT_EQ(got.back(), "ok " + std::to_string(click) + " Sound button.wav") << "not behind the tune";
+    EXPECT_TRUE(FramesAsTimePasses([&] { return sound().IsPlaying(music); }));
+    EXPECT_EQ(got.back(), "ok " + std::to_string(music) + " Music long.wav");
+    EXPECT_EQ(sound().CachedClipCount(), 2u);
+    EXPECT_TRUE(sound().StopSound(music, 0.2f));
+    Frame();
+    EXPECT_EQ(sound().CachedClipCount(), 2u) << "kept while it fades out";
+    EXPECT_TRUE(FramesAsTimePasses([&] { return sound().CachedClipCount() == 1; }));
+    int again = Play("long.wav", "Music", true);
+    EXPECT_TRUE(FramesAsTimePasses([&] { return sound().IsPlaying(again); }));
+    // Stopped while still decoding: it never starts, and nothing is left waiting.
+    sound().StopAllLoadedSounds();
+    int stopped = Play("long.wav", "Music", true);
+    EXPECT_TRUE(sound().StopSound(stopped));
+    size_t before = got.size();
+    EXPECT_TRUE(FramesAsTimePasses([&] { return fw->GetResource().PendingCount() == 0; }));
+    EXPECT_EQ(got.size(), before);
+    EXPECT_FALSE(sound().IsPlaying(stopped));
 }
 
 // Closing SDL's audio device waits for its thread to drain, so the device, once open, stays open for the

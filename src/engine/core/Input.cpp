@@ -9,6 +9,7 @@ void Input::BeginFrame() {
     m_scroll = 0;
     for (bool& k : m_keys) k = false;
     m_text.clear();
+    m_dropped.clear();
     m_resized = m_pauseChanged = false;
 }
 
@@ -58,6 +59,13 @@ void Input::HandleEvent(const SDL_Event& e, float pixelScale) {
             m_composition.clear();
             break;
         case SDL_TEXTEDITING: m_composition = e.edit.text; break;
+        case SDL_DROPFILE:
+            // SDL hands the path over; an empty one (a drop of something that is not a file) is skipped.
+            if (e.drop.file) {
+                if (*e.drop.file) m_dropped.emplace_back(e.drop.file);
+                SDL_free(e.drop.file);
+            }
+            break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) m_resized = true;
             break;

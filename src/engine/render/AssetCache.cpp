@@ -46,6 +46,10 @@ struct AssetCache::Decoded {
     int width = 0, height = 0;  // the full size
     int pixelsWide = 0, pixelsHigh = 0;  // the surface's, from the file's header before its pixels
     bool opaque = false;                 // the file has no alpha
+    // On the software renderer: the texture made for the picture before its decoding, whose pixels (into,
+    // locked) it is decoded into, so that the decoded picture is not held beside its texture and copied.
+    SDL_Texture* texture = nullptr;
+    SDL_Surface* into = nullptr;
     std::string error;
     std::mutex mutex;
     std::condition_variable cv;
@@ -158,12 +162,20 @@ AssetCache::Ahead& AssetCache::PendingAhead() {
     return ahead;
 }
 
-// Waits for the decodings (a worker may still hold them) and frees what they made.
+// Waits for the decoding (a worker may still hold it) and frees what it made. Main thread.
+void AssetCache::Discard(Decoded& d) {
+    d.Wait();
+    if (d.surface && d.surface != d.into) SDL_FreeSurface(d.surface);
+    d.surface = nullptr;
+    if (d.into) SDL_FreeSurface(d.into);  // only the wrapper: the pixels are the texture's
+    d.into = nullptr;
+    if (d.texture) SDL_DestroyTexture(d.texture);
+    d.texture = nullptr;
+}
+
 void AssetCache::Drop(std::vector<std::shared_ptr<Decoded>>& decoded) {
-    for (auto& d : decoded) {
-        d->Wait();
-        if (d->surface) SDL_FreeSurface(d->surface);
-    }
+    for (auto& d : decoded)
+        Discard(*d);
     decoded.clear();
 }
 
@@ -216,14 +228,14 @@ void AssetCache::Decode(Decoded& d) {
         // A half rendering left over from an older, differently sized image is not used.
         if (PngSize(halfFile, hw, hh) && std::abs(hw * 2 - w) <= 1 && std::abs(hh * 2 - h) <= 1) {
             announce(hw, hh);
-            s = LoadPng(halfFile, error, &opaque);
+            s = LoadPng(halfFile, error, &opaque, d.into);
             half = s != nullptr;
         }
     }
     if (!s) {
         error.clear();
         if (w > 0) announce(w, h);
-        s = LoadPng(d.file, error, &opaque);
+        s = LoadPng(d.file, error, &opaque, d.into);
         if (s) w = s->w, h = s->h;
     }
     // In the layout the screen uses, with alpha: the software renderer blends an RGB image converted on
@@ -289,9 +301,12 @@ AssetCache::AssetCache(Engine& engine, SDL_Renderer* renderer) : m_engine(engine
     // engine, which outlives this cache's use of it.
     m_uploadHook = engine.AddStageHook(Stage::AsyncLoads, [this] { UploadFinished(); });
     SDL_RendererInfo info;
-    if (renderer && SDL_GetRendererInfo(renderer, &info) == 0)
+    if (renderer && SDL_GetRendererInfo(renderer, &info) == 0) {
         for (Uint32 i = 0; i < info.num_texture_formats; ++i)
             m_rgbaTextures |= info.texture_formats[i] == SDL_PIXELFORMAT_RGBA32;
+        // A software renderer's texture is a plain surface in memory, which a decoder can fill directly.
+        m_decodeIntoTextures = m_rgbaTextures && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    }
     Ahead& ahead = PendingAhead();
     if (ahead.decoder) {
         m_decoder = std::move(ahead.decoder);
@@ -320,10 +335,8 @@ AssetCache::~AssetCache() {
 }
 
 void AssetCache::DropPending() {
-    for (auto& [path, d] : m_pending) {
-        d->Wait();
-        if (d->surface) SDL_FreeSurface(d->surface);
-    }
+    for (auto& [path, d] : m_pending)
+        Discard(*d);
     m_pending.clear();
     Drop(m_ahead);
 }
@@ -343,6 +356,7 @@ void AssetCache::Prefetch(std::string_view path) {
     auto d = std::make_shared<Decoded>();
     d->file = Resolve(key);
     d->tryHalf = UsesHalfSize();
+    MakeTextureFirst(*d);
     if (!m_decoder) m_decoder = std::make_unique<Decoder>();
     m_pending.emplace(key, d);
     m_decoder->Add(std::move(d));
@@ -396,7 +410,49 @@ std::shared_ptr<Texture> AssetCache::TextureFromSurface(const std::string& path,
                                      handle, fallback);
 }
 
+// The texture for a picture about to be decoded, when the renderer is a software one, with its pixels
+// locked for the decoder (see Decoded::texture). Making it clears its memory on this thread, which the
+// upload of a decoded picture paid as well, with a copy on top. The size is the one the decoder will
+// find (the half-size rendering's when it is used); a decoder that finds another ignores the texture.
+void AssetCache::MakeTextureFirst(Decoded& d) {
+    if (!m_decodeIntoTextures) return;
+    int w = 0, h = 0, hw = 0, hh = 0;
+    if (!PngSize(d.file, w, h)) return;
+    if (d.tryHalf && PngSize(HalfName(d.file), hw, hh) && std::abs(hw * 2 - w) <= 1 && std::abs(hh * 2 - h) <= 1)
+        w = hw, h = hh;
+    SDL_Texture* t = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, w, h);
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (!t || SDL_LockTexture(t, nullptr, &pixels, &pitch) != 0) {
+        if (t) SDL_DestroyTexture(t);
+        return;
+    }
+    d.into = SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, pitch, SDL_PIXELFORMAT_RGBA32);
+    if (!d.into) {
+        SDL_UnlockTexture(t);
+        SDL_DestroyTexture(t);
+        return;
+    }
+    d.texture = t;
+}
+
 std::shared_ptr<Texture> AssetCache::Finish(const std::string& path, Decoded& d, SDL_Texture* made) {
+    if (d.texture) {
+        SDL_Texture* own = d.texture;
+        bool filled = d.surface && d.surface == d.into;
+        SDL_UnlockTexture(own);
+        SDL_FreeSurface(d.into);
+        d.texture = nullptr;
+        d.into = nullptr;
+        if (filled) {
+            d.surface = nullptr;
+            if (made) SDL_DestroyTexture(made);
+            SDL_SetTextureBlendMode(own, SDL_BLENDMODE_BLEND);  // as SDL makes it from a surface
+            if (d.opaque) Texture::MarkOpaque(own);
+            return std::make_shared<Texture>(path, d.width, d.height, own, false);
+        }
+        SDL_DestroyTexture(own);
+    }
     if (!d.surface) {
         if (made) SDL_DestroyTexture(made);
         m_engine.GetLog().Error("texture " + path + " could not be loaded (" + d.file + "): " + d.error);
@@ -422,6 +478,7 @@ std::shared_ptr<Texture> AssetCache::LoadTexture(const std::string& path) {
     Decoded d;
     d.file = Resolve(path);
     d.tryHalf = m_renderer && UsesHalfSize();
+    MakeTextureFirst(d);
     Decode(d);
     return Finish(path, d);
 }
@@ -430,7 +487,7 @@ std::shared_ptr<Texture> AssetCache::LoadTexture(const std::string& path) {
 // it (memory for the pixels, cleared) then overlaps the wait, and the pixels are only copied in after
 // (the loading view's background: 1 ms of upload became 0.2 after the wait).
 SDL_Texture* AssetCache::TextureWhileDecoding(Decoded& d) {
-    if (!m_renderer || !m_rgbaTextures) return nullptr;
+    if (!m_renderer || !m_rgbaTextures || d.texture) return nullptr;
     int w = 0, h = 0;
     {
         std::lock_guard lock(d.mutex);

@@ -28,15 +28,15 @@ void MeshBatch::Flush() {
         }
     }
     SDL_Texture* tex = m_texture ? m_texture->Handle() : nullptr;
+    SDL_BlendMode mode = BlendForBatch(ToSdlBlend(m_blend), tex, m_vertices.data(), m_vertices.size());
     if (tex)
-        SDL_SetTextureBlendMode(tex, ToSdlBlend(m_blend));
+        SDL_SetTextureBlendMode(tex, mode);
     else
-        SDL_SetRenderDrawBlendMode(m_renderer, ToSdlBlend(m_blend));
+        SDL_SetRenderDrawBlendMode(m_renderer, mode);
     SDL_RenderGeometry(m_renderer, tex, m_vertices.data(), static_cast<int>(m_vertices.size()),
                        m_indices.data(), static_cast<int>(m_indices.size()));
     if (DrawLog* log = DrawLog::Active())
-        log->Geometry(tex, ToSdlBlend(m_blend), m_vertices.data(), m_vertices.size(), m_indices.data(),
-                      m_indices.size());
+        log->Geometry(tex, mode, m_vertices.data(), m_vertices.size(), m_indices.data(), m_indices.size());
     ++m_drawCalls;
     m_verticesSent += static_cast<int>(m_vertices.size());
     m_vertices.clear();

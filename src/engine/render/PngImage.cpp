@@ -12,7 +12,14 @@ namespace ww {
 namespace {
 
 // Finishes a read begun on image: the pixels straight into a new RGBA32 surface.
-SDL_Surface* FinishRead(png_image& image, const std::string& name, std::string& error, bool* opaque = nullptr) {
+// A surface the caller made for the picture, when it has the picture's size and layout.
+bool Fits(SDL_Surface* into, png_uint_32 w, png_uint_32 h) {
+    return into && into->format->format == SDL_PIXELFORMAT_RGBA32 && static_cast<png_uint_32>(into->w) == w &&
+           static_cast<png_uint_32>(into->h) == h;
+}
+
+SDL_Surface* FinishRead(png_image& image, const std::string& name, std::string& error, bool* opaque = nullptr,
+                        SDL_Surface* into = nullptr) {
     if (PNG_IMAGE_FAILED(image)) {
         error = name + " is not a readable PNG: " + image.message;
         png_image_free(&image);
@@ -20,8 +27,10 @@ SDL_Surface* FinishRead(png_image& image, const std::string& name, std::string& 
     }
     if (opaque) *opaque = !(image.format & PNG_FORMAT_FLAG_ALPHA);
     image.format = PNG_FORMAT_RGBA;  // bytes R, G, B, A: SDL's RGBA32 on either byte order
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(image.width),
-                                                    static_cast<int>(image.height), 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* s = Fits(into, image.width, image.height)
+                         ? into
+                         : SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(image.width),
+                                                          static_cast<int>(image.height), 32, SDL_PIXELFORMAT_RGBA32);
     if (!s) {
         error = name + ": no memory for " + std::to_string(image.width) + " x " + std::to_string(image.height) +
                 " pixels: " + SDL_GetError();
@@ -31,7 +40,7 @@ SDL_Surface* FinishRead(png_image& image, const std::string& name, std::string& 
     if (!png_image_finish_read(&image, nullptr, s->pixels, s->pitch, nullptr)) {
         error = name + " could not be decoded: " + image.message;
         png_image_free(&image);
-        SDL_FreeSurface(s);
+        if (s != into) SDL_FreeSurface(s);
         return nullptr;
     }
     // A warning (e.g. a damaged ancillary chunk) still gives the whole picture; libpng frees on its own.
@@ -68,7 +77,7 @@ void PlainFromMemory(png_structp png, png_bytep out, png_size_t n) {
 }
 
 // Everything the jump may skip is plain data (no destructors): the surface and rows are freed below it.
-Plain ReadPlainPng(std::FILE* file, PlainRead& r, SDL_Surface*& out) {
+Plain ReadPlainPng(std::FILE* file, PlainRead& r, SDL_Surface*& out, SDL_Surface* into = nullptr) {
     out = nullptr;
 #if defined(PNG_SET_OPTION_SUPPORTED) && defined(PNG_IGNORE_ADLER32)
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &r, PlainError, PlainWarning);
@@ -93,7 +102,10 @@ Plain ReadPlainPng(std::FILE* file, PlainRead& r, SDL_Surface*& out) {
                      png_get_interlace_type(png, info) == PNG_INTERLACE_NONE &&
                      !png_get_valid(png, info, PNG_INFO_tRNS | PNG_INFO_gAMA | PNG_INFO_iCCP | PNG_INFO_cHRM);
         int w = static_cast<int>(png_get_image_width(png, info)), h = static_cast<int>(png_get_image_height(png, info));
-        if (plain) surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+        if (plain)
+            surface = Fits(into, static_cast<png_uint_32>(w), static_cast<png_uint_32>(h))
+                          ? into
+                          : SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
         if (!plain) {
             result = Plain::NotPlain;
         } else if (!surface) {
@@ -116,22 +128,22 @@ Plain ReadPlainPng(std::FILE* file, PlainRead& r, SDL_Surface*& out) {
     SDL_free(rows);
     if (result == Plain::Read)
         out = surface;
-    else if (surface)
+    else if (surface && surface != into)
         SDL_FreeSurface(surface);
     return result;
 #else
-    (void)file, (void)r;
+    (void)file, (void)r, (void)into;
     return Plain::NotPlain;
 #endif
 }
 
 }  // namespace
 
-SDL_Surface* LoadPng(const std::string& file, std::string& error, bool* opaque) {
+SDL_Surface* LoadPng(const std::string& file, std::string& error, bool* opaque, SDL_Surface* into) {
     if (std::FILE* in = std::fopen(file.c_str(), "rb")) {
         PlainRead r{&file, &error};
         SDL_Surface* s = nullptr;
-        Plain p = ReadPlainPng(in, r, s);
+        Plain p = ReadPlainPng(in, r, s, into);
         std::fclose(in);
         if (opaque) *opaque = r.opaque;
         if (p == Plain::Read) return s;
@@ -142,7 +154,7 @@ SDL_Surface* LoadPng(const std::string& file, std::string& error, bool* opaque) 
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
     png_image_begin_read_from_file(&image, file.c_str());
-    return FinishRead(image, file, error, opaque);
+    return FinishRead(image, file, error, opaque, into);
 }
 
 SDL_Surface* DecodePng(const void* bytes, size_t size, const std::string& name, std::string& error) {

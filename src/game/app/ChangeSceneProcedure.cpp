@@ -12,6 +12,8 @@
 #include "framework/ProcedureMachine.h"
 #include "framework/SceneService.h"
 #include "framework/SoundService.h"
+#include "editor/EditorProcedure.h"
+#include "editor/EditorSession.h"
 #include "level/GameProcedure.h"
 #include "menu/MainMenuProcedure.h"
 
@@ -70,6 +72,9 @@ void ChangeSceneProcedure::OnUpdate(ProcedureOwner& owner, float, float) {
     } else if (m_nextScene == GameScene) {
         if (SoundService* sound = ServiceHub::Sound()) SoundExtension::PlayBGM(*sound, BackgroundMusic);
         owner.ChangeProcedure<GameProcedure>();
+    } else if (m_nextScene == EditorSession::SceneName) {
+        if (SoundService* sound = ServiceHub::Sound()) SoundExtension::PlayBGM(*sound, MenuMusic);
+        owner.ChangeProcedure<EditorProcedure>();
     }
 }
 

@@ -29,7 +29,10 @@
 #include "level/BaseEntity.h"
 #include "level/CameraFollower.h"
 #include "level/EffectEntity.h"
+#include "editor/EditorProcedure.h"
+#include "editor/EditorUIForm.h"
 #include "level/GameProcedure.h"
+#include "results/CustomLevelOverProcedure.h"
 #include "results/GameOverProcedure.h"
 #include "results/ResultComponents.h"
 #include "menu/LevelItem.h"
@@ -49,8 +52,12 @@
 #include "menu/GuideRedeemUIForm.h"
 #include "menu/MenuUIFrom.h"
 #include "menu/OnlineRewardBt.h"
+#include "daily/DailyPuzzleButton.h"
 #include "menu/OnlineRewardDialog.h"
 #include "menu/SubLevelItem.h"
+#include "mylevels/LevelShareDialog.h"
+#include "mylevels/MyLevelItem.h"
+#include "mylevels/MyLevelsUIForm.h"
 #include "menu/SubLevelUIForm.h"
 #include "meta/DailyRewardItem.h"
 #include "meta/DailyRewardUIForm.h"
@@ -99,14 +106,19 @@ void GameLaunch::RegisterComponents(ComponentRegistry& registry) {
     registry.Register<MenuUIFrom>();
     registry.Register<GuideRedeemUIForm>();
     registry.Register<OnlineRewardBt>();
+    registry.Register<DailyPuzzleButton>();
     registry.Register<OnlineRewardDialog>();
     registry.Register<MainLevelUIForm>();
     registry.Register<LevelItem>();
     registry.Register<SubLevelUIForm>();
     registry.Register<SubLevelItem>();
+    registry.Register<MyLevelItem>();
+    registry.Register<MyLevelsUIForm>();
+    registry.Register<LevelShareDialog>();
     registry.Register<DailyRewardUIForm>();
     registry.Register<DailyRewardItem>();
     registry.Register<GameUIForm>();
+    EditorUIForm::RegisterComponents(registry);
     registry.Register<BaseEntity>();
     registry.Register<EffectEntity>();
     registry.Register<LevelConfigs>();
@@ -133,6 +145,8 @@ void GameLaunch::Launch(Framework& framework) {
     procedures.push_back(std::make_unique<GameProcedure>());
     procedures.push_back(std::make_unique<HintProcedure>());
     procedures.push_back(std::make_unique<GameOverProcedure>());
+    procedures.push_back(std::make_unique<CustomLevelOverProcedure>());
+    procedures.push_back(std::make_unique<EditorProcedure>());
     framework.GetProcedure().Initialize(std::move(procedures));
     SetUpUIRoot(framework);
     CustomUIGroupHelper::Install(framework.GetUI());

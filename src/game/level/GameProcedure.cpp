@@ -31,6 +31,8 @@
 #include "framework/UIForm.h"
 #include "framework/UIService.h"
 #include "level/BaseEntity.h"
+#include "results/CustomLevelOverProcedure.h"
+#include "level/CustomLevelPlay.h"
 #include "level/EntityData.h"
 #include "level/GameUIForm.h"
 #include "level/HintProcedure.h"
@@ -93,6 +95,7 @@ void GameProcedure::OnEnter(ProcedureOwner& owner) {
     }
     if (Engine* engine = TheEngine()) engine->SetStepGate([this] { return AllowPhysicsStep(); });
     m_curLvId = owner.GetInt(Const::SelectSubLvId);
+    m_custom = m_curLvId == CustomLevelPlay::SubLevelId ? CustomLevelPlay::Current() : nullptr;
     LoadLevel(m_curLvId);
     ShowGameRuntimeUI();
 }
@@ -130,23 +133,47 @@ void GameProcedure::LoadLevel(int curLvId) {
     hintSteps.clear();
     m_exitDelay.Kill();
 
-    DataTableService* tables = ServiceHub::DataTable();
-    const DataTable<SubLevelTable>* table = tables ? tables->GetDataTable<SubLevelTable>() : nullptr;
-    const SubLevelTable* row = table ? table->GetDataRow(curLvId) : nullptr;
-    if (!row) {
-        BackToMenu("SubLevelTable has no row " + std::to_string(curLvId));
-        return;
+    const SubLevelTable* row = nullptr;
+    if (curLvId == CustomLevelPlay::SubLevelId) {
+        if (!m_custom) {
+            BackToMenu("no custom level is held to play");
+            return;
+        }
+        m_maxCutdownTime = m_custom->limitTime;
+        m_fullStarTimeRange = m_custom->fullStarRange;
+        // The level file checks these; a level handed over from elsewhere is held to the same.
+        if (!(std::isfinite(m_maxCutdownTime) && std::isfinite(m_fullStarTimeRange) && m_fullStarTimeRange > 0 &&
+              m_fullStarTimeRange < m_maxCutdownTime && m_maxCutdownTime <= CustomLevel::MaxLimitTime)) {
+            BackToMenu("its countdown (" + std::to_string(m_maxCutdownTime) + " s) and three-star range (" +
+                       std::to_string(m_fullStarTimeRange) + " s) cannot be played");
+            return;
+        }
+    } else {
+        DataTableService* tables = ServiceHub::DataTable();
+        const DataTable<SubLevelTable>* table = tables ? tables->GetDataTable<SubLevelTable>() : nullptr;
+        row = table ? table->GetDataRow(curLvId) : nullptr;
+        if (!row) {
+            BackToMenu("SubLevelTable has no row " + std::to_string(curLvId));
+            return;
+        }
+        m_maxCutdownTime = row->LimitTime();
+        m_fullStarTimeRange = row->FullStarRange();
     }
-    m_maxCutdownTime = m_curCutdownTime = row->LimitTime();
-    m_fullStarTimeRange = row->FullStarRange();
+    m_curCutdownTime = m_maxCutdownTime;
     m_cdSpeedArr[0] = 1 / (m_fullStarTimeRange * 3);
     m_cdSpeedArr[1] = 2 / ((m_maxCutdownTime - m_fullStarTimeRange) * 3);
 
     if (EntityService* entity = ServiceHub::Entity()) {
         auto data = std::make_shared<EntityData>(EntityType::Level);
-        m_levelEntityId = EntityExtension::ShowEntity<BaseEntity>(*entity, "Levels/" + row->SceneName(),
-                                                                  std::string(Const::EntityGroup::Level),
-                                                                  std::shared_ptr<EntityData>(data));
+        const std::string group(Const::EntityGroup::Level);
+        if (m_custom) {
+            m_levelEntityId = EntityExtension::GenerateEntityId();
+            entity->ShowEntityFromText<BaseEntity>(m_levelEntityId, LevelName(), m_custom->PlayedPrefab(), group,
+                                                   std::shared_ptr<EntityData>(data));
+        } else {
+            m_levelEntityId = EntityExtension::ShowEntity<BaseEntity>(*entity, "Levels/" + row->SceneName(), group,
+                                                                      std::shared_ptr<EntityData>(data));
+        }
     }
     if (GameUIForm* hud = gameUiLogic.Get()) {
         hud->SetCdTime(m_curCutdownTime);
@@ -157,12 +184,51 @@ void GameProcedure::LoadLevel(int curLvId) {
 }
 
 void GameProcedure::BackToMenu(const std::string& why) {
-    if (FrameworkLog* log = GameLog()) log->Error("level {0} cannot be played ({1}); back to the menu", m_curLvId, why);
+    if (FrameworkLog* log = GameLog()) log->Error("{0} cannot be played ({1}); back to the menu", LevelName(), why);
     m_gameOver = true;
     ProcedureOwner* owner = procedureOwner;
     if (!owner || !m_active) return;
+    if (m_curLvId == CustomLevelPlay::SubLevelId) {
+        CustomLevelResult result;
+        result.id = m_custom ? m_custom->id : std::string();
+        result.error = why;
+        CustomLevelPlay::Report(result);
+        BackToCaller();
+        return;
+    }
     owner->SetString("NextScene", "Menu");
     owner->ChangeProcedure<ChangeSceneProcedure>();
+}
+
+void GameProcedure::BackToCaller() {
+    ProcedureOwner* owner = procedureOwner;
+    if (!owner || !m_active) return;
+    owner->SetString("Intent", CustomLevelPlay::ReturnIntent(CustomLevelPlay::Origin()));
+    owner->SetString("NextScene", "Menu");
+    owner->ChangeProcedure<ChangeSceneProcedure>();
+}
+
+void GameProcedure::ReportCustomResult() {
+    if (!m_custom) return;
+    CustomLevelResult result;
+    result.id = m_custom->id;
+    result.won = m_won;
+    result.stars = m_won ? m_starCount : 0;
+    result.seconds = m_maxCutdownTime - m_curCutdownTime;
+    result.hinted = m_isHintProcedure;
+    result.steps = hintSteps;
+    CustomLevelPlay::Report(result);
+}
+
+bool GameProcedure::UseCustom(std::shared_ptr<const CustomLevel> level) {
+    if (m_curLvId != CustomLevelPlay::SubLevelId || !level) return false;
+    m_custom = std::move(level);
+    return true;
+}
+
+std::string GameProcedure::LevelName() const {
+    if (m_curLvId != CustomLevelPlay::SubLevelId) return "level " + std::to_string(m_curLvId);
+    return "custom level " + (m_custom ? m_custom->id : std::string("(none)"));
 }
 
 void GameProcedure::ShowEntitySuccess(const ShowEntitySuccessEventArgs& e) {
@@ -175,16 +241,19 @@ void GameProcedure::ShowEntitySuccess(const ShowEntitySuccessEventArgs& e) {
     }
     lvConfig = level;
     // The level's physics draws from its own stream, seeded per level so every attempt plays alike.
-    if (Engine* engine = TheEngine()) engine->GetPhysics().SeedRandom(0x1e7e1000u + static_cast<uint64_t>(m_curLvId));
+    // Custom levels share one seed (it only scatters the figure of a time-out).
+    const uint64_t seedId = m_custom ? 0 : static_cast<uint64_t>(m_curLvId);
+    if (Engine* engine = TheEngine()) engine->GetPhysics().SeedRandom(0x1e7e1000u + seedId);
     level->InitData([this, attempt = m_attempt] {
         if (attempt == m_attempt) OnWinGame();
-    }, m_curLvId);
+    }, m_custom ? 0 : m_curLvId);
     m_isLoadedLevel = true;
 }
 
 void GameProcedure::ShowEntityFailure(const ShowEntityFailureEventArgs& e) {
     if (e.entityId != m_levelEntityId) return;
-    BackToMenu(e.entityAssetName + ": " + e.errorMessage);
+    // A custom level's build messages already name it.
+    BackToMenu(m_custom ? e.errorMessage : e.entityAssetName + ": " + e.errorMessage);
 }
 
 void GameProcedure::OnOpenUIFormSuccess(const OpenUIFormSuccessEventArgs& e) {
@@ -199,6 +268,8 @@ void GameProcedure::InitGameUIForm(GameUIForm* form) {
     form->SetCdTime(m_curCutdownTime);
     form->SetStar(m_starCount);
     form->SetSlider(static_cast<float>(m_starCount / 3));
+    // A custom level's hint is its own solution and free: no count, no video; none without a solution.
+    if (m_custom) form->ShowFreeHint(!m_custom->solution.empty());
 }
 
 LevelConfigs* GameProcedure::Level() const { return lvConfig.Get(); }
@@ -211,7 +282,13 @@ void GameProcedure::OnUpdate(ProcedureOwner& owner, float, float realElapse) {
         owner.SetInt(Const::StarLv, m_starCount);
         owner.SetFloat("PassLvSpendTime", m_maxCutdownTime - m_curCutdownTime);
         owner.SetString("HintSteps", HintStep::ToJson(hintSteps));
-        owner.ChangeProcedure<GameOverProcedure>();
+        if (m_custom) {
+            // Not a main level: its result goes to its caller, nothing of the main progress moves.
+            ReportCustomResult();
+            owner.ChangeProcedure<CustomLevelOverProcedure>();
+        } else {
+            owner.ChangeProcedure<GameOverProcedure>();
+        }
         return;
     }
     if (!m_gameOver) {
@@ -369,7 +446,7 @@ void GameProcedure::OnGameButtonClick(BaseUIForm*, int index) {
         case 1:
             // Each retry counts towards the retry interstitial; reaching the configured number (with the
             // ad interval passed) shows one, and any result starts the count again.
-            if (UserDataComponent* user = ServiceHub::UserData())
+            if (UserDataComponent* user = ServiceHub::UserData(); user && !m_custom)
                 user->ApplyInterstitialRule(GameConfig::RetryCountKey, true);
             LoadLevel(m_curLvId);
             break;
@@ -385,6 +462,15 @@ void GameProcedure::OnClickHintButton() {
     if (m_isHintProcedure) {
         GameOver(0);
         m_starCount = 3;
+        return;
+    }
+    if (m_custom) {
+        // The level's own recorded solution, free: no hint token, no video.
+        if (m_custom->solution.empty()) {
+            if (FrameworkLog* log = GameLog()) log->Warning("{0} has no recorded solution to show", LevelName());
+            return;
+        }
+        EnterHintProcedure(false);
         return;
     }
     UserDataComponent* user = ServiceHub::UserData();
@@ -429,7 +515,8 @@ void GameProcedure::ShowMenuDialog() {
     std::string path = PathUtil::GetUIFormPath("MenuDialog");
     if (ui->IsLoadingUIForm(path)) return;
     LocalizationService* l = ServiceHub::Localization();
-    std::string title = (l ? l->GetString("LEVEL") : std::string("LEVEL")) + " " + std::to_string(m_curLvId);
+    std::string title = m_custom ? (m_custom->title.empty() ? m_custom->id : m_custom->title)
+                                 : (l ? l->GetString("LEVEL") : std::string("LEVEL")) + " " + std::to_string(m_curLvId);
     auto parms = std::make_shared<BaseDialogParms>(
         title, [this](BaseUIForm* sender, int index) { OnMenuDialogBtClick(sender, index); }, true, std::any(1));
     ui->OpenUIForm(path, std::string(Const::UIGroup::Dialog), true,
@@ -440,6 +527,11 @@ void GameProcedure::OnMenuDialogBtClick(BaseUIForm* sender, int index) {
     UIService* ui = ServiceHub::UI();
     if (ui && sender && ui->HasUIForm(sender->SerialId())) ui->CloseUIForm(sender->SerialId());
     if (!m_active || !procedureOwner) return;
+    // A custom level's list is its caller's screen (the player's levels, the editor, the day's puzzle).
+    if (index == 2 && m_custom) {
+        BackToCaller();
+        return;
+    }
     if (index == 1 || index == 2) {
         if (index == 2) procedureOwner->SetString("Intent", "SubLevelUIForm");
         procedureOwner->SetString("NextScene", "Menu");
@@ -459,7 +551,7 @@ void GameProcedure::OnLeave(ProcedureOwner&, bool) {
     if (UIService* ui = ServiceHub::UI(); ui && m_hudSerialId >= 0) ui->CloseUIForm(m_hudSerialId);
     m_hudSerialId = -1;
     DestroyLevel();
-    if (!m_isHintProcedure)
+    if (!m_isHintProcedure && !m_custom)
         if (UserDataComponent* user = ServiceHub::UserData()) user->AddCounterNum("ADInt.PassLvCount", 1);
     // The procedure outlives its level: nothing of the closed level or HUD may be reached from here on.
     gameUiLogic = nullptr;

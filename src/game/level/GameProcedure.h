@@ -9,6 +9,7 @@
 #pragma once
 
 #include <any>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "engine/Object.h"
 #include "engine/Tween.h"
 #include "framework/Procedure.h"
+#include "level/CustomLevel.h"
 #include "level/HintStep.h"
 
 namespace ww {
@@ -71,6 +73,13 @@ public:
 
     // State, for the bot's dump, the level check and tests.
     int CurLvId() const { return m_curLvId; }
+    // The level played when it is not a main level (CurLvId is then CustomLevelPlay::SubLevelId); null
+    // for a sub level.
+    const CustomLevel* Custom() const { return m_custom.get(); }
+    const std::shared_ptr<const CustomLevel>& CustomShared() const { return m_custom; }
+    // Another custom level for the next LoadLevel, in a custom attempt (the level lab swaps levels so
+    // without a scene change). False, nothing changed, when this attempt is at a sub level.
+    bool UseCustom(std::shared_ptr<const CustomLevel> level);
     int LevelEntityId() const { return m_levelEntityId; }
     bool IsLoadedLevel() const { return m_isLoadedLevel; }
     bool HintStepLoadOver() const { return hintStepLoadOver; }
@@ -109,13 +118,21 @@ protected:
     void InitGameUIForm(GameUIForm* form);
     void DestroyLevel();
     void StartCountdown();
-    // Leaves the level for the menu scene after an error (a missing row or a broken asset).
+    // Leaves the level for the menu scene after an error (a missing row or a broken asset); a custom
+    // level reports the error to its caller and goes back to the caller's screen.
     void BackToMenu(const std::string& why);
+    // Back to the screen a custom level came from (the menu scene with its origin's intent).
+    void BackToCaller();
+    // The attempt at a custom level has ended: the result goes to its caller.
+    void ReportCustomResult();
+    // The name the level is shown and logged under: "level 12" or "custom level my-3".
+    std::string LevelName() const;
     // True while the attempt that asked something (an ad answer) is still the one being played.
     bool SameAttempt(int attempt) const { return attempt == m_attempt && !m_gameOver && m_active; }
 
     Handle<GameUIForm> gameUiLogic;
     int m_curLvId = 0;
+    std::shared_ptr<const CustomLevel> m_custom;
     int m_levelEntityId = -1;
     int m_hudSerialId = -1;  // the HUD form asked for on entry, open or still loading
     bool m_isLoadedLevel = false;

@@ -101,6 +101,7 @@ void GameUIForm::InitUI(bool isHint) {
     UserDataComponent* user = ServiceHub::UserData();
     SetHintCountText(user ? user->GetHintCount() : 0);
     if (Node* bt = hintBt.Get()) {
+        bt->SetActive(true);  // a level without a free hint hid it (ShowFreeHint)
         if (Node* icon = bt->Find("Icon")) icon->SetActive(!isHint);
         if (Node* skip = bt->Find("SkipIcon")) skip->SetActive(isHint);  // optional in the asset
         if (Node* label = bt->Find("Text"))
@@ -122,6 +123,12 @@ void GameUIForm::SetHintCountText(int count, bool gained) {
         ShowAdIcon(false);
         badge->SetActive(!isHintProcedure);
     }
+}
+
+void GameUIForm::ShowFreeHint(bool available) {
+    ShowAdIcon(false);
+    if (Node* badge = hintCountNode.Get()) badge->SetActive(false);
+    if (Node* bt = hintBt.Get()) bt->SetActive(available || isHintProcedure);
 }
 
 void GameUIForm::ShowAdIcon(bool show) {

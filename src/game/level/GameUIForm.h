@@ -63,6 +63,9 @@ public:
     // At once, or with the gain popping by the button when `gained` (a hint got in the level).
     void SetHintCountText(int count, bool gained = false);
     void ShowAdIcon(bool show);
+    // A level whose hint costs nothing (not a main level): the button without count or video icon, or
+    // no button when there is no hint.
+    void ShowFreeHint(bool available);
     void ShowHintBg(bool show);
     void InitUI(bool isHint);
     void OnUserDataChanged(const void* sender, const UserDataChangedEventArgs& e);

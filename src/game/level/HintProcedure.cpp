@@ -40,6 +40,12 @@ void HintProcedure::LoadLevel(int curLvId) {
     m_steps.clear();
     // Until the file is in, the level waits (the base update does nothing).
     hintStepLoadOver = false;
+    if (m_custom) {
+        // A custom level carries its solution: no file to wait for.
+        uint64_t request = ++m_request;
+        UseSteps(m_custom->solution, LevelName() + " (its solution)", request);
+        return;
+    }
     ResourceService* resources = ServiceHub::Resource();
     if (!resources) {
         LoadHintStepFailure("no resource service", 0);
@@ -66,13 +72,18 @@ void HintProcedure::LoadHintStepSuccess(const std::string& text, uint64_t reques
                             request);
         return;
     }
+    UseSteps(std::move(*steps), file, request);
+}
+
+void HintProcedure::UseSteps(std::vector<HintStep> steps, const std::string& where, uint64_t request) {
+    if (request != m_request || !m_active) return;
     // A step that can never come (before 0, after the countdown, before the one ahead of it) would hold
     // the level still for ever, waiting for it.
-    if (std::string why; !HintStep::CheckReplay(*steps, CountdownLength(), file, why)) {
+    if (std::string why; !HintStep::CheckReplay(steps, CountdownLength(), where, why)) {
         LoadHintStepFailure(why, request);
         return;
     }
-    m_steps = std::move(*steps);
+    m_steps = std::move(steps);
     m_paidWithHint = false;
     hintStepLoadOver = true;
     stepOver = static_cast<int>(m_steps.size()) - 1 < curStepIndex;
@@ -93,7 +104,7 @@ void HintProcedure::LoadHintStepFailure(const std::string& error, uint64_t reque
 }
 
 void HintProcedure::EndReplay(const std::string& why) {
-    if (FrameworkLog* log = ServiceHub::Log()) log->Warning("hint replay of level {0} ends: {1}", m_curLvId, why);
+    if (FrameworkLog* log = ServiceHub::Log()) log->Warning("hint replay of {0} ends: {1}", LevelName(), why);
     stepOver = true;
     m_waiting = false;
     HideHintHand();

@@ -23,6 +23,8 @@ public:
     // The hint file's text arrived (for this procedure's current request only).
     void LoadHintStepSuccess(const std::string& text, uint64_t request);
     void LoadHintStepFailure(const std::string& error, uint64_t request);
+    // The steps read (where names them in messages): checked, then replayed.
+    void UseSteps(std::vector<HintStep> steps, const std::string& where, uint64_t request);
     void ShowHintHand();
     void HideHintHand();
     // A tap while waiting (or after the last step): touches the target only when it is the recorded one.

@@ -44,7 +44,8 @@ bool LevelConfigs::InitData(std::function<void()> onWin, int id) {
     TBoxKey* key = tboxKey.Get();
     if (!key) return figure != nullptr;
     UserDataComponent* user = ServiceHub::UserData();
-    bool toCollect = user && user->LvHasKey(lvId);
+    // Only a main level's key counts; a level that is not one (id 0 or below) shows none.
+    bool toCollect = lvId > 0 && user && user->LvHasKey(lvId);
     key->GetNode()->SetActive(toCollect);
     if (key->GetNode()->IsActive()) {
         Handle<LevelConfigs> self(this);

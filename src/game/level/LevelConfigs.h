@@ -34,7 +34,7 @@ public:
     void OnPhysicsStep() override;
 
     // Called once by the game procedure when the level has been shown. False (logged) when the level has
-    // no ragdoll to win with.
+    // no ragdoll to win with. A level that is not a main level (id 0 or below) shows no chest key.
     bool InitData(std::function<void()> onWin, int lvId);
     void OnCollisionKey();
 

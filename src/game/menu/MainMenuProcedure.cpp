@@ -24,6 +24,9 @@
 #include "menu/MenuUIFrom.h"
 #include "menu/SubLevelItem.h"
 #include "menu/SubLvUIFormParms.h"
+#include "level/CustomLevelPlay.h"
+#include "mylevels/EditorFlow.h"
+#include "mylevels/MyLevelsFlow.h"
 #include "player/UserDataChangedEventArgs.h"
 #include "ui/BaseDialogParms.h"
 #include "ui/BaseUIForm.h"
@@ -92,6 +95,16 @@ void MainMenuProcedure::OnEnter(ProcedureOwner& owner) {
         std::string intent = owner.GetString(IntentKey);
         if (!IsBlank(intent) && intent == IntentSubLevel && userData)
             ShowSubLevelView(userData->GetMaxUnlockLevelIds().x);
+        // Back from one of the player's own levels: the list, or the editor after its test play.
+        if (intent == CustomLevelPlay::ReturnIntent(CustomLevelOrigin::MyLevels)) ShowMyLevels();
+        if (intent == CustomLevelPlay::ReturnIntent(CustomLevelOrigin::EditorTest)) {
+            std::string error;
+            if (!EditorFlow::ReturnFromTest(error)) {
+                if (!error.empty())
+                    if (FrameworkLog* log = ServiceHub::Log()) log->Error("back to the editor: {0}", error);
+                ShowMyLevels();
+            }
+        }
     }
 }
 
@@ -122,6 +135,7 @@ void MainMenuProcedure::OnLeave(ProcedureOwner& owner, bool isShutdown) {
     for (int id : m_opened)
         CloseIfOpen(id);
     m_opened.clear();
+    MyLevelsFlow::Get().CloseAll();
     m_owner = nullptr;
     Procedure::OnLeave(owner, isShutdown);
 }
@@ -206,6 +220,15 @@ void MainMenuProcedure::ShowMainLevelView() {
     CloseIfOpen(m_mainMenuId);
 }
 
+void MainMenuProcedure::ShowMyLevels() {
+    // As the level list does: the menu goes while My levels shows, and comes back with its back button.
+    std::weak_ptr<bool> alive = m_alive;
+    MyLevelsFlow::Get().OpenList([this, alive] {
+        if (auto a = alive.lock(); a && *a) ShowMainMenu();
+    });
+    CloseIfOpen(m_mainMenuId);
+}
+
 void MainMenuProcedure::ShowMenuDialog() {
     auto parms = std::make_shared<BaseDialogParms>("", nullptr, true, MenuDialog::ViewMainMenu);
     Open(MenuDialogForm, Const::UIGroup::Dialog, false, std::shared_ptr<BaseUIFormParms>(parms));
@@ -259,6 +282,9 @@ void MainMenuProcedure::OnMenusClick(BaseUIForm*, int index) {
             break;
         case 7:
             ShowPrizeUIForm();
+            break;
+        case 8:
+            ShowMyLevels();
             break;
         default:
             break;

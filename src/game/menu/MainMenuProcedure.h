@@ -58,6 +58,8 @@ public:
     void ShowSubLevelView(int mainLv);
     void ShowMainLevelView();
     void ShowMenuDialog();
+    // The player's own levels (MyLevelsFlow), in place of the menu.
+    void ShowMyLevels();
     void ShowSkinShopUIForm();
     void ShowPrizeUIForm();
     void CheckAndShowGuideRedeem();

@@ -87,11 +87,17 @@ void GameOverUIForm::OnOpen(const std::any& userData) {
 
     int lv = 0, stars = 0;
     float seconds = 0;
+    const auto* custom = std::any_cast<CustomResultView>(&Parms().UserData);
+    m_custom = custom != nullptr;
     if (const auto* triple = std::any_cast<std::array<float, 3>>(&Parms().UserData)) {
         lv = static_cast<int>((*triple)[0]);
         stars = std::clamp(static_cast<int>((*triple)[1]), 0, 3);
         seconds = (*triple)[2];
+    } else if (custom) {
+        stars = std::clamp(custom->stars, 0, 3);
+        seconds = custom->seconds;
     }
+    ShowMainLevelParts(!m_custom);
 
     if (Node* pan = prizePan.Get()) {
         GetEngine().GetTweens().KillTarget(pan);
@@ -100,16 +106,16 @@ void GameOverUIForm::OnOpen(const std::any& userData) {
     }
 
     m_isWin = stars > 0;
-    CheckFreePrize(m_isWin);
+    if (!m_custom) CheckFreePrize(m_isWin);
     if (Node* n = toggleStarsRoot.Get()) n->SetActive(m_isWin);
     if (Node* n = failedLayer.Get()) n->SetActive(!m_isWin);
-    bool next = m_isWin && NextLvIsAvailable(lv);
+    bool next = m_isWin && !m_custom && NextLvIsAvailable(lv);
     if (Node* n = nextButton.Get()) n->SetActive(next);
     PlaceRetry(!next);
     if (Text* t = spendTimeText.Get()) t->SetEnabled(m_isWin);
     if (Node* n = saveStepsButton.Get()) {
         BaseService* base = ServiceHub::Base();
-        n->SetActive(base && base->EditorResourceMode());
+        n->SetActive(base && base->EditorResourceMode() && !m_custom);
     }
 
     if (m_isWin) {
@@ -128,6 +134,10 @@ void GameOverUIForm::OnOpen(const std::any& userData) {
         PlayPreviewAnim(LossAnim);
     }
 
+    if (m_custom) {
+        if (Text* t = lvNameText.Get()) t->SetText(custom->title);
+        return;
+    }
     SetTitle(lv);
     if (ud) {
         IntPair total = ud->GetTotalStarInfo();
@@ -299,6 +309,30 @@ std::string GameOverUIForm::SpendTimeText(float seconds) {
     std::snprintf(number, sizeof number, "%.1f", tenths / 10.0);
     LocalizationService* loc = ServiceHub::Localization();
     return Format(loc ? loc->GetString("Result.Time") : "{0}", number);
+}
+
+void GameOverUIForm::ShowMainLevelParts(bool show) {
+    for (Node* n : {totalStarText.Get() ? totalStarText->GetNode() : nullptr,
+                    ownCoinNumText.Get() ? ownCoinNumText->GetNode() : nullptr, toggleKeyRoot.Get(),
+                    prizePan.Get() ? prizePan->Parent() : nullptr})
+        if (n) n->SetActive(show);
+    // The keys' label sits beside the keys, not below them.
+    if (Node* keys = toggleKeyRoot.Get())
+        if (Node* parent = keys->Parent())
+            if (Node* label = parent->Find("KeysLabel")) label->SetActive(show);
+    // Without the wheel, Home and Levels share the row's middle.
+    const char* row[] = {"Buttons/Home", "Buttons/Levels"};
+    for (int i = 0; i < 2; ++i) {
+        Node* n = GetNode()->Find(row[i]);
+        UITransform* rt = n ? n->Get<UITransform>() : nullptr;
+        if (!rt) continue;
+        if (!m_rowXKnown[i]) {
+            m_rowX[i] = rt->anchoredPosition.x;
+            m_rowXKnown[i] = true;
+        }
+        const float half = (rt->sizeOffset.x + RowGap) / 2;
+        rt->anchoredPosition.x = show ? m_rowX[i] : (i == 0 ? -half : half);
+    }
 }
 
 void GameOverUIForm::PlaceRetry(bool alone) {

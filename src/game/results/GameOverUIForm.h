@@ -23,6 +23,15 @@ class Text;
 class Toggle;
 class UserDataChangedEventArgs;
 
+// The open parameters' user data for a level that is not a main level: its title and result. The screen
+// then shows no coins, keys, star total, prize wheel or next level; its buttons are retry, menu and
+// back (the caller's screen).
+struct CustomResultView {
+    std::string title;
+    int stars = 0;  // 0: lost
+    float seconds = 0;
+};
+
 class GameOverUIForm : public BaseUIForm {
     WW_COMPONENT(GameOverUIForm)
 public:
@@ -77,6 +86,7 @@ public:
 
     // What the screen shows (tests and the bot).
     bool IsWin() const { return m_isWin; }
+    bool IsCustom() const { return m_custom; }
     int PreviewSkin() const { return m_previewSkin; }
     int PreviewAnim() const { return m_previewAnim; }
     const std::vector<Handle<Toggle>>& StarToggles() const { return starTgs; }
@@ -86,15 +96,21 @@ private:
     void DressPreview(int skinId);
     void PlayPreviewAnim(int animId);
     void PlaceRetry(bool alone);
+    // Shows or hides what only a main level's result has (coins, keys, star total, prize wheel).
+    void ShowMainLevelParts(bool show);
 
     std::vector<Handle<Toggle>> starTgs, keyTgs;
     EventSubscription m_subscription;
     int m_ratingId = 0;  // the rating prompt this screen opened
     bool m_isWin = false;
+    bool m_custom = false;
     bool m_winEffectShown = false;
     bool m_covered = false;         // a form above (the wheel, the rating prompt): coin changes wait  // the rays belong to this result; a dialog above hides them for a while
     float m_retryX = 0;             // Retry's place beside Next, as the designers set it
     bool m_retryXKnown = false;
+    static constexpr float RowGap = 30;  // between Home and Levels when they share the row alone
+    float m_rowX[2] = {0, 0};            // their places beside the wheel, as the designers set them
+    bool m_rowXKnown[2] = {false, false};
     int m_previewSkin = 0, m_previewAnim = -1;
 };
 

@@ -22,6 +22,7 @@
 #include "level/GameUIForm.h"
 #include "level/HintProcedure.h"
 #include "level/LevelStart.h"
+#include "mylevels/MyLevelsFlow.h"
 #include "player/UserDataComponent.h"
 #include "shell/GameApp.h"
 #include "uikit/UITransform.h"
@@ -160,6 +161,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE int ww_web_play_level(int mainLv, int subLv) {
     if (ww::LevelStart::Play(mainLv, subLv, error)) return 1;
     std::fprintf(stderr, "[error] the page asked for level %d-%d: %s\n", mainLv, subLv, error.c_str());
     return 0;
+}
+
+// A level file the player chose with the page's file picker, written to path in memory: added to My
+// levels as a dropped file is (the answer shows on the screen), then removed.
+extern "C" EMSCRIPTEN_KEEPALIVE void ww_web_level_picked(const char* path, const char* name) {
+    ww::MyLevelsFlow::Get().TakePicked(path ? path : "", name ? name : "");
 }
 
 // The page was hidden (1: another tab, the browser in the background, the page being left) or shown

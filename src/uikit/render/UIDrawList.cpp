@@ -136,7 +136,10 @@ void UIDrawList::Copy(SDL_Texture* texture, const Rect& local, const Rect& uv, C
     SDL_Rect src{static_cast<int>(std::lround(uv.x * tw)), static_cast<int>(std::lround(uv.y * th)),
                  static_cast<int>(std::lround(uv.width * tw)), static_cast<int>(std::lround(uv.height * th))};
     if (src.w <= 0 || src.h <= 0) return;
-    SDL_SetTextureBlendMode(texture, ToSdl(m_blend));
+    SDL_Vertex corner{};
+    corner.color.a = a;
+    SDL_BlendMode mode = BlendForBatch(ToSdl(m_blend), texture, &corner, 1);
+    SDL_SetTextureBlendMode(texture, mode);
     SDL_SetTextureColorMod(texture, color.R8(), color.G8(), color.B8());
     SDL_SetTextureAlphaMod(texture, a);
     if (flip == SDL_FLIP_NONE)
@@ -145,7 +148,7 @@ void UIDrawList::Copy(SDL_Texture* texture, const Rect& local, const Rect& uv, C
         SDL_RenderCopyEx(m_renderer, texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
     SDL_SetTextureColorMod(texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture, 255);
-    if (log) log->Copy(texture, ToSdl(m_blend), {color.R8(), color.G8(), color.B8(), a}, src, dst, flip);
+    if (log) log->Copy(texture, mode, {color.R8(), color.G8(), color.B8(), a}, src, dst, flip);
 }
 
 void UIDrawList::Fan(SDL_Texture* texture, const Vec2* points, const Vec2* uvs, int count, Color color) {
@@ -165,11 +168,8 @@ void UIDrawList::Flush() {
     if (m_vertices.empty()) return;
     m_vertexTotal += m_vertices.size();
     if (m_renderer) {
-        SDL_BlendMode mode = ToSdl(m_blend);
-        // An opaque picture drawn unfaded covers what is below with its own pixels: a copy, not a blend.
-        if (mode == SDL_BLENDMODE_BLEND && Texture::IsOpaque(m_texture) &&
-            std::all_of(m_vertices.begin(), m_vertices.end(), [](const UIVertex& v) { return v.a == 255; }))
-            mode = SDL_BLENDMODE_NONE;
+        SDL_BlendMode mode = BlendForBatch(ToSdl(m_blend), m_texture,
+                                           reinterpret_cast<const SDL_Vertex*>(m_vertices.data()), m_vertices.size());
         if (m_texture) {
             SDL_SetTextureBlendMode(m_texture, mode);
             SDL_SetTextureColorMod(m_texture, 255, 255, 255);

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 #include "RenderTestKit.h"
 #include "engine/AssetCache.h"
@@ -364,6 +367,55 @@ TEST(AssetCacheTest, AnUnloadedScenesPicturesAreFreedAndLiveOnesStay) {
     EXPECT_EQ(f.assets.GetTexture(art("spare")), held);
     EXPECT_EQ(f.assets.GetTexture(art("menu"))->Width(), 8) << "loads again when asked for";
     EXPECT_TRUE(f.log.lines.empty());
+}
+
+}  // namespace
+}  // namespace ww
+
+namespace ww {
+namespace {
+
+// On a software renderer pictures are decoded straight into their textures' pixels: prefetched or loaded
+// at once, they draw with the file's colours, and one whose data breaks off after a sound header still
+// falls back to the checkerboard, naming its file.
+TEST(AssetPrefetchTest, PicturesDecodedIntoTheirTexturesDrawTheirOwnPixels) {
+    DrawingAssets d(1920);
+    d.files.Png("GameRes/Textures/World/ahead.png", 30, 20, {10, 200, 30, 255});
+    d.files.Png("GameRes/Textures/World/now.png", 12, 12, {220, 40, 90, 255});
+    std::string whole;
+    {
+        std::ifstream in(d.files.Full("GameRes/Textures/World/ahead.png"), std::ios::binary);
+        whole.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    d.files.Text("GameRes/Textures/World/cut.png", whole.substr(0, 60));
+    d.Assets().Prefetch("GameRes/Textures/World/ahead.png");
+    d.Assets().Prefetch("GameRes/Textures/World/cut.png");
+    for (int i = 0; i < 200 && d.Assets().PrefetchesPending() > 0; ++i) {
+        SDL_Delay(1);
+        d.engine->Frame(1.0f / 60);
+    }
+    struct Case {
+        const char* path;
+        SDL_Color expected;
+    } cases[] = {{"GameRes/Textures/World/ahead.png", {10, 200, 30, 255}},
+                 {"GameRes/Textures/World/now.png", {220, 40, 90, 255}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        auto t = d.Assets().GetTexture(c.path);
+        ASSERT_FALSE(t->IsFallback());
+        SDL_SetRenderDrawColor(d.renderer, 0, 0, 0, 255);
+        SDL_RenderClear(d.renderer);
+        SDL_RenderCopy(d.renderer, t->Handle(), nullptr, nullptr);
+        SDL_RenderFlush(d.renderer);
+        uint32_t px = static_cast<uint32_t*>(d.surface->pixels)[5 * d.surface->pitch / 4 + 5];
+        SDL_Color got;
+        SDL_GetRGBA(px, d.surface->format, &got.r, &got.g, &got.b, &got.a);
+        EXPECT_EQ(got.r, c.expected.r);
+        EXPECT_EQ(got.g, c.expected.g);
+        EXPECT_EQ(got.b, c.expected.b);
+    }
+    EXPECT_TRUE(d.Assets().GetTexture("GameRes/Textures/World/cut.png")->IsFallback());
+    EXPECT_TRUE(d.log->Mentions("GameRes/Textures/World/cut.png"));
 }
 
 }  // namespace

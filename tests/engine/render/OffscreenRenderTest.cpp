@@ -4,6 +4,7 @@
 #include "RenderTestKit.h"
 #include "engine/AssetCache.h"
 #include "engine/Camera.h"
+#include "engine/DrawLog.h"
 #include "engine/LineRenderer.h"
 #include "engine/ParticleSystem.h"
 #include "engine/ParticleRenderer.h"
@@ -234,6 +235,48 @@ TEST_F(OffscreenRenderTest, SavePngWritesTheFrame) {
     test::LogCatcher log(*engine);
     EXPECT_FALSE(engine->GetRender().SavePng(files.Full("red.png/cannot.png")));
     EXPECT_TRUE(log.Mentions("cannot.png"));
+}
+
+}  // namespace
+}  // namespace ww
+
+namespace ww {
+namespace {
+
+// A picture without alpha drawn unfaded is copied, not blended (much faster on the software renderer,
+// above all when it is scaled); tinted it still copies, faded it blends; each gives what blending gave.
+TEST_F(OffscreenRenderTest, OpaquePicturesAreCopiedUnlessFaded) {
+    SDL_Surface* rgb = SDL_CreateRGBSurfaceWithFormat(0, 100, 100, 24, SDL_PIXELFORMAT_RGB24);
+    ASSERT_NE(rgb, nullptr);
+    SDL_FillRect(rgb, nullptr, SDL_MapRGB(rgb->format, 200, 100, 0));
+    ASSERT_EQ(IMG_SavePNG(rgb, files.Full("wall.png").c_str()), 0) << IMG_GetError();
+    SDL_FreeSurface(rgb);
+    auto* wall = Sprite("wall.png", {0, 0});
+    wall->GetTransform().SetLocalScale({1.37f, 1.37f, 1});  // scaled, as a backdrop on a large screen
+    struct Case {
+        Color color;
+        SDL_BlendMode drawn;
+        uint8_t r, g, b;  // over the blue background
+    } cases[] = {{{1, 1, 1, 1}, SDL_BLENDMODE_NONE, 200, 100, 0},
+                 {{0.5f, 1, 1, 1}, SDL_BLENDMODE_NONE, 100, 100, 0},
+                 {{1, 1, 1, 0.5f}, SDL_BLENDMODE_BLEND, 100, 50, 127}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "alpha " << c.color.a << ", red " << c.color.r);
+        wall->color = c.color;
+        DrawLog log;
+        DrawLog::SetActive(&log);
+        Draw();
+        DrawLog::SetActive(nullptr);
+        int found = 0;
+        for (const DrawCommand& d : log.commands)
+            if (d.kind == DrawCommand::Kind::Geometry && d.texture) {
+                ++found;
+                EXPECT_EQ(d.blend, c.drawn);
+            }
+        EXPECT_EQ(found, 1);
+        EXPECT_TRUE(Is(At(45, 80), c.r, c.g, c.b)) << int(At(45, 80).r) << "," << int(At(45, 80).g) << ","
+                                                   << int(At(45, 80).b);
+    }
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 #include "ads/ADComponent.h"
 #include "app/Const.h"
@@ -57,7 +59,11 @@ TEST_F(StartupTest, AFreshDataFolderReachesTheMainMenuWithoutAWarning) {
     EXPECT_EQ(settings.GetFloat(Const::UserData::OwnDoller), 0.0f);
     EXPECT_EQ(settings.GetString(Const::FirstLoginDateTime), "2026-03-14 00:00:00");
 
-    Frames(3);  // the music's clip arrives a frame later
+    // The tune is decoded on a worker and plays some frames later.
+    for (int i = 0; i < 400 && fw->GetSound().AudioAvailable() && fw->GetSound().GetPlayingSounds().empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        Frames(1);
+    }
     if (fw->GetSound().AudioAvailable()) {
         auto playing = fw->GetSound().GetPlayingSounds();
         ASSERT_EQ(playing.size(), 1u);

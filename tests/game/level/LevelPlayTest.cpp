@@ -2,6 +2,9 @@
 // of a level, taps on the HUD, broken level assets and hint files.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "app/PathUtil.h"
 #include "app/ServiceHub.h"
 #include "data/SubLevelTable.h"
@@ -15,10 +18,13 @@
 #include "level/GameProcedure.h"
 #include "level/GameUIForm.h"
 #include "level/HintProcedure.h"
+#include "level/CustomLevelPlay.h"
 #include "level/LevelConfigs.h"
 #include "level/LevelStart.h"
 #include "level/mechanisms/PhysicsTarget.h"
+#include "player/MyLevelStore.h"
 #include "player/UserDataComponent.h"
+#include "results/CustomLevelOverProcedure.h"
 #include "ui/BaseUIForm.h"
 #include "uikit/UITransform.h"
 
@@ -152,7 +158,14 @@ TEST_F(LevelPlay, ARecordedAttemptReplaysOnTheSameObjectsInAFreshCopy) {
 TEST_F(LevelPlay, ALevelPlaysTheLevelsMusicNotTheMenus) {
     Start();
     Play(1);
-    Frames(3);  // the music's clip arrives a frame later
+    // The tune is decoded on a worker and plays some frames later.
+    // A loaded machine can take seconds for it: wait on the wall clock, not a count of frames.
+    auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < giveUp && fw->GetSound().AudioAvailable() &&
+           fw->GetSound().GetPlayingSounds().empty()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        Frames(1);
+    }
     if (!fw->GetSound().AudioAvailable()) GTEST_SKIP() << "no audio device";
     auto playing = fw->GetSound().GetPlayingSounds();
     std::vector<std::string> music;
@@ -290,6 +303,53 @@ TEST_F(LevelPlay, AHintFileThatCannotBeReplayedCostsNothingAndPlayGoesOn) {
         Tap(ScreenOf("Stopper"));
         EXPECT_TRUE(RunUntil([&] { return hint->IsWon(); }, 10));
     }
+}
+
+}  // namespace
+}  // namespace ww::test
+
+namespace ww::test {
+namespace {
+
+// A level of the player's own, started from the store as the level list starts it: its stars are kept
+// with it, nothing of the main levels' progress, wallet or keys moves, and the way back leads to the list.
+TEST_F(LevelPlay, AnOwnLevelKeepsItsOwnStarsAndLeavesTheMainProgressAlone) {
+    Start();
+    UserDataComponent* user = ServiceHub::UserData();
+    ASSERT_NE(user, nullptr);
+    const IntPair stars = user->GetTotalStarInfo();
+    const int hints = user->GetHintCount(), coins = user->GetOwnCoin(), keys = user->GetKeyCount(false);
+    MyLevelStore store = MyLevelStore::ForGame();
+    std::string id, error;
+    ASSERT_TRUE(store.CopyMainLevel(1, id, error)) << error;
+    ASSERT_TRUE(MyLevelStore::Play(id, error)) << error;
+    ASSERT_TRUE(RunUntil([&] { return Game() && Game()->Custom() && Game()->IsLoadedLevel() && Game()->HUD(); }));
+    EXPECT_EQ(Game()->Custom()->id, id);
+    Tap(ScreenOf("Board"));
+    ASSERT_TRUE(RunUntilProcedure("CustomLevelOverProcedure", 15));
+    EXPECT_EQ(CustomLevelPlay::Last().id, id);
+    EXPECT_TRUE(CustomLevelPlay::Last().won);
+    // The taps of the attempt, a solution to record: the board, on the level clock.
+    ASSERT_EQ(CustomLevelPlay::Last().steps.size(), 1u);
+    EXPECT_EQ(CustomLevelPlay::Last().steps[0].name, "Board");
+    EXPECT_GT(CustomLevelPlay::Last().steps[0].time, 0);
+    EXPECT_EQ(store.BestStars(id), 3);
+    EXPECT_EQ(user->GetTotalStarInfo().x, stars.x);
+    EXPECT_EQ(user->GetHintCount(), hints);
+    EXPECT_EQ(user->GetOwnCoin(), coins);
+    EXPECT_EQ(user->GetKeyCount(false), keys);
+
+    // Retry from the result, then back from the level's menu: the list's screen.
+    auto* over = dynamic_cast<CustomLevelOverProcedure*>(fw->GetProcedure().Current());
+    ASSERT_NE(over, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return fw->GetUI().HasUIForm(over->FormId()); }));
+    over->OnButtonClick(nullptr, 2);
+    ASSERT_TRUE(RunUntil([&] { return Game() && Game()->Custom() && Game()->IsLoadedLevel() && Game()->HUD(); }));
+    Game()->OnMenuDialogBtClick(nullptr, 2);
+    ASSERT_TRUE(RunUntilProcedure("MainMenuProcedure", 15));
+    EXPECT_EQ(fw->GetProcedure().GetString("Intent"), "MyLevels");
+    EXPECT_EQ(store.BestStars(id), 3) << "a level left is no result";
+    EXPECT_EQ(user->GetTotalStarInfo().x, stars.x);
 }
 
 }  // namespace
