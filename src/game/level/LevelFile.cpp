@@ -93,12 +93,16 @@ std::string Number(double v) {
 }
 
 // The float as the shortest decimal that reads back to it: 11.2, not 11.199999809265137.
+// The fewest significant digits that read back as the same float, correctly rounded: the closest such
+// decimal, as std::to_chars gives it where the C++ library has it for floats (the browser's has not), so
+// both builds write the same files.
 double Tidy(float v) {
     char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf - 1, v);
-    if (ec != std::errc()) return v;
-    *end = 0;
-    return std::strtod(buf, nullptr);
+    for (int digits = 1; digits <= 9; ++digits) {
+        std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(v));
+        if (std::strtof(buf, nullptr) == v) return std::strtod(buf, nullptr);
+    }
+    return v;
 }
 
 // The deepest bracket nesting of the text, read outside strings (before the parser sees a text that
