@@ -8,7 +8,9 @@ off: the time from the navigation to the game's first frame (the page hands over
 draws its loading view) and to the main menu. Then, with the service worker holding the release: a second
 visit's first frame, and a visit without a network to the menu. Prints the medians (docs/performance.md
 has the figures and the goals). The rounds of the two links are interleaved, and so are the builds given
-with --also (each on its own port: its own origin and service worker), so that they meet the same load.
+with --also (each in its own tab on its own port: its own origin and service worker), so that they meet
+the same load; in that mode each visit follows a switch of tabs, which adds about a second to every
+figure of both builds: compare the builds with it, and take the figures of one build without it.
 """
 import argparse
 import os
@@ -42,8 +44,9 @@ def timed_visit(page, query, leave=False):
     time.sleep(0.05)
     first = page.tools.eval(FIRST_FRAME)
     menu = page.tools.eval(MENU)
-    if leave:  # the game stops, so that it takes no time from another tab's visit
-        page.tools.call("Page.navigate", url="about:blank")
+    if leave:  # the game stops, so that it takes no time from another tab's visit (a page of the same
+        # origin: the tab keeps its process, as between two visits of one build)
+        page.tools.call("Page.navigate", url=page.base_url + "icons/icon-192.png")
     return first / 1000, menu / 1000
 
 

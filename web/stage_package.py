@@ -8,7 +8,8 @@ The same files, smaller for a download:
   phone wants the full pictures;
 - the font cut to the characters the game's texts use (every character of its dictionary, tables,
   prefabs and scenes) and the commonest Chinese characters, for names a player types (fontTools);
-- sounds as Ogg Vorbis (sox), under their own names: the mixer knows a sound by its first bytes;
+- sounds as Ogg Vorbis (sox), under their own names: the mixer knows a sound by its first bytes (the
+  music at quality 2, the effects at 3);
 - pictures in at most 256 colours where that keeps them at pngquant's quality of 80 or more (the flat art
   almost always does; a picture that would lose more, or not get smaller, stays as it is).
 Only what changed is made again; files gone from the desktop package go from the page's too.
@@ -40,6 +41,9 @@ TEXT_ENDINGS = (".json", ".txt", ".xml", ".prefab")
 # all a page's player can type, and the cut has every one of them the whole font has.
 EXTRA_RANGES = [(0x20, 0x7E), (0xA0, 0xFF), (0x100, 0x24F), (0x370, 0x3FF), (0x400, 0x4FF), (0x1E00, 0x1EFF),
                 (0x2000, 0x206F), (0x20A0, 0x20CF), (0x3000, 0x303F), (0xFF00, 0xFFEF)]
+
+
+MUSIC_BYTES = 512 * 1024  # a WAV longer than this is music
 
 
 def gb2312_level1():
@@ -289,7 +293,10 @@ def main():
         if newer(dst, src):
             continue
         os.makedirs(os.path.dirname(dst), exist_ok=True)
-        subprocess.run(["sox", src, "-t", "ogg", "-C", "3", dst + ".tmp"], check=True)
+        # The music (the long files) at Vorbis quality 2, the effects at 3: the two tunes are most of the
+        # sound's bytes, and their soft mono 22 kHz mix keeps well at 2.
+        quality = "2" if os.path.getsize(src) > MUSIC_BYTES else "3"
+        subprocess.run(["sox", src, "-t", "ogg", "-C", quality, dst + ".tmp"], check=True)
         os.replace(dst + ".tmp", dst)
     if fonts:
         chars = {c for c in texts if ord(c) >= 0x20}

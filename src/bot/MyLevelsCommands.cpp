@@ -113,6 +113,18 @@ bool LevelShown() {
     return g && g->IsLoadedLevel() && g->HUD() && g->Level();
 }
 
+// Taps a piece of the level on screen at its pivot (a path below the level root), as a finger does.
+std::string TapPiece(Bot& b, const std::string& name) {
+    if (!LevelShown() || Game()->IsGameOver()) return "no level is being played";
+    Node* piece = Game()->Level()->GetNode()->Find(name);
+    if (!piece || !piece->IsActiveInTree()) return "the level has no " + name + " to tap";
+    Camera* cam = b.App().GetEngine().GetRender().MainCamera();
+    if (!cam) return "no camera shows the level";
+    Vec3 at = cam->WorldToScreen(piece->GetTransform().Position());
+    b.Tap({at.x, at.y});
+    return {};
+}
+
 std::string WaitForEditor(Bot& b, float seconds) {
     UIService& ui = b.App().GetFramework().GetUI();
     std::string path = PathUtil::GetUIFormPath(EditorSession::FormName);
@@ -130,6 +142,8 @@ void RegisterMyLevelsCommands(Bot& bot) {
         if (!b.WaitUntil(LevelShown, 10)) return "the test play did not start";
         return {};
     }});
+    bot.Add("level-tap", {"level-tap NAME", "tap a piece of the level being played at its pivot (its path below the "
+                          "level root)", 1, 1, [](Bot& b, auto& a) { return TapPiece(b, a[0]); }});
     bot.Add("editor-record", {"editor-record PLAN [SECONDS]",
                               "test play the edited level and tap its pieces as the plan says (\"Board@0.8,Lid@2.5\", "
                               "level seconds), wait for the result (default 30 s), then go back to the editor with the "
@@ -147,12 +161,7 @@ void RegisterMyLevelsCommands(Bot& bot) {
             if (!b.WaitUntil([&] { return !LevelShown() || Game()->Level()->RealTime() >= tap.time; }, seconds))
                 return "the level clock did not reach " + std::to_string(tap.time) + " s";
             if (!LevelShown() || Game()->IsGameOver()) return "the level ended before the tap on " + tap.name;
-            Node* piece = Game()->Level()->GetNode()->Find(tap.name);
-            if (!piece || !piece->IsActiveInTree()) return "the level has no " + tap.name + " to tap";
-            Camera* cam = b.App().GetEngine().GetRender().MainCamera();
-            if (!cam) return "no camera shows the level";
-            Vec3 at = cam->WorldToScreen(piece->GetTransform().Position());
-            b.Tap({at.x, at.y});
+            if (std::string e = TapPiece(b, tap.name); !e.empty()) return e;
         }
         if (!b.WaitUntil([] { ProcedureMachine* p = ServiceHub::Procedure();
                               return p && std::string_view(p->CurrentName()) == "CustomLevelOverProcedure"; }, seconds))

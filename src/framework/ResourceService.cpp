@@ -44,11 +44,11 @@ struct ResourceService::Pending {
     long frame = 0;
     uint64_t startTicks = 0;
     std::shared_ptr<FileRead> read;
-    std::string arriving;  // the file, still on its way, read once it is here
-    std::function<void(FileRead&)> prepare;  // kept for an arriving file's read
     AsyncFileReader* reader = nullptr;  // the one reading it
     bool background = false;            // delivered once done, not waited for
     bool delivered = false;
+    std::string arriving;                         // the file, still on its way, read once it is here
+    std::function<void(FileRead&)> prepare;       // for the read of a file still arriving
     std::function<void(Pending&)> complete;
     Failure onFailure;
     std::any userData;
@@ -122,10 +122,10 @@ uint64_t ResourceService::Enqueue(const std::string& assetName, std::function<vo
     p->onFailure = std::move(onFailure);
     p->userData = std::move(userData);
     if (!assetName.empty()) {
-        std::string path = ResolvePath(assetName);
         p->background = prepare != nullptr;
         if (p->background && !m_backgroundReader) m_backgroundReader = std::make_unique<AsyncFileReader>();
         p->reader = p->background ? m_backgroundReader.get() : m_reader.get();
+        std::string path = ResolvePath(assetName);
         if (!PackageArrivalState(path).complete) {
             p->arriving = std::move(path);
             p->prepare = std::move(prepare);
@@ -315,30 +315,24 @@ void ResourceService::Deliver() {
     m_delivering = true;
     long frame = m_engine.GetTime().FrameCount();
     // Loads requested by the callbacks join the back of the list and wait for a later frame. A load
-    // still decoding in the background stays for a later delivery; the others are waited for. A file
-    // whose part of the package is still on its way holds back every load after it, so they keep their
-    // order.
+    // still decoding in the background stays for a later delivery; the others are waited for. A load of
+    // a file still arriving holds up itself and every load after it until the file's part is in.
     size_t i = 0;
     for (; i < m_pending.size() && m_pending[i]->frame < frame; ++i) {
         Pending& p = *m_pending[i];
         if (!p.arriving.empty() && !p.cancelled) {
             if (!PackageArrivalState(p.arriving).complete) break;
             p.read = p.reader->Read(p.arriving, std::move(p.prepare));
-            p.arriving.clear();
         }
+        p.arriving.clear();
         if (p.read && p.background && !p.cancelled && !p.reader->Done(*p.read)) continue;
         if (p.read && !p.background) p.reader->Wait(*p.read);
         p.delivered = true;
         if (!p.cancelled) p.complete(p);
     }
+    m_arriving = i < m_pending.size() && m_pending[i]->frame < frame ? m_pending[i]->arriving : std::string();
     auto end = m_pending.begin() + static_cast<long>(i);
     m_pending.erase(std::remove_if(m_pending.begin(), end, [](const auto& p) { return p->delivered; }), end);
-    m_arriving.clear();
-    for (auto& p : m_pending)
-        if (!p->delivered && p->frame < frame && !p->arriving.empty()) {
-            m_arriving = p->arriving;
-            break;
-        }
     m_delivering = false;
     m_updater->Poll();
 }

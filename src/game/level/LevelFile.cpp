@@ -93,10 +93,10 @@ std::string Number(double v) {
 }
 
 // The float as the shortest decimal that reads back to it: 11.2, not 11.199999809265137.
-// The fewest significant digits that read back as the same float, correctly rounded: the closest such
-// decimal, as std::to_chars gives it where the C++ library has it for floats (the browser's has not), so
-// both builds write the same files.
+// (The fewest significant digits that read back to the same float; the browser's library has no float
+// to_chars.)
 double Tidy(float v) {
+    if (!std::isfinite(v)) return v;
     char buf[32];
     for (int digits = 1; digits <= 9; ++digits) {
         std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(v));

@@ -7,11 +7,14 @@
 #include "uikit/InputField.h"
 #include "uikit/RichText.h"
 #include "uikit/Text.h"
+#include "uikit/UITransform.h"
 
 namespace ww {
 
 void LevelShareDialog::Reflect(Reflector& r) {
     BaseDialog::Reflect(r);
+    r.Ref("panel", panel);
+    r.Field("addPanelHeight", addPanelHeight);
     r.Ref("sharePage", sharePage);
     r.Ref("addPage", addPage);
     r.Ref("levelName", levelName);
@@ -36,6 +39,10 @@ void LevelShareDialog::OnOpen(const std::any& userData) {
     m_page = PageShare;
     if (BaseDialogParms* p = DialogParms())
         if (const int* page = std::any_cast<int>(&p->UserData)) m_page = *page == PageAdd ? PageAdd : PageShare;
+    if (UITransform* p = panel.Get()) {
+        if (m_sharePanelHeight <= 0) m_sharePanelHeight = p->Size().y;
+        p->SetSizeWithCurrentAnchors(Axis::Vertical, m_page == PageAdd ? addPanelHeight : m_sharePanelHeight);
+    }
     if (Node* n = sharePage.Get()) n->SetActive(m_page == PageShare);
     if (Node* n = addPage.Get()) n->SetActive(m_page == PageAdd);
     SetTitle(MenuKit::Localized(m_page == PageShare ? "MyLevels.ShareTitle" : "MyLevels.ImportTitle"));

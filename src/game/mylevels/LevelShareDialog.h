@@ -18,6 +18,7 @@ class InputField;
 class Node;
 class RichText;
 class Text;
+class UITransform;
 
 class LevelShareDialog : public BaseDialog {
     WW_COMPONENT(LevelShareDialog)
@@ -29,6 +30,8 @@ public:
     static constexpr int TagOpenFile = 20, TagChooseFile = 21, TagPaste = 22, TagAddCode = 23;
 
     // Designer fields.
+    Handle<UITransform> panel;         // as tall as the share page; the add page needs addPanelHeight
+    float addPanelHeight = 1140;
     Handle<Node> sharePage, addPage;
     Handle<Text> levelName;
     Handle<RichText> reportText;
@@ -65,6 +68,7 @@ public:
 private:
     Page m_page = PageShare;
     std::string m_status;
+    float m_sharePanelHeight = 0;
 };
 
 }  // namespace ww
