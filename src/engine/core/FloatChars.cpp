@@ -35,9 +35,8 @@ std::from_chars_result ByStrto(const char* first, const char* last, T& value) {
     return {ptr, std::errc()};
 }
 
-}  // namespace
-
-std::from_chars_result FloatFromChars(const char* first, const char* last, float& value) {
+template <class T>
+std::from_chars_result Read(const char* first, const char* last, T& value) {
 #if defined(__cpp_lib_to_chars)
     return std::from_chars(first, last, value);
 #else
@@ -45,12 +44,14 @@ std::from_chars_result FloatFromChars(const char* first, const char* last, float
 #endif
 }
 
+}  // namespace
+
+std::from_chars_result FloatFromChars(const char* first, const char* last, float& value) {
+    return Read(first, last, value);
+}
+
 std::from_chars_result FloatFromChars(const char* first, const char* last, double& value) {
-#if defined(__cpp_lib_to_chars)
-    return std::from_chars(first, last, value);
-#else
-    return ByStrto(first, last, value);
-#endif
+    return Read(first, last, value);
 }
 
 std::from_chars_result FloatFromCharsByStrtof(const char* first, const char* last, float& value) {
