@@ -58,4 +58,8 @@ std::from_chars_result FloatFromCharsByStrtof(const char* first, const char* las
     return ByStrto(first, last, value);
 }
 
+std::from_chars_result FloatFromCharsByStrtof(const char* first, const char* last, double& value) {
+    return ByStrto(first, last, value);
+}
+
 }  // namespace ww
