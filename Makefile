@@ -89,7 +89,7 @@ web: web-deps configure
 	@$(WEB_ENV) emcmake cmake -S . -B $(WEB_DIR) -DCMAKE_BUILD_TYPE=Release \
 	  -DWW_WEB_DEPS=$(CURDIR)/$(WEB_DIR)/deps/prefix -DWW_WEB_PACKAGE=$(CURDIR)/$(WEB_DIR)/package \
 	  > $(WEB_DIR)/configure.log 2>&1 || (cat $(WEB_DIR)/configure.log; exit 1)
-	@$(WEB_ENV) cmake --build $(WEB_DIR) -j $(WEB_JOBS) --target wickwater
+	@$(WEB_ENV) cmake --build $(WEB_DIR) -j $(WEB_JOBS) --target wickwater wickwater-helper
 	@python3 web/finish_page.py $(WEB_DIR) web assets/art/UI/Loading/logo.svg
 	@echo "the page: $(WEB_DIR)/wickwater.html (serve the folder, e.g. python3 -m http.server -d $(WEB_DIR))"
 

@@ -18,7 +18,7 @@ target_link_options(wickwater PRIVATE
   -sMINIFY_HTML=0
   -lidbfs.js
   "-sEXPORTED_RUNTIME_METHODS=[FS,IDBFS,ccall,UTF8ToString]"
-  "-sEXPORTED_FUNCTIONS=[_main,_free]"
+  "-sEXPORTED_FUNCTIONS=[_main,_malloc,_free]"
   @${CMAKE_BINARY_DIR}/web-library.rsp)
 # SDL's audio and timers call these of emcc's JavaScript library (autoResumeAudioContext starts the sound
 # at the first tap or key). In a response file: a '$' on the link line would not reach emcc whole.

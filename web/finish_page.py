@@ -18,6 +18,10 @@ import subprocess
 import sys
 
 PAGE_FILES = ["wickwater.html", "wickwater-files.json", "sw.js", "wickwater.webmanifest"]
+# The page's helper (the level check and the generator in a worker): listed apart from the game's files,
+# since the page fetches it only when a check or a day's puzzle is wanted, and the service worker keeps it
+# once fetched instead of downloading it on install.
+HELPER_FILES = ["wickwater-helper-worker.js", "wickwater-helper.js", "wickwater-helper.wasm"]
 
 
 def game_files(out):
@@ -71,9 +75,16 @@ def main():
     for name in names:
         p = os.path.join(out, name)
         files[name] = {"size": os.path.getsize(p), "sha256": sha256(p)}
-    release = hashlib.sha256("".join(files[n]["sha256"] for n in names).encode()).hexdigest()[:16]
+    with open(os.path.join(web, "helper-worker.js")) as f:
+        write_if_changed(os.path.join(out, "wickwater-helper-worker.js"), f.read())
+    helper = {}
+    for name in HELPER_FILES:
+        p = os.path.join(out, name)
+        helper[name] = {"size": os.path.getsize(p), "sha256": sha256(p)}
+    release = hashlib.sha256("".join([files[n]["sha256"] for n in names] +
+                                     [helper[n]["sha256"] for n in HELPER_FILES]).encode()).hexdigest()[:16]
     write_if_changed(os.path.join(out, "wickwater-files.json"),
-                     json.dumps({"release": release, "files": files}, indent=1, sort_keys=True) + "\n")
+                     json.dumps({"release": release, "files": files, "helper": helper}, indent=1, sort_keys=True) + "\n")
     with open(os.path.join(web, "sw.js")) as f:
         write_if_changed(os.path.join(out, "sw.js"), f.read().replace("@RELEASE@", release))
     manifest = {
@@ -94,7 +105,7 @@ def main():
         png = os.path.join(out, "icons", f"icon-{n}.png")
         if not fresh(png, icon):
             subprocess.run(["rsvg-convert", "-w", str(n), "-h", str(n), "-o", png, icon], check=True)
-    for name in PAGE_FILES + names:
+    for name in PAGE_FILES + names + HELPER_FILES:
         compress(os.path.join(out, name))
 
 

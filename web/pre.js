@@ -249,3 +249,93 @@ Module.wickwater = {
     input.click();
   },
 };
+
+// The page's helper process (src/game/web/PageHelper.h): each job is a Web Worker running
+// wickwater-helper.wasm's main with the arguments the desktop's helper gets. The worker's file system gets
+// the whole package (once every part of it is in) and every file the arguments name; when the helper
+// ends, the file it wrote at `out` comes back into this file system at the same path (stored with the
+// saves when it is in the data folder). The helper's files are fetched by checksum when a job first
+// wants them, so the service worker's cache keeps them for the next time.
+var wwHelperJobs = {}, wwHelperNext = 1;
+function wwHelperUrl(name) {
+  return name + '?v=' + Module.wwHelperFiles[name].sha256.slice(0, 16);
+}
+function wwPackageFiles(path, list) {
+  FS.readdir(path).forEach(function (name) {
+    if (name === '.' || name === '..') return;
+    var full = path + '/' + name, st = FS.stat(full);
+    if (FS.isDir(st.mode)) wwPackageFiles(full, list);
+    else list.push([full, FS.readFile(full)]);
+  });
+  return list;
+}
+function wwHelperRun(job) {
+  if (job.stopped) return;
+  if (Module.wwAllParts && !Module.wwAllParts()) return setTimeout(function () { wwHelperRun(job); }, 100);
+  var files = wwPackageFiles('/package', []);
+  job.args.forEach(function (a) {
+    try { if (FS.isFile(FS.stat(a).mode)) files.push([a, FS.readFile(a)]); } catch (e) {}
+  });
+  var worker;
+  try {
+    worker = new Worker(wwHelperUrl('wickwater-helper-worker.js'));
+  } catch (e) {
+    job.code = -2;
+    job.error = 'the helper could not be started: ' + e.message;
+    return;
+  }
+  job.worker = worker;
+  worker.onmessage = function (e) {
+    var m = e.data;
+    if (m.log !== undefined) return console.log('[helper] ' + m.log);
+    if (m.out) {
+      var dir = job.out.substring(0, job.out.lastIndexOf('/'));
+      if (dir) FS.mkdirTree(dir);
+      FS.writeFile(job.out, m.out);
+      if (job.out.indexOf(wwData.root + '/') === 0) wwStore(job.out, false);
+    }
+    job.seconds = m.seconds;
+    job.total = (performance.now() - job.started) / 1000;
+    job.code = m.code;
+    if (m.error) job.error = m.error;
+    worker.terminate();
+    job.worker = null;
+  };
+  worker.onerror = function (e) {
+    e.preventDefault();
+    job.code = -2;
+    job.error = 'the helper stopped: ' + (e.message || 'its script failed');
+    worker.terminate();
+    job.worker = null;
+  };
+  worker.postMessage({
+    args: job.args, out: job.out, files: files,
+    js: wwHelperUrl('wickwater-helper.js'), wasm: wwHelperUrl('wickwater-helper.wasm'),
+  });
+}
+Module.wwHelper = {
+  available: function () {
+    return typeof Worker !== 'undefined' && !!Module.wwHelperFiles;
+  },
+  start: function (args, out) {
+    if (!Module.wwHelper.available()) return 0;
+    var id = wwHelperNext++;
+    var job = wwHelperJobs[id] = { args: args, out: out, code: -1, error: '', started: performance.now() };
+    wwHelperRun(job);
+    return id;
+  },
+  poll: function (id) {
+    var job = wwHelperJobs[id];
+    if (!job) return { code: -2, error: 'no such helper job' };
+    if (job.code !== -1) delete wwHelperJobs[id];
+    Module.wwHelperLast = { args: job.args, code: job.code, seconds: job.seconds, total: job.total, error: job.error };
+    return { code: job.code, error: job.error };
+  },
+  stop: function (id) {
+    var job = wwHelperJobs[id];
+    if (!job) return;
+    job.stopped = true;
+    if (job.worker) job.worker.terminate();
+    delete wwHelperJobs[id];
+  },
+};

@@ -65,7 +65,17 @@ self.addEventListener('fetch', function (event) {
   // Everything else is named by its checksum or never changes within a release: the cache first.
   event.respondWith(
     caches.open(CACHE).then(function (cache) {
-      return cache.match(request).then(function (hit) { return hit || fetch(request); });
+      return cache.match(request).then(function (hit) {
+        if (hit) return hit;
+        // What the install did not store (the page's helper, fetched when first wanted) is kept once fetched.
+        return fetch(request).then(function (response) {
+          if (response.ok && url.search.indexOf('?v=') === 0) {
+            var copy = response.clone();
+            cache.put(request, copy);
+          }
+          return response;
+        });
+      });
     })
   );
 });

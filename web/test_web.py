@@ -563,6 +563,66 @@ def offline(page):
                         uploadThroughput=-1)
 
 
+def helper_job(page, args, out, seconds):
+    """Runs the page's helper (the worker) with these arguments; its exit code, its times and the bytes it
+    wrote at out, read back from the game's file system."""
+    job = page.tools.eval(f"Module.wwHelper.start({json.dumps(args)}, {json.dumps(out)})")
+    check(job and job > 0, f"the page's helper did not start for {args}")
+    end = time.time() + seconds
+    while time.time() < end:
+        state = page.tools.eval(f"(() => {{ const s = Module.wwHelper.poll({job}); return s.code === -1 ? null :"
+                                " Object.assign({}, s, Module.wwHelperLast); })()")
+        if state is not None:
+            data = page.tools.eval(f"(() => {{ try {{ return Array.from(Module.FS.readFile({json.dumps(out)})); }}"
+                                   " catch (e) { return null; } })()")
+            return state, bytes(data) if data is not None else None
+        time.sleep(0.2)
+    raise Failure(f"the page's helper did not end within {seconds} s for {args}")
+
+
+def helper(page, folder):
+    """The page's helper worker, with the arguments the game's maker and check runner give it:
+    level-gen --daily 2027-01-02 runs in the browser and makes a level, and the desktop's level of that day
+    passes the puzzle check (--check-level) in the browser. Whether the browser's level is the desktop's, byte for byte,
+    is printed: the physics of the two builds part after enough steps (docs/web.md), so today it is not."""
+    print("the page's helper: the day's puzzle and the level check")
+    desktop = os.path.join(os.path.dirname(folder), "build")
+    level_gen = os.path.join(desktop, "level-gen")
+    check(os.access(level_gen, os.X_OK), f"no desktop level-gen at {level_gen} (make build)")
+    page.open()
+    page.wait_for("the menu", lambda s: s.get("procedure") == "MainMenuProcedure", 120)
+    with tempfile.TemporaryDirectory() as tmp:
+        def desktop_daily(date):
+            out = os.path.join(tmp, date + ".level")
+            subprocess.run([level_gen, "--daily", date, "--out", out], check=True, stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL)
+            return open(out, "rb").read()
+        state, made = helper_job(page, ["level-gen", "--daily", "2027-01-02", "--out", "/tmp/daily.level"],
+                                 "/tmp/daily.level", 600)
+        check(state["code"] == 0 and made and b'"format"' in made,
+              f"the browser's level-gen --daily 2027-01-02 made no level: {state}")
+        print(f"  the day's puzzle of 2027-01-02 made in the browser in {state['seconds']:.1f} s "
+              f"({state['total']:.1f} s with the package's copy and the helper's start)")
+        ours = desktop_daily("2027-01-02")
+        same = made == ours
+        with open(os.path.join(page.shots, "daily-2027-01-02-browser.level"), "wb") as f:
+            f.write(made)
+        with open(os.path.join(page.shots, "daily-2027-01-02-desktop.level"), "wb") as f:
+            f.write(ours)
+        print("  it is byte for byte the desktop's" if same else
+              f"  it DIFFERS from the desktop's level-gen --daily (both in {page.shots})")
+        # A level made on the desktop, checked in the browser as the share dialog checks a player's level.
+        page.tools.eval(f"Module.FS.writeFile('/tmp/desktop.level', new Uint8Array({json.dumps(list(ours))}))")
+        state, answer = helper_job(page, ["--check-level", "/tmp/desktop.level", "/tmp/check.json"],
+                                   "/tmp/check.json", 600)
+        check(state["code"] == 0 and answer, f"the browser's level check failed: {state}")
+        result = json.loads(answer)
+        check(result.get("ran") and not result.get("failures") and not result.get("error"),
+              f"the desktop's level did not pass the check in the browser: {result}")
+        print(f"  the desktop's level passes the puzzle check in the browser ({state['seconds']:.1f} s)")
+    page.shot("helper-menu.png")
+
+
 def sizes(folder):
     files = json.load(open(os.path.join(folder, "wickwater-files.json")))["files"]
     total = 0
@@ -573,6 +633,13 @@ def sizes(folder):
         total += os.path.getsize(br)
         print(f"  {name}: {files[name]['size'] / 1e6:.2f} MB, {os.path.getsize(br) / 1e6:.2f} MB with brotli")
     print(f"  the page's download with brotli: {total / 1e6:.2f} MB")
+    # The helper comes only when a check or a day's puzzle is wanted: not part of the game's download.
+    helper_files = json.load(open(os.path.join(folder, "wickwater-files.json"))).get("helper", {})
+    for name in sorted(helper_files):
+        br = os.path.join(folder, name + ".br")
+        check(os.path.isfile(br), f"{name} has no brotli copy")
+        print(f"  {name} (when wanted): {helper_files[name]['size'] / 1e6:.2f} MB, "
+              f"{os.path.getsize(br) / 1e6:.2f} MB with brotli")
     # Before the first frame only the page, the code and the start's package are needed; the bulk
     # comes on while the loading view shows.
     first = sum(os.path.getsize(os.path.join(folder, n + ".br"))
@@ -689,6 +756,7 @@ def main():
                   ("saved right after a win", lambda: saved_right_after_a_win(page)),
                   ("closed right after a win", lambda: closed_right_after_a_win(page, port, shots)),
                   ("two tabs", lambda: two_tabs(page, port, shots)), ("offline", lambda: offline(page)),
+                  ("the page's helper", lambda: helper(page, folder)),
                   ("sizes", lambda: sizes(folder))]
         for name, run in checks:
             run()

@@ -8,8 +8,10 @@
 namespace ww {
 
 std::from_chars_result FloatFromChars(const char* first, const char* last, float& value);
+std::from_chars_result FloatFromChars(const char* first, const char* last, double& value);
 // The same on strtof, what FloatFromChars is where the library has no float from_chars (public for
 // the test that holds it to from_chars).
 std::from_chars_result FloatFromCharsByStrtof(const char* first, const char* last, float& value);
+std::from_chars_result FloatFromCharsByStrtof(const char* first, const char* last, double& value);
 
 }  // namespace ww

@@ -4,6 +4,9 @@
 #include <cmath>
 #include <fstream>
 #include <sstream>
+#include <type_traits>
+
+#include "engine/FloatChars.h"
 
 namespace ww {
 
@@ -24,7 +27,10 @@ std::string_view NextWord(std::string_view& s) {
 template <class T>
 bool ParseNumber(std::string_view s, T& out) {
     if (s.empty()) return false;
-    auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    std::from_chars_result r;
+    if constexpr (std::is_floating_point_v<T>) r = FloatFromChars(s.data(), s.data() + s.size(), out);
+    else r = std::from_chars(s.data(), s.data() + s.size(), out);
+    auto [ptr, ec] = r;
     return ec == std::errc() && ptr == s.data() + s.size();
 }
 

@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/FloatChars.h"
+
 namespace ww {
 
 namespace {
@@ -22,7 +24,7 @@ bool ParseSeconds(std::string_view s, double& out) {
     s = Trim(s);
     if (s.empty()) return false;
     const char* end = s.data() + s.size();
-    auto [ptr, ec] = std::from_chars(s.data(), end, out);
+    auto [ptr, ec] = FloatFromChars(s.data(), end, out);
     return ec == std::errc() && ptr == end && std::isfinite(out);
 }
 

@@ -14,7 +14,9 @@
 #include "framework/SettingsStore.h"
 #include "level/LevelFile.h"
 
-#if !defined(__EMSCRIPTEN__)
+#if defined(__EMSCRIPTEN__)
+#include "web/PageHelper.h"
+#else
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -161,7 +163,8 @@ void DailyPuzzleMaker::Setup(std::string program, std::string assetRoot, std::st
 
 bool DailyPuzzleMaker::Supported() const {
 #if defined(__EMSCRIPTEN__)
-    return false;
+    // The page's helper worker runs the generator with the page's own package.
+    return !m_dataDir.empty() && PageHelper::Available();
 #else
     std::error_code ec;
     return !m_program.empty() && !m_dataDir.empty() && fs::exists(m_program, ec);
@@ -215,14 +218,22 @@ DailyPuzzleMaker::~DailyPuzzleMaker() {
 }
 
 bool DailyPuzzleMaker::Start(const DailyDate& date) {
-#if defined(__EMSCRIPTEN__)
-    (void)date;
-    return false;
-#else
     std::error_code ec;
     fs::create_directories(fs::path(FileOf(date)).parent_path(), ec);
     std::vector<std::string> args{m_program, "--daily", date.Key(), "--out", FileOf(date)};
     if (!m_assetRoot.empty()) args.insert(args.end(), {"--assets", m_assetRoot});
+#if defined(__EMSCRIPTEN__)
+    // The helper program takes the generator's name first, as the desktop's program is called.
+    args.front() = "level-gen";
+    std::string error;
+    m_pid = PageHelper::Start(args, FileOf(date), error);
+    if (m_pid <= 0) {
+        m_pid = 0;
+        m_lastError = error;
+        m_failed[date.Key()] = State::Failed;
+        return false;
+    }
+#else
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -233,30 +244,37 @@ bool DailyPuzzleMaker::Start(const DailyDate& date) {
         return false;
     }
     m_pid = pid;
+#endif
     m_making = date.Key();
     m_started = Seconds();
     return true;
-#endif
 }
 
 void DailyPuzzleMaker::Poll() {
-#if !defined(__EMSCRIPTEN__)
     if (m_pid <= 0) return;
+#if defined(__EMSCRIPTEN__)
+    std::string lost;
+    const int code = PageHelper::Poll(m_pid, lost);
+    if (code == -1) return;
+    const bool ended = code == 0;
+    const std::string how = code == -2 ? "lost: " + lost : "exit code " + std::to_string(code);
+#else
     int status = 0;
     const pid_t done = waitpid(m_pid, &status, WNOHANG);
     if (done == 0) return;
+    const bool ended = done > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    const std::string how = done > 0 && WIFEXITED(status) ? "exit code " + std::to_string(WEXITSTATUS(status)) : std::string("stopped");
+#endif
     m_pid = 0;
     m_lastSeconds = Seconds() - m_started;
     DailyDate date;
     const bool parsed = DailyDate::Parse(m_making, date);
-    if (done < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || !parsed || !Level(date)) {
-        m_lastError = "the day's puzzle " + m_making + " was not made (" +
-                      (done > 0 && WIFEXITED(status) ? "exit code " + std::to_string(WEXITSTATUS(status)) : std::string("stopped")) +
+    if (!ended || !parsed || !Level(date)) {
+        m_lastError = "the day's puzzle " + m_making + " was not made (" + how +
                       (m_lastError.empty() ? "" : "; " + m_lastError) + ")";
         m_failed[m_making] = State::Failed;
     }
     m_making.clear();
-#endif
 }
 
 bool DailyPuzzleMaker::Wait(double seconds) {

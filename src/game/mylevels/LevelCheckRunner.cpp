@@ -7,7 +7,9 @@
 #include <sstream>
 #include <thread>
 
-#if !defined(__EMSCRIPTEN__)
+#if defined(__EMSCRIPTEN__)
+#include "web/PageHelper.h"
+#else
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -37,7 +39,7 @@ void LevelCheckRunner::SetHelperCommand(std::vector<std::string> command) { Help
 
 bool LevelCheckRunner::Supported() {
 #if defined(__EMSCRIPTEN__)
-    return false;
+    return PageHelper::Available();
 #else
     return !Helper().empty();
 #endif
@@ -49,11 +51,6 @@ double LevelCheckRunner::Elapsed() const { return Running() ? Now() - m_started 
 
 bool LevelCheckRunner::Start(const std::string& levelFileText, std::string& error) {
     Cancel();
-#if defined(__EMSCRIPTEN__)
-    (void)levelFileText;
-    error = "no helper process in the browser";
-    return false;
-#else
     if (!Supported()) {
         error = "no helper program is known";
         return false;
@@ -75,6 +72,17 @@ bool LevelCheckRunner::Start(const std::string& levelFileText, std::string& erro
             return false;
         }
     }
+#if defined(__EMSCRIPTEN__)
+    // The page's helper is a worker running the helper program with the page's own package.
+    m_pid = PageHelper::Start({"--check-level", in, out}, out, error);
+    if (m_pid <= 0) {
+        m_pid = 0;
+        Cancel();
+        return false;
+    }
+    m_started = Now();
+    return true;
+#else
     std::vector<std::string> args{Helper().front(), "--check-level", in, out};
     args.insert(args.end(), Helper().begin() + 1, Helper().end());
     std::vector<char*> argv;
@@ -93,14 +101,22 @@ bool LevelCheckRunner::Start(const std::string& levelFileText, std::string& erro
 }
 
 bool LevelCheckRunner::Poll(LevelCheckResult& result) {
-#if defined(__EMSCRIPTEN__)
-    (void)result;
-    return false;
-#else
     if (m_pid <= 0) return false;
+#if defined(__EMSCRIPTEN__)
+    std::string lost;
+    const int code = PageHelper::Poll(m_pid, lost);
+    if (code == -1) return false;
+    const std::string failure = code == -2 ? "the check was lost (" + lost + ")"
+                                           : "the check ended without an answer (exit code " + std::to_string(code) + ")";
+#else
     int status = 0;
     pid_t done = waitpid(m_pid, &status, WNOHANG);
     if (done == 0) return false;
+    const std::string failure = done < 0 ? "the check was lost"
+                                : WIFSIGNALED(status) ? "the check stopped (signal " + std::to_string(WTERMSIG(status)) + ")"
+                                                      : "the check ended without an answer (exit code " +
+                                                            std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1) + ")";
+#endif
     m_pid = 0;
     result = {};
     std::ifstream f(fs::path(m_dir) / "result.json", std::ios::binary);
@@ -109,16 +125,12 @@ bool LevelCheckRunner::Poll(LevelCheckResult& result) {
     std::string error;
     if (!f || text.str().empty() || !LevelCheckResult::FromJson(text.str(), result, error)) {
         result = {};
-        result.error = done < 0 ? "the check was lost"
-                       : WIFSIGNALED(status) ? "the check stopped (signal " + std::to_string(WTERMSIG(status)) + ")"
-                                             : "the check ended without an answer (exit code " +
-                                                   std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1) + ")";
+        result.error = failure;
     }
     std::error_code ec;
     fs::remove_all(m_dir, ec);
     m_dir.clear();
     return true;
-#endif
 }
 
 bool LevelCheckRunner::Wait(double seconds, LevelCheckResult& result) {
@@ -132,7 +144,9 @@ bool LevelCheckRunner::Wait(double seconds, LevelCheckResult& result) {
 }
 
 void LevelCheckRunner::Cancel() {
-#if !defined(__EMSCRIPTEN__)
+#if defined(__EMSCRIPTEN__)
+    if (m_pid > 0) PageHelper::Stop(m_pid);
+#else
     if (m_pid > 0) {
         kill(m_pid, SIGTERM);
         int status = 0;
