@@ -288,16 +288,28 @@ def main():
             os.utime(path)  # newer than its source, so it is not made again
         with concurrent.futures.ThreadPoolExecutor(os.cpu_count() or 2) as pool:
             list(pool.map(squeeze, pictures))
+    # The quality each staged sound was encoded at, beside the staged folder (not in it: everything in it
+    # is packaged): a sound is encoded again when its source or its quality changed.
+    stamps_path = os.path.join(os.path.dirname(os.path.abspath(target)), "staged-sounds.json")
+    try:
+        with open(stamps_path) as f:
+            stamps = json.load(f)
+    except (OSError, ValueError):
+        stamps = {}
     for rel in sounds:
         src, dst = os.path.join(source, rel), os.path.join(target, rel)
-        if newer(dst, src):
-            continue
-        os.makedirs(os.path.dirname(dst), exist_ok=True)
         # The music (the long files) at Vorbis quality 2, the effects at 3: the two tunes are most of the
         # sound's bytes, and their soft mono 22 kHz mix keeps well at 2.
         quality = "2" if os.path.getsize(src) > MUSIC_BYTES else "3"
+        if newer(dst, src) and stamps.get(rel) == quality:
+            continue
+        os.makedirs(os.path.dirname(dst), exist_ok=True)
         subprocess.run(["sox", src, "-t", "ogg", "-C", quality, dst + ".tmp"], check=True)
         os.replace(dst + ".tmp", dst)
+        stamps[rel] = quality
+    with open(stamps_path + ".tmp", "w") as f:
+        json.dump(stamps, f, sort_keys=True)
+    os.replace(stamps_path + ".tmp", stamps_path)
     if fonts:
         chars = {c for c in texts if ord(c) >= 0x20}
         for lo, hi in EXTRA_RANGES:
