@@ -16,12 +16,6 @@
 
 #if defined(__EMSCRIPTEN__)
 #include "web/PageHelper.h"
-#else
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-extern char** environ;
 #endif
 
 namespace ww {
@@ -201,20 +195,10 @@ DailyPuzzleMaker::State DailyPuzzleMaker::Want(const DailyDate& date) {
     Poll();
     const std::string key = date.Key();
     if (Level(date)) return State::Ready;
-    if (m_pid > 0) return m_making == key ? State::Making : State::None;
+    if (m_run.Running()) return m_making == key ? State::Making : State::None;
     if (m_failed.count(key)) return State::Failed;
     if (!Supported() || !m_autoStart) return State::None;
     return Start(date) ? State::Making : State::Failed;
-}
-
-DailyPuzzleMaker::~DailyPuzzleMaker() {
-#if !defined(__EMSCRIPTEN__)
-    if (m_pid > 0) {
-        kill(m_pid, SIGTERM);
-        int status = 0;
-        waitpid(m_pid, &status, 0);
-    }
-#endif
 }
 
 bool DailyPuzzleMaker::Start(const DailyDate& date) {
@@ -225,47 +209,22 @@ bool DailyPuzzleMaker::Start(const DailyDate& date) {
 #if defined(__EMSCRIPTEN__)
     // The helper program takes the generator's name first, as the desktop's program is called.
     args.front() = "level-gen";
+#endif
     std::string error;
-    m_pid = PageHelper::Start(args, FileOf(date), error);
-    if (m_pid <= 0) {
-        m_pid = 0;
+    if (!m_run.Start(args, FileOf(date), error)) {
         m_lastError = error;
         m_failed[date.Key()] = State::Failed;
         return false;
     }
-#else
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (int rc = posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ); rc != 0) {
-        m_lastError = "cannot start " + m_program + ": " + std::strerror(rc);
-        m_failed[date.Key()] = State::Failed;
-        return false;
-    }
-    m_pid = pid;
-#endif
     m_making = date.Key();
     m_started = Seconds();
     return true;
 }
 
 void DailyPuzzleMaker::Poll() {
-    if (m_pid <= 0) return;
-#if defined(__EMSCRIPTEN__)
-    std::string lost;
-    const int code = PageHelper::Poll(m_pid, lost);
-    if (code == -1) return;
-    const bool ended = code == 0;
-    const std::string how = code == -2 ? "lost: " + lost : "exit code " + std::to_string(code);
-#else
-    int status = 0;
-    const pid_t done = waitpid(m_pid, &status, WNOHANG);
-    if (done == 0) return;
-    const bool ended = done > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    const std::string how = done > 0 && WIFEXITED(status) ? "exit code " + std::to_string(WEXITSTATUS(status)) : std::string("stopped");
-#endif
-    m_pid = 0;
+    bool ended = false;
+    std::string how;
+    if (!m_run.Ended(ended, how)) return;
     m_lastSeconds = Seconds() - m_started;
     DailyDate date;
     const bool parsed = DailyDate::Parse(m_making, date);
@@ -279,9 +238,9 @@ void DailyPuzzleMaker::Poll() {
 
 bool DailyPuzzleMaker::Wait(double seconds) {
     const double until = Seconds() + seconds;
-    while (m_pid > 0) {
+    while (m_run.Running()) {
         Poll();
-        if (m_pid <= 0) return true;
+        if (!m_run.Running()) return true;
         if (Seconds() > until) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "app/HelperRun.h"
 #include "engine/Clock.h"
 #include "level/CustomLevel.h"
 
@@ -91,12 +92,10 @@ public:
 
 private:
     DailyPuzzleMaker() = default;
-    // A helper still working when the game ends is stopped: its answer would find nobody.
-    ~DailyPuzzleMaker();
     bool Start(const DailyDate& date);
 
     std::string m_program, m_assetRoot, m_dataDir;
-    int m_pid = 0;
+    HelperRun m_run;  // the generator making m_making; stopped with the game (its answer would find nobody)
     bool m_autoStart = true;
     std::string m_making;  // the day being made
     double m_started = 0, m_lastSeconds = 0;

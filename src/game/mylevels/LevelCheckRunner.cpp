@@ -1,20 +1,17 @@
 #include "mylevels/LevelCheckRunner.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
 
+#include <unistd.h>
+
 #if defined(__EMSCRIPTEN__)
 #include "web/PageHelper.h"
-#else
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-extern char** environ;
 #endif
 
 namespace ww {
@@ -74,50 +71,26 @@ bool LevelCheckRunner::Start(const std::string& levelFileText, std::string& erro
     }
 #if defined(__EMSCRIPTEN__)
     // The page's helper is a worker running the helper program with the page's own package.
-    m_pid = PageHelper::Start({"--check-level", in, out}, out, error);
-    if (m_pid <= 0) {
-        m_pid = 0;
-        Cancel();
-        return false;
-    }
-    m_started = Now();
-    return true;
+    std::vector<std::string> args{"--check-level", in, out};
 #else
     std::vector<std::string> args{Helper().front(), "--check-level", in, out};
     args.insert(args.end(), Helper().begin() + 1, Helper().end());
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (int rc = posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ); rc != 0) {
-        error = "cannot start " + args[0] + ": " + std::strerror(rc);
+#endif
+    if (!m_run.Start(args, out, error)) {
         Cancel();
         return false;
     }
-    m_pid = pid;
     m_started = Now();
     return true;
-#endif
 }
 
 bool LevelCheckRunner::Poll(LevelCheckResult& result) {
-    if (m_pid <= 0) return false;
-#if defined(__EMSCRIPTEN__)
-    std::string lost;
-    const int code = PageHelper::Poll(m_pid, lost);
-    if (code == -1) return false;
-    const std::string failure = code == -2 ? "the check was lost (" + lost + ")"
-                                           : "the check ended without an answer (exit code " + std::to_string(code) + ")";
-#else
-    int status = 0;
-    pid_t done = waitpid(m_pid, &status, WNOHANG);
-    if (done == 0) return false;
-    const std::string failure = done < 0 ? "the check was lost"
-                                : WIFSIGNALED(status) ? "the check stopped (signal " + std::to_string(WTERMSIG(status)) + ")"
-                                                      : "the check ended without an answer (exit code " +
-                                                            std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1) + ")";
-#endif
-    m_pid = 0;
+    bool ok = false;
+    std::string how;
+    if (!m_run.Ended(ok, how)) return false;
+    const std::string failure = how.rfind("lost", 0) == 0 ? "the check was " + how
+                                : how.rfind("signal", 0) == 0 ? "the check stopped (" + how + ")"
+                                                              : "the check ended without an answer (" + how + ")";
     result = {};
     std::ifstream f(fs::path(m_dir) / "result.json", std::ios::binary);
     std::stringstream text;
@@ -144,16 +117,7 @@ bool LevelCheckRunner::Wait(double seconds, LevelCheckResult& result) {
 }
 
 void LevelCheckRunner::Cancel() {
-#if defined(__EMSCRIPTEN__)
-    if (m_pid > 0) PageHelper::Stop(m_pid);
-#else
-    if (m_pid > 0) {
-        kill(m_pid, SIGTERM);
-        int status = 0;
-        waitpid(m_pid, &status, 0);
-    }
-#endif
-    m_pid = 0;
+    m_run.Stop();
     if (!m_dir.empty()) {
         std::error_code ec;
         fs::remove_all(m_dir, ec);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/HelperRun.h"
 #include "mylevels/LevelCheckResult.h"
 
 namespace ww {
@@ -25,7 +26,7 @@ public:
 
     // Starts checking the level (its file text); a check still running is stopped first. False with error.
     bool Start(const std::string& levelFileText, std::string& error);
-    bool Running() const { return m_pid > 0; }
+    bool Running() const { return m_run.Running(); }
     // Once the helper has ended: true, with the result (an error result when it failed or said nothing).
     bool Poll(LevelCheckResult& result);
     // Stops the helper and forgets the check.
@@ -36,7 +37,7 @@ public:
     bool Wait(double seconds, LevelCheckResult& result);
 
 private:
-    int m_pid = 0;
+    HelperRun m_run;
     std::string m_dir;
     double m_started = 0;
 };
