@@ -10,6 +10,18 @@
 
 namespace ww::test {
 
+GamePrefabTest::GamePrefabTest() {
+    engine.GetLog().SetStderr(false);
+    RegisterUIComponents(engine.GetRegistry());
+    GameLaunch::RegisterComponents(engine.GetRegistry());
+}
+
+EngineConfig GamePrefabTest::PackageConfig() {
+    EngineConfig c;
+    c.assetRoot = WW_PACKAGE_DIR;
+    return c;
+}
+
 GameTest::GameTest() {
     std::string tmpl = (fs::temp_directory_path() / "wickwater-game-test-XXXXXX").string();
     char* made = mkdtemp(tmpl.data());

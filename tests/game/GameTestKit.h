@@ -19,6 +19,15 @@ namespace ww::test {
 
 namespace fs = std::filesystem;
 
+// An engine over the built package with the UI's and the game's components registered, and no game
+// started: for tests that build levels and mechanisms from their prefabs.
+class GamePrefabTest : public ::testing::Test {
+protected:
+    GamePrefabTest();
+    static EngineConfig PackageConfig();
+    Engine engine{PackageConfig()};
+};
+
 class GameTest : public ::testing::Test {
 public:
     // 2026-03-14 09:26:53 UTC.

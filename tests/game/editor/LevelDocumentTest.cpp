@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "game/GameTestKit.h"
 #include "app/GameLaunch.h"
 #include "editor/EditorSession.h"
 #include "editor/LevelDocument.h"
@@ -350,19 +351,7 @@ TEST(EditHistory, UndoAndRedoWalkTheChangesAndKeepAHundred) {
     EXPECT_FALSE(history.Undo(doc));
 }
 
-class LevelDocumentBuild : public ::testing::Test {
-protected:
-    LevelDocumentBuild() {
-        engine.GetLog().SetStderr(false);
-        GameLaunch::RegisterComponents(engine.GetRegistry());
-    }
-    static EngineConfig Config() {
-        EngineConfig c;
-        c.assetRoot = WW_PACKAGE_DIR;
-        return c;
-    }
-    Engine engine{Config()};
-};
+using LevelDocumentBuild = GamePrefabTest;
 
 TEST_F(LevelDocumentBuild, EveryPaletteKindBuildsWithTheGamesComponents) {
     LevelDocument doc = LevelDocument::NewLevel(4);

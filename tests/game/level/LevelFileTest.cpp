@@ -9,6 +9,7 @@
 #include <tuple>
 #include <zlib.h>
 
+#include "game/GameTestKit.h"
 #include "app/GameLaunch.h"
 #include "engine/Engine.h"
 #include "engine/PrefabLibrary.h"
@@ -40,20 +41,7 @@ CustomLevel MainLevel(int id) {
     return level;
 }
 
-class LevelFileTest : public ::testing::Test {
-protected:
-    LevelFileTest() {
-        engine.GetLog().SetStderr(false);
-        RegisterUIComponents(engine.GetRegistry());
-        GameLaunch::RegisterComponents(engine.GetRegistry());
-    }
-    static EngineConfig Config() {
-        EngineConfig c;
-        c.assetRoot = WW_PACKAGE_DIR;
-        return c;
-    }
-    Engine engine{Config()};
-};
+using LevelFileTest = GamePrefabTest;
 
 TEST_F(LevelFileTest, EveryMainLevelSurvivesTheFileAndTheShareCodeWithEveryField) {
     size_t longestCode = 0;

@@ -2,6 +2,7 @@
 // in one piece and comes to rest.
 #include <gtest/gtest.h>
 
+#include "game/GameTestKit.h"
 #include "app/GameLaunch.h"
 #include "engine/Engine.h"
 #include "engine/PrefabLibrary.h"
@@ -13,18 +14,8 @@
 namespace ww::test {
 namespace {
 
-class RagdollPrefab : public ::testing::Test {
+class RagdollPrefab : public GamePrefabTest {
 protected:
-    RagdollPrefab() {
-        engine.GetLog().SetStderr(false);
-        GameLaunch::RegisterComponents(engine.GetRegistry());
-    }
-    static EngineConfig Config() {
-        EngineConfig c;
-        c.assetRoot = WW_PACKAGE_DIR;
-        return c;
-    }
-    Engine engine{Config()};
     Scene& scene = engine.CreateScene("Level");
 };
 
